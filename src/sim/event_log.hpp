@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The ring of a car's last 100 trace lines. A line is stored as one byte (its
+// kind and what it names) and becomes text only in Text(), so writing a line
+// during a simulation step never allocates.
+class CEventLog {
+public:
+    static constexpr int kLines = 100;
+
+    void WriteEntry(int state) { Write(kEntry, StateCode(state)); }
+    void WriteExit(int state) { Write(kExit, StateCode(state)); }
+    // `value` is 0 or 1 for the yes/no inputs and -1..2 for the turn of x3.
+    void WriteInput(int input, int value) { Write(kInput, input << 2 | ((value + 1) & 3)); }
+    void WriteAction(int action) { Write(kAction, action); }
+    void WriteError() { Write(kError, 0); }
+
+    int NewestSlot() const { return m_logIndex; }
+    // The text of the line in ring slot `slot`, empty for a slot never written.
+    std::string LineText(int slot) const;
+    // All lines from the oldest to the newest, each ending in "\r\n".
+    std::string Text() const;
+
+private:
+    enum Kind : uint8_t { kEmpty, kEntry, kExit, kInput, kAction, kError };
+    static constexpr int kUnknownState = 31;
+
+    static int StateCode(int state) { return state >= 0 && state <= 7 ? state : kUnknownState; }
+    void Write(Kind kind, int payload) {
+        m_logIndex = (m_logIndex + 1) % kLines;
+        m_log[m_logIndex] = static_cast<uint8_t>(kind << 5 | payload);
+    }
+    void AppendLine(std::string& out, uint8_t record) const;
+
+    std::array<uint8_t, kLines> m_log{};
+    int32_t m_logIndex = 0;
+};
