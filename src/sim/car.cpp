@@ -24,6 +24,8 @@ enum Action { kZ0, kZ1, kZ2, kZ3, kZ4, kZ5, kZ6 };
 
 } // namespace
 
+int SlotOfDraw(int r) { return static_cast<int>(r * kSlotScale); }
+
 int CCar::HeadingOf(int a, int b) const {
     const Junction& ja = (*m_pJunctions)[a];
     const Junction& jb = (*m_pJunctions)[b];
@@ -48,8 +50,7 @@ int CCar::ChooseTurn() const {
     }
     int n = -1;
     do {
-        const int slot = static_cast<int>(m_pRandom->Next() * kSlotScale);
-        n = ahead.next[slot];
+        n = ahead.next[SlotOfDraw(m_pRandom->Next())];
     } while (n == -1 || n == m_from);
     switch ((HeadingOf(m_to, n) - Heading() + 4) % 4) {
     case 0:

@@ -12,6 +12,10 @@
 class CFleet;
 class CRandom;
 
+// The neighbour slot 0..3 that a random draw r of 0..32767 picks; slot 3 comes
+// up half as often as each of the others.
+int SlotOfDraw(int r);
+
 // One car, driven by its automaton A0 with eight states. Every input it
 // evaluates and every action it performs leaves a line in its event log.
 // The fields that a step touches come first and are kept small; the log ring

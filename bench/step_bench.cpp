@@ -1,0 +1,38 @@
+// Steps per second of the simulation core on generated grid cities.
+#include <benchmark/benchmark.h>
+
+#include "sim/grid_city.hpp"
+#include "sim/spawner.hpp"
+#include "sim/world.hpp"
+
+namespace {
+
+// A square grid with about one junction per four cars, populated and run
+// until every car is on the road.
+void Populate(CWorld& world, int cars) {
+    int side = 2;
+    while (side * side * 4 < cars) {
+        ++side;
+    }
+    world.m_junctions = GridCity{side, side}.Build();
+    CSpawner spawner(cars);
+    for (int step = 0; !spawner.Done(); ++step) {
+        spawner.BeforeStep(world, step);
+        world.Step();
+    }
+}
+
+void BM_Step(benchmark::State& state) {
+    CWorld world;
+    Populate(world, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        world.Step();
+    }
+    state.counters["car_steps_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * world.m_cars.size(), benchmark::Counter::kIsRate);
+    state.counters["bytes_per_car"] = static_cast<double>(world.m_cars.BytesPerCar());
+}
+
+} // namespace
+
+BENCHMARK(BM_Step)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

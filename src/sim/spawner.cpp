@@ -1,0 +1,21 @@
+#include "sim/spawner.hpp"
+
+#include "sim/world.hpp"
+
+void CSpawner::BeforeStep(CWorld& world, int step) {
+    if (Done() || step % kInterval != 0) {
+        return;
+    }
+    const int junctions = static_cast<int>(world.m_junctions.size());
+    int added = 0;
+    for (int j = 0; j < junctions && m_remaining > 0; ++j) {
+        if (world.AddCar(j)) {
+            --m_remaining;
+            ++added;
+        }
+    }
+    // A graph where no junction takes a car can never be populated.
+    if (added == 0) {
+        m_remaining = 0;
+    }
+}

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "sim/event_log.hpp"
+#include "world_fixture.hpp"
+
+TEST(EventLog, ANewCarHasAnEmptyLog) {
+    CCar car;
+    EXPECT_EQ(car.LogText(), "");
+    EXPECT_EQ(car.m_log.NewestSlot(), 0);
+}
+
+TEST(EventLog, FirstStepOfANewCarWritesFiveLinesInSlotsOneToFive) {
+    CWorld world;
+    BuildCross(world);
+    CCar& car = PlaceCar(world, 3, 0, 20);
+    car.A0(0);
+    EXPECT_EQ(car.m_log.NewestSlot(), 5);
+    EXPECT_EQ(car.LogText(),
+              "Автомобиль: в состоянии 0 (Едем) запущен с событием e0 (Прошло время dt)\r\n"
+              "    x0 - Впереди стоит машина - вернул 0\r\n"
+              "    x1 - Впереди перекресток - вернул 0\r\n"
+              "        z1 - Проехать dx\r\n"
+              "Автомобиль: завершил обработку события e0 (Прошло время dt) в состоянии 0 "
+              "(Едем)\r\n");
+    EXPECT_EQ(car.m_log.LineText(1), Lines(car.LogText())[0] + "\r\n");
+}
+
+TEST(EventLog, LineFormats) {
+    CEventLog log;
+    log.WriteInput(3, 2);
+    log.WriteInput(3, -1);
+    log.WriteInput(6, 1);
+    log.WriteAction(6);
+    log.WriteEntry(7);
+    log.WriteExit(4);
+    const std::vector<std::string> expected = {
+        "    x3 - Направление поворота - вернул 2",
+        "    x3 - Направление поворота - вернул /",
+        "    x6 - Проезд перекрестка закончен - вернул 1",
+        "        z6 - Освободить перекресток",
+        "Автомобиль: в состоянии 7 (Проезжаем перекресток прямо) запущен с событием e0 (Прошло "
+        "время dt)",
+        "Автомобиль: завершил обработку события e0 (Прошло время dt) в состоянии 4 (Стоим на "
+        "перекрестке)",
+    };
+    EXPECT_EQ(Lines(log.Text()), expected);
+}
+
+TEST(EventLog, RingKeepsTheLastHundredLinesOldestFirst) {
+    // Lines numbered by the action they name, cycling z0..z6.
+    for (int written : {99, 100, 101, 250}) {
+        CEventLog log;
+        for (int i = 1; i <= written; ++i) {
+            log.WriteAction(i % 7);
+        }
+        EXPECT_EQ(log.NewestSlot(), written % 100) << written;
+        const auto lines = Lines(log.Text());
+        ASSERT_EQ(lines.size(), std::min(written, 100)) << written;
+        const int oldest = std::max(1, written - 99);
+        EXPECT_EQ(lines.front().substr(0, 10), "        z" + std::to_string(oldest % 7))
+            << written;
+        EXPECT_EQ(lines.back().substr(0, 10), "        z" + std::to_string(written % 7))
+            << written;
+    }
+}
