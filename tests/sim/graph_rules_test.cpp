@@ -2,6 +2,7 @@
 
 #include "sim/car.hpp"
 #include "sim/directions.hpp"
+#include "sim/hit_test.hpp"
 #include "sim/random.hpp"
 #include "world_fixture.hpp"
 
@@ -132,4 +133,25 @@ TEST(AdvanceEdge, TakesTheSlotOfTheTurnAndStarts37PixelsIn) {
         EXPECT_EQ(car.m_to, c.expectedTo) << c.name;
         EXPECT_EQ(car.m_distance, 37) << c.name;
     }
+}
+
+TEST(HitTest, StrictlyInsideTwentyFivePixelsAndFirstInOrder) {
+    CWorld world;
+    BuildCross(world);
+    PlaceCar(world, 3, 0, 60);
+    PlaceCar(world, 3, 0, 90);
+    PlaceCar(world, 3, 0, 120);
+    EXPECT_EQ(FindCarAt(world.m_cars, 100, 100), -1) << "no car drawn yet";
+    world.m_cars[0].m_drawX = 100;
+    world.m_cars[0].m_drawY = 100;
+    world.m_cars[1].m_drawX = 110;
+    world.m_cars[1].m_drawY = 100;
+    world.m_cars[2].m_drawX = 200;
+    world.m_cars[2].m_drawY = 200;
+    EXPECT_EQ(FindCarAt(world.m_cars, 115, 120), 1) << "exactly 25.0 from car 0, 20.6 from car 1";
+    EXPECT_EQ(FindCarAt(world.m_cars, 105, 100), 0) << "both hit: the lower number wins";
+    EXPECT_EQ(FindCarAt(world.m_cars, 215, 180), -1) << "exactly 25.0 away";
+    EXPECT_EQ(FindCarAt(world.m_cars, 217, 182), 2) << "about 24.8 away";
+    EXPECT_EQ(FindJunctionAt(world.m_junctions, 300, 324), 0);
+    EXPECT_EQ(FindJunctionAt(world.m_junctions, 300, 325), -1);
 }

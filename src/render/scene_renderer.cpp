@@ -1,0 +1,106 @@
+#include "render/scene_renderer.hpp"
+
+#include "render/car_placement.hpp"
+#include "sim/directions.hpp"
+
+namespace {
+
+// Top-left corner of a junction's background picture, by kind, relative to
+// its centre; kinds 1 and 4 have no picture.
+struct Offset {
+    int kind, dx, dy;
+};
+constexpr Offset kJunctionOffsets[] = {{0, -60, -55}, {3, -62, -46}, {2, -56, -55}};
+constexpr int kLightDx = -39;
+constexpr int kLightDy = -58;
+constexpr int kCarHalf = 16;
+
+} // namespace
+
+CSceneRenderer::CSceneRenderer(CWorld& world) : m_world(world), m_images(world) {}
+
+void CSceneRenderer::DrawScene(QPainter& painter, const QRect& area) {
+    DrawBackground(painter, area);
+    DrawJunctions(painter, area);
+    DrawCars(painter, area);
+    DrawLights(painter, area);
+}
+
+void CSceneRenderer::DrawSprite(QPainter& painter, const QImage& sprite, int x, int y) {
+    if (!sprite.isNull()) {
+        painter.drawImage(x, y, sprite);
+    }
+}
+
+const QImage* CSceneRenderer::Visible(const QImage& sprite, int x, int y, const QRect& area) {
+    if (sprite.isNull() || !area.intersects(QRect(x, y, sprite.width(), sprite.height()))) {
+        return nullptr;
+    }
+    return &sprite;
+}
+
+void CSceneRenderer::DrawBackground(QPainter& painter, const QRect& area) {
+    // The map is copied as it is; its black pixels are not transparent.
+    const QRect source = area & m_images.background.rect();
+    if (!source.isEmpty()) {
+        painter.drawImage(source.topLeft(), m_images.background, source);
+    }
+}
+
+void CSceneRenderer::DrawJunctions(QPainter& painter, const QRect& area) {
+    for (const Junction& j : m_world.m_junctions) {
+        for (const Offset& o : kJunctionOffsets) {
+            if (j.kind == o.kind) {
+                const int x = j.x + o.dx;
+                const int y = j.y + o.dy;
+                if (const QImage* sprite = Visible(m_images.junctions[o.kind], x, y, area)) {
+                    DrawSprite(painter, *sprite, x, y);
+                }
+                break;
+            }
+        }
+    }
+}
+
+void CSceneRenderer::DrawCars(QPainter& painter, const QRect& area) {
+    for (CCar& car : m_world.m_cars) {
+        const CarPlacement place = PlaceCar(car, m_world.m_junctions);
+        if (place.slot >= 0 && place.slot < static_cast<int>(m_images.cars.size())) {
+            const int x = place.cx - kCarHalf;
+            const int y = place.cy - kCarHalf;
+            if (const QImage* sprite = Visible(m_images.cars[place.slot], x, y, area)) {
+                DrawSprite(painter, *sprite, x, y);
+            }
+        }
+        car.m_drawX = place.cx;
+        car.m_drawY = place.cy;
+    }
+}
+
+const QImage* CSceneRenderer::LightFor(const Junction& junction) const {
+    if (junction.kind < 0 || junction.kind > 4) {
+        return nullptr;
+    }
+    switch (junction.phase) {
+    case LightPhase::GreenNorthSouth:
+        return &m_images.greenLights[junction.kind];
+    case LightPhase::GreenEastWest:
+        return &m_images.redLights[junction.kind];
+    case LightPhase::YellowNorthSouth:
+    case LightPhase::YellowEastWest:
+        return &m_images.yellowLights[junction.kind];
+    default:
+        return nullptr;
+    }
+}
+
+void CSceneRenderer::DrawLights(QPainter& painter, const QRect& area) {
+    for (const Junction& j : m_world.m_junctions) {
+        const QImage* light = LightFor(j);
+        const int x = j.x + kLightDx;
+        const int y = j.y + kLightDy;
+        if (light != nullptr && Visible(*light, x, y, area)) {
+            DrawSprite(painter, *light, x, y);
+        }
+    }
+}

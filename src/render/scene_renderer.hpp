@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPainter>
+#include <QRect>
+#include <QSize>
+
+#include "render/sprite_images.hpp"
+#include "sim/world.hpp"
+
+// Draws the world in map pixels: the map, the junction backgrounds, the cars
+// and, on top of everything, the traffic lights. Only what touches the area
+// being repainted is drawn; the picture is the same as drawing everything.
+class CSceneRenderer {
+public:
+    // Wraps the world's pictures; the world must stay loaded while this lives.
+    explicit CSceneRenderer(CWorld& world);
+
+    // Draws `area` (map pixels) of the scene; `painter` maps map pixels onto
+    // its device. Records every car's drawn position, drawn or culled.
+    void DrawScene(QPainter& painter, const QRect& area);
+
+    void DrawBackground(QPainter& painter, const QRect& area);
+    void DrawJunctions(QPainter& painter, const QRect& area);
+    void DrawCars(QPainter& painter, const QRect& area);
+    void DrawLights(QPainter& painter, const QRect& area);
+
+    // A 1:1 copy of the whole sprite with its top-left corner at (x, y):
+    // opaque pixels replace what is below, transparent ones leave it.
+    static void DrawSprite(QPainter& painter, const QImage& sprite, int x, int y);
+
+    QSize MapSize() const { return m_images.background.size(); }
+
+private:
+    // The sprite if it is loaded and would touch `area` at (x, y).
+    static const QImage* Visible(const QImage& sprite, int x, int y, const QRect& area);
+    const QImage* LightFor(const Junction& junction) const;
+
+    CWorld& m_world;
+    CSpriteImages m_images;
+};
