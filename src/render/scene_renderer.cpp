@@ -14,10 +14,21 @@ constexpr Offset kJunctionOffsets[] = {{0, -60, -55}, {3, -62, -46}, {2, -56, -5
 constexpr int kLightDx = -39;
 constexpr int kLightDy = -58;
 constexpr int kCarHalf = 16;
+// Room around a junction centre for its pictures and the cars crossing it.
+constexpr int kJunctionReach = 80;
 
 } // namespace
 
 CSceneRenderer::CSceneRenderer(CWorld& world) : m_world(world), m_images(world) {}
+
+QSize CSceneRenderer::SceneSize() const {
+    QRect extent(QPoint(0, 0), MapSize());
+    for (const Junction& j : m_world.m_junctions) {
+        extent |= QRect(j.x - kJunctionReach, j.y - kJunctionReach, 2 * kJunctionReach,
+                        2 * kJunctionReach);
+    }
+    return QSize(extent.right() + 1, extent.bottom() + 1).expandedTo(MapSize());
+}
 
 void CSceneRenderer::DrawScene(QPainter& painter, const QRect& area) {
     DrawBackground(painter, area);

@@ -29,6 +29,10 @@ public:
     static void DrawSprite(QPainter& painter, const QImage& sprite, int x, int y);
 
     QSize MapSize() const { return m_images.background.size(); }
+    // What there is to see: the map picture, grown where junctions lie beyond
+    // it (a large city may come with a small plain map), so that every car can
+    // be scrolled to.
+    QSize SceneSize() const;
 
 private:
     // The sprite if it is loaded and would touch `area` at (x, y).

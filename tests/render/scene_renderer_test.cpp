@@ -212,3 +212,15 @@ TEST(DrawScene, CullingGivesTheSamePixelsAsDrawingEverything) {
         EXPECT_EQ(world.m_cars[3].m_drawX, 382) << "culled cars are still placed";
     }
 }
+
+TEST(SceneRenderer, TheSceneReachesEveryJunction) {
+    CWorld world;
+    BuildWorld(world, 0);
+    EXPECT_EQ(CSceneRenderer(world).SceneSize(), QSize(400, 300)) << "junctions inside the map";
+    world.m_background = Picture{8, 8, std::vector<uint32_t>(64, kMap)};
+    Junction far;
+    far.x = 1000;
+    far.y = 700;
+    world.m_junctions.push_back(far);
+    EXPECT_EQ(CSceneRenderer(world).SceneSize(), QSize(1080, 780));
+}

@@ -1,0 +1,98 @@
+// One repaint of a 1280 x 800 view, through the off-screen buffer, and one
+// whole tick (a step and a repaint) on large cities.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "load/car_sprites.hpp"
+#include "load/junction_sprites.hpp"
+#include "load/world_loader.hpp"
+#include "render/offscreen_dc.hpp"
+#include "render/scene_renderer.hpp"
+#include "sim/grid_city.hpp"
+#include "sim/spawner.hpp"
+#include "sim/world.hpp"
+
+namespace {
+
+const std::filesystem::path kDefaultWorld = VELMORA_DEFAULT_WORLD;
+const QSize kView(1280, 800);
+
+void Repaint(CSceneRenderer& renderer, QImage& window, const QRect& area) {
+    QPainter painter(&window);
+    painter.translate(-area.topLeft());
+    COffscreenDC dc(painter, area);
+    renderer.DrawScene(dc.Painter(), area);
+}
+
+void Run(CWorld& world, CSpawner& spawner, int steps) {
+    for (int step = 0; step < steps || !spawner.Done(); ++step) {
+        spawner.BeforeStep(world, step);
+        world.Step();
+    }
+}
+
+// A square grid city of `side` x `side` junctions with the default world's
+// sprites and `cars` cars; its map is a plain picture that reaches to the
+// bottom-right corner of `view`.
+void BuildGridCity(CWorld& world, int side, int cars, const QRect& view) {
+    world.m_junctions = GridCity{side, side}.Build();
+    LoadJunctionSprites(world, kDefaultWorld);
+    LoadCarSprites(world, kDefaultWorld, "Car1");
+    const int width = view.right() + 1;
+    const int height = view.bottom() + 1;
+    world.m_background = Picture{
+        width, height, std::vector<uint32_t>(static_cast<std::size_t>(width) * height, 0xFF8A9A7B)};
+    CSpawner spawner(cars);
+    Run(world, spawner, 100);
+}
+
+QRect CentredView(int side) {
+    const GridCity city{side, side};
+    return QRect(QPoint(city.MapWidth() / 2, city.MapHeight() / 2) - QPoint(640, 400), kView);
+}
+
+void BM_RepaintDefaultCity(benchmark::State& state) {
+    CWorld world;
+    LoadWorld(world, kDefaultWorld);
+    CSpawner none(0);
+    Run(world, none, 300);
+    CSceneRenderer renderer(world);
+    const QRect area = QRect(QPoint(0, 0), kView) & QRect(QPoint(0, 0), renderer.MapSize());
+    QImage window(area.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        Repaint(renderer, window, area);
+    }
+}
+
+void BM_RepaintGridCity(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const QRect area = CentredView(side);
+    CWorld world;
+    BuildGridCity(world, side, static_cast<int>(state.range(1)), area);
+    CSceneRenderer renderer(world);
+    QImage window(kView, QImage::Format_RGB32);
+    for (auto _ : state) {
+        Repaint(renderer, window, area);
+    }
+}
+
+void BM_TickGridCity(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const QRect area = CentredView(side);
+    CWorld world;
+    BuildGridCity(world, side, static_cast<int>(state.range(1)), area);
+    CSceneRenderer renderer(world);
+    QImage window(kView, QImage::Format_RGB32);
+    for (auto _ : state) {
+        world.Step();
+        Repaint(renderer, window, area);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_RepaintDefaultCity)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintGridCity)->Args({50, 10000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickGridCity)->Args({100, 100000})->Unit(benchmark::kMillisecond);
