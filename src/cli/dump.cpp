@@ -1,0 +1,54 @@
+#include "cli/dump.hpp"
+
+#include "cli/json_writer.hpp"
+#include "sim/world.hpp"
+
+namespace {
+
+void WriteCar(CJsonWriter& json, const CCar& car) {
+    json.BeginObject();
+    json.Field("state", car.m_state);
+    json.Field("from", car.m_from);
+    json.Field("to", car.m_to);
+    json.Field("distance", car.m_distance);
+    json.Field("turn", car.m_turn);
+    json.Field("turnSteps", car.m_turnSteps);
+    json.Field("lampOn", car.m_lampOn);
+    json.Field("heldJunction", car.m_heldJunction);
+    json.Field("heldHeading", car.m_heldHeading);
+    json.EndObject();
+}
+
+void WriteJunction(CJsonWriter& json, const Junction& junction) {
+    json.BeginObject();
+    json.Field("phase", junction.phase);
+    json.Field("x", junction.x);
+    json.Field("y", junction.y);
+    json.Field("next", junction.next);
+    json.Field("kind", junction.kind);
+    json.Field("left", junction.leftCount);
+    json.Field("right", junction.rightCount);
+    json.Field("straight", junction.straightCount);
+    json.EndObject();
+}
+
+} // namespace
+
+void AppendDumpLine(std::string& out, const CWorld& world, int64_t step) {
+    CJsonWriter json(out);
+    json.BeginObject();
+    json.Field("step", step);
+    json.Field("counter", world.LightCounter());
+    json.BeginArray("cars");
+    for (const CCar& car : world.m_cars) {
+        WriteCar(json, car);
+    }
+    json.EndArray();
+    json.BeginArray("junctions");
+    for (const Junction& junction : world.m_junctions) {
+        WriteJunction(json, junction);
+    }
+    json.EndArray();
+    json.EndObject();
+    out += '\n';
+}

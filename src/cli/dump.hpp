@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CWorld;
+
+// Appends one JSON Lines record of the world as it stands after step `step`:
+// {"step":S,"counter":C,"cars":[...],"junctions":[...]}, cars and junctions in
+// index order, each value the member of the same name, ending in "\n".
+void AppendDumpLine(std::string& out, const CWorld& world, int64_t step);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+// What the command line asks the headless runner to do.
+struct CliOptions {
+    std::filesystem::path directory = ".";
+    int64_t steps = 100;
+    std::string scriptFile; // empty: no script
+    std::optional<int32_t> logCar;
+    std::string dumpFile; // empty: no dump; "-": standard output
+    int64_t dumpEvery = 1;
+    bool stats = false;
+    bool help = false;
+};
+
+// A command line that cannot be run; the runner answers it with the usage text.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads "--name VALUE" or "--name=VALUE" options; argv[0] is the program.
+CliOptions ParseOptions(int argc, const char* const argv[]);
+
+// The usage text, one line per option, built from the same table as the parser.
+std::string UsageText();

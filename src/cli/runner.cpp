@@ -1,0 +1,93 @@
+#include "cli/runner.hpp"
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "cli/dump_sink.hpp"
+#include "cli/progress_bar.hpp"
+#include "cli/run_stats.hpp"
+#include "cli/script.hpp"
+#include "load/file_reader.hpp"
+#include "load/load_error.hpp"
+#include "load/number_text.hpp"
+#include "load/world_loader.hpp"
+#include "sim/world.hpp"
+
+namespace {
+
+// World files are named relative to their folder; the user wants the path.
+void LoadWorldFolder(CWorld& world, const std::filesystem::path& directory) {
+    try {
+        LoadWorld(world, directory);
+    } catch (const LoadError& error) {
+        throw LoadError((directory / error.File()).string(), error.Line(), error.Reason());
+    }
+}
+
+std::vector<ScriptCommand> LoadScript(const std::string& fileName) {
+    if (fileName.empty()) {
+        return {};
+    }
+    return ParseScript(ReadFileBytes(fileName, fileName), fileName);
+}
+
+void PrintFinalLog(const CWorld& world, int32_t car, std::ostream& out) {
+    if (car >= world.m_cars.size()) {
+        throw std::runtime_error("--log " + std::to_string(car) + ": car " + std::to_string(car) +
+                                 " does not exist (" +
+                                 CountOf(static_cast<uint64_t>(world.m_cars.size()), "car") + ")");
+    }
+    out << world.m_cars[car].LogText();
+}
+
+} // namespace
+
+void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
+    const std::vector<ScriptCommand> script = LoadScript(options.scriptFile);
+    CWorld world;
+    LoadWorldFolder(world, options.directory);
+    CDumpSink dump(options.dumpFile, out);
+    std::optional<CRunStats> stats;
+    if (options.stats) {
+        stats.emplace(world);
+    }
+    auto nextCommand = script.begin();
+    // The commands of step S run before the dump of step S, so a dump shows
+    // the world that step S + 1 starts from.
+    auto afterStep = [&](int64_t step) {
+        for (; nextCommand != script.end() && nextCommand->step == step; ++nextCommand) {
+            ApplyCommand(world, *nextCommand, options.scriptFile, out);
+            if (stats && nextCommand->action == ScriptCommand::kAdd) {
+                stats->CarAdded(world, step);
+            } else if (stats && nextCommand->action == ScriptCommand::kRemove) {
+                stats->CarRemoved(nextCommand->target);
+            }
+        }
+        if (step % options.dumpEvery == 0) {
+            dump.Write(world, step);
+        }
+    };
+
+    CProgressBar progress(err, options.steps, showProgress);
+    const auto start = std::chrono::steady_clock::now();
+    afterStep(0);
+    for (int64_t step = 1; step <= options.steps; ++step) {
+        world.Step();
+        if (stats) {
+            stats->CountStep(world, step);
+        }
+        afterStep(step);
+        progress.Update(step);
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    progress.Finish();
+    dump.Close();
+    if (options.logCar) {
+        PrintFinalLog(world, *options.logCar, out);
+    }
+    if (stats) {
+        stats->Write(err, world, options.steps, elapsed.count());
+    }
+}

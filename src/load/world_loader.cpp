@@ -1,0 +1,50 @@
+#include "load/world_loader.hpp"
+
+#include <string_view>
+
+#include "load/bmp_reader.hpp"
+#include "load/car_sprites.hpp"
+#include "load/file_reader.hpp"
+#include "load/junction_sprites.hpp"
+#include "load/line_reader.hpp"
+#include "load/load_error.hpp"
+#include "load/road_graph.hpp"
+#include "load/road_graph_check.hpp"
+
+namespace {
+
+constexpr const char* kCarModel = "Car1";
+
+// The next line of the list file, used as a file name exactly as it stands.
+std::string FileNameLine(CLineReader& lines, const std::string& listName) {
+    const std::string_view name = lines.Next();
+    if (name.empty()) {
+        throw LoadError(listName, lines.LineNumber(), "no file name");
+    }
+    return std::string(name);
+}
+
+} // namespace
+
+void LoadBackground(CWorld& world, const std::filesystem::path& directory,
+                    const std::string& fileName) {
+    world.m_background = LoadBitmapFile(directory, fileName);
+}
+
+void LoadJunctions(CWorld& world, const std::filesystem::path& directory,
+                   const std::string& fileName) {
+    LoadJunctionSprites(world, directory);
+    const std::string text = ReadFileBytes(directory / fileName, fileName);
+    std::vector<Junction> junctions = ParseRoadGraph(text, fileName);
+    CheckRoadGraph(junctions, fileName);
+    world.m_junctions = std::move(junctions);
+}
+
+void LoadWorld(CWorld& world, const std::filesystem::path& directory, const std::string& listName) {
+    const std::string list = ReadFileBytes(directory / listName, listName);
+    CLineReader lines(list);
+    LoadBackground(world, directory, FileNameLine(lines, listName));
+    LoadJunctions(world, directory, FileNameLine(lines, listName));
+    LoadCarSprites(world, directory, kCarModel);
+    world.CreateInitialFleet();
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "cli/dump.hpp"
+#include "cli/script.hpp"
+#include "load/world_loader.hpp"
+#include "test_world.hpp"
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built velmora-cli on the test world, from a scratch folder.
+class CliRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override { WriteTestWorld(World()); }
+
+    std::filesystem::path World() const { return m_world.Path(); }
+    std::filesystem::path Scratch(const std::string& name) const { return m_scratch.Path() / name; }
+
+    RunResult Run(const std::string& args) const {
+        const std::string command = "cd '" + m_scratch.Path().string() + "' && '" VELMORA_CLI "' " +
+                                    args + " > out.txt 2> err.txt";
+        const int raw = std::system(command.c_str());
+        RunResult result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = ReadText(Scratch("out.txt"));
+        result.err = ReadText(Scratch("err.txt"));
+        return result;
+    }
+    std::string WorldArg() const { return "--dir '" + World().string() + "'"; }
+
+    TempDir m_world;
+    TempDir m_scratch;
+};
+
+// The same world run in this process, to hold the runner's output against.
+class CReferenceRun {
+  public:
+    explicit CReferenceRun(const std::filesystem::path& directory) {
+        LoadWorld(m_world, directory);
+    }
+    CWorld& World() { return m_world; }
+    std::string Dump(int64_t step) {
+        std::string line;
+        AppendDumpLine(line, m_world, step);
+        return line;
+    }
+
+  private:
+    CWorld m_world;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line + "\n");
+    }
+    return lines;
+}
+
+TEST_F(CliRunTest, DumpsAfterLoadingAndEveryMthStep) {
+    const RunResult result = Run(WorldArg() + " --steps 7 --dump-every 3 --dump dump.jsonl");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    CReferenceRun reference(World());
+    std::string expected = reference.Dump(0);
+    for (int step = 1; step <= 7; ++step) {
+        reference.World().Step();
+        if (step % 3 == 0) {
+            expected += reference.Dump(step);
+        }
+    }
+    EXPECT_EQ(ReadText(Scratch("dump.jsonl")), expected);
+    EXPECT_EQ(Lines(expected).size(), 3u);
+}
+
+TEST_F(CliRunTest, AppliesScriptCommandsAfterTheirStepAndBeforeItsDump) {
+    WriteFile(Scratch("run.txt"), "# two more cars, then one less\n"
+                                  "0 add 4\n"
+                                  "2 remove 0\n"
+                                  "3 log 1\n"
+                                  "0 add 8\n"
+                                  "99 remove 0\n");
+    const RunResult result = Run(WorldArg() + " --steps 3 --script run.txt --dump -");
+    ASSERT_EQ(result.status, 0) << result.err;
+    CReferenceRun reference(World());
+    CWorld& world = reference.World();
+    world.AddCar(4);
+    world.AddCar(8);
+    std::string expected = reference.Dump(0);
+    world.Step();
+    expected += reference.Dump(1);
+    world.Step();
+    world.RemoveCar(0);
+    expected += reference.Dump(2);
+    world.Step();
+    expected += world.m_cars[1].LogText() + reference.Dump(3);
+    EXPECT_EQ(result.out, expected);
+}
+
+TEST_F(CliRunTest, PrintsTheLogOfACarAfterTheLastStep) {
+    const RunResult result = Run(WorldArg() + " --steps 40 --log 2");
+    ASSERT_EQ(result.status, 0) << result.err;
+    CReferenceRun reference(World());
+    for (int step = 0; step < 40; ++step) {
+        reference.World().Step();
+    }
+    EXPECT_EQ(result.out, reference.World().m_cars[2].LogText());
+    EXPECT_NE(result.out.find("\r\n"), std::string::npos);
+}
+
+TEST_F(CliRunTest, SummarisesTheRunWithoutAProgressBarWhenNotOnATerminal) {
+    const RunResult result = Run(WorldArg() + " --steps 5 --stats");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err.rfind("steps: 5\ncars: 9\ncars by state: 0: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("\ncars that have not moved for the last 200 steps: 0\n"),
+              std::string::npos);
+    EXPECT_NE(result.err.find("\njunctions by phase: 0: "), std::string::npos);
+    EXPECT_NE(result.err.find(" steps/s, "), std::string::npos);
+    EXPECT_EQ(result.err.find('\r'), std::string::npos);
+}
+
+TEST_F(CliRunTest, ExitsWithOneForLoadScriptAndOutputErrors) {
+    WriteFile(Scratch("bad.txt"), "1 add 2\n1 fly 2\n");
+    WriteFile(Scratch("late.txt"), "2 remove 30\n");
+    const std::string world = World().string();
+    const std::pair<std::string, std::string> cases[] = {
+        {"--dir '" + world + "/none'", world + "/none/World.txt: cannot open"},
+        {WorldArg() + " --script bad.txt",
+         "bad.txt: line 2: unknown command \"fly\"; expected \"S add J\", \"S remove K\" or "
+         "\"S log K\""},
+        {WorldArg() + " --script late.txt",
+         "late.txt: line 1: car 30 does not exist (9 cars) after step 2"},
+        {WorldArg() + " --script gone.txt", "gone.txt: cannot open"},
+        {WorldArg() + " --log 9", "--log 9: car 9 does not exist (9 cars)"},
+        {WorldArg() + " --dump no/such/folder.jsonl",
+         "no/such/folder.jsonl: cannot open for writing"},
+    };
+    for (const auto& [args, message] : cases) {
+        const RunResult result = Run(args);
+        EXPECT_EQ(result.status, 1) << args;
+        EXPECT_EQ(result.err, "velmora-cli: " + message + "\n");
+    }
+    WriteFile(World() / "Roads.txt", "9\n0 320 96 4 1 7 #\n1 384 128\n");
+    const RunResult broken = Run(WorldArg());
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.err,
+              "velmora-cli: " + world + "/Roads.txt: line 3: expected 7 fields, found 3\n");
+}
+
+TEST_F(CliRunTest, ExitsWithTwoAndTheUsageForUsageErrors) {
+    const RunResult result = Run("--steps many");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.rfind("velmora-cli: --steps: expected a whole number from 0, found "
+                               "\"many\"\n\nusage: velmora-cli",
+                               0),
+              0u)
+        << result.err;
+    const RunResult help = Run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: velmora-cli", 0), 0u);
+}
+
+} // namespace

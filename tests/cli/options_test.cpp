@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "cli/options.hpp"
+
+namespace {
+
+CliOptions Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "velmora-cli");
+    return ParseOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(ParseOptions, HasDefaultsForEverything) {
+    const CliOptions options = Parse({});
+    EXPECT_EQ(options.directory, ".");
+    EXPECT_EQ(options.steps, 100);
+    EXPECT_EQ(options.scriptFile, "");
+    EXPECT_FALSE(options.logCar.has_value());
+    EXPECT_EQ(options.dumpFile, "");
+    EXPECT_EQ(options.dumpEvery, 1);
+    EXPECT_FALSE(options.stats);
+}
+
+TEST(ParseOptions, ReadsEveryOptionWithOrWithoutEquals) {
+    const CliOptions options = Parse({"--dir", "w", "--steps=0", "--script", "s.txt", "--log", "3",
+                                      "--dump", "-", "--dump-every=7", "--stats"});
+    EXPECT_EQ(options.directory, "w");
+    EXPECT_EQ(options.steps, 0);
+    EXPECT_EQ(options.scriptFile, "s.txt");
+    EXPECT_EQ(options.logCar, 3);
+    EXPECT_EQ(options.dumpFile, "-");
+    EXPECT_EQ(options.dumpEvery, 7);
+    EXPECT_TRUE(options.stats);
+}
+
+TEST(ParseOptions, RejectsWhatCannotBeRun) {
+    const std::pair<std::vector<const char*>, const char*> cases[] = {
+        {{"--speed", "3"}, "unknown option \"--speed\""},
+        {{"world"}, "unexpected argument \"world\""},
+        {{"--steps"}, "--steps needs a value N"},
+        {{"--steps", "ten"}, "--steps: expected a whole number from 0, found \"ten\""},
+        {{"--steps", "-1"}, "--steps: expected a whole number from 0, found \"-1\""},
+        {{"--steps", "5x"}, "--steps: expected a whole number from 0, found \"5x\""},
+        {{"--log", "99999999999"}, "--log: expected a whole number from 0, found \"99999999999\""},
+        {{"--dump", "-", "--dump-every", "0"},
+         "--dump-every: expected a whole number from 1, found \"0\""},
+        {{"--dump-every", "2"}, "--dump-every needs --dump"},
+        {{"--stats=yes"}, "--stats takes no value"},
+        {{"--steps", "1", "--steps", "2"}, "--steps given twice"},
+    };
+    for (const auto& [args, message] : cases) {
+        try {
+            Parse(args);
+            ADD_FAILURE() << "accepted " << message;
+        } catch (const UsageError& error) {
+            EXPECT_STREQ(error.what(), message);
+        }
+    }
+}
+
+TEST(UsageText, ListsEveryOption) {
+    const std::string usage = UsageText();
+    for (const char* option : {"--dir DIR", "--steps N", "--script FILE", "--log K", "--dump FILE",
+                               "--dump-every M", "--stats", "--help"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+} // namespace
