@@ -1,11 +1,12 @@
 #include "cli/dump.hpp"
 
 #include "cli/json_writer.hpp"
+#include "render/car_placement.hpp"
 #include "sim/world.hpp"
 
 namespace {
 
-void WriteCar(CJsonWriter& json, const CCar& car) {
+void WriteCar(CJsonWriter& json, const CCar& car, const std::vector<Junction>& junctions) {
     json.BeginObject();
     json.Field("state", car.m_state);
     json.Field("from", car.m_from);
@@ -16,6 +17,11 @@ void WriteCar(CJsonWriter& json, const CCar& car) {
     json.Field("lampOn", car.m_lampOn);
     json.Field("heldJunction", car.m_heldJunction);
     json.Field("heldHeading", car.m_heldHeading);
+    // Where the window would draw the car now, and with which picture.
+    const CarPlacement placement = PlaceCar(car, junctions);
+    json.Field("x", placement.cx);
+    json.Field("y", placement.cy);
+    json.Field("slot", placement.slot);
     json.EndObject();
 }
 
@@ -41,7 +47,7 @@ void AppendDumpLine(std::string& out, const CWorld& world, int64_t step) {
     json.Field("counter", world.LightCounter());
     json.BeginArray("cars");
     for (const CCar& car : world.m_cars) {
-        WriteCar(json, car);
+        WriteCar(json, car, world.m_junctions);
     }
     json.EndArray();
     json.BeginArray("junctions");

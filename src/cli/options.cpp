@@ -9,6 +9,9 @@
 namespace {
 
 constexpr int64_t kMaxCount = std::numeric_limits<int64_t>::max();
+// Frames larger than this on a side would not fit in memory as one picture.
+constexpr int64_t kMaxCoordinate = 1'000'000;
+constexpr int64_t kMaxCars = 10'000'000;
 
 int64_t ParseNumber(std::string_view option, std::string_view text, int64_t min, int64_t max) {
     int64_t value = 0;
@@ -18,6 +21,23 @@ int64_t ParseNumber(std::string_view option, std::string_view text, int64_t min,
                          std::to_string(min) + ", found \"" + std::string(text) + "\"");
     }
     return value;
+}
+
+FrameArea ParseViewport(std::string_view text) {
+    int64_t parts[4] = {};
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string_view::npos) {
+            throw UsageError("--viewport: expected X,Y,W,H, found \"" + std::string(text) + "\"");
+        }
+        const int64_t min = i < 2 ? -kMaxCoordinate : 1;
+        parts[i] =
+            ParseNumber("--viewport", text.substr(start, comma - start), min, kMaxCoordinate);
+        start = comma + 1;
+    }
+    return {static_cast<int>(parts[0]), static_cast<int>(parts[1]), static_cast<int>(parts[2]),
+            static_cast<int>(parts[3])};
 }
 
 struct OptionEntry {
@@ -48,6 +68,16 @@ constexpr OptionEntry kOptions[] = {
      }},
     {"--stats", "", "print a summary of the run to standard error",
      [](CliOptions& o, std::string_view) { o.stats = true; }},
+    {"--spawn", "N", "add N more cars, spread over the junctions and the first steps (below)",
+     [](CliOptions& o, std::string_view v) { o.spawn = ParseNumber("--spawn", v, 0, kMaxCars); }},
+    {"--frames", "DIR", "write the scene as DIR/frame-000123.png after every M-th step",
+     [](CliOptions& o, std::string_view v) { o.framesDir = std::string(v); }},
+    {"--frames-every", "M", "with --frames: every M-th step (default: 1)",
+     [](CliOptions& o, std::string_view v) {
+         o.framesEvery = ParseNumber("--frames-every", v, 1, kMaxCount);
+     }},
+    {"--viewport", "X,Y,W,H", "with --frames: only this rectangle of the map, in map pixels",
+     [](CliOptions& o, std::string_view v) { o.viewport = ParseViewport(v); }},
     {"--help", "", "print this text", [](CliOptions& o, std::string_view) { o.help = true; }},
 };
 
@@ -93,6 +123,11 @@ CliOptions ParseOptions(int argc, const char* const argv[]) {
     if (seen.count("--dump-every") != 0 && options.dumpFile.empty()) {
         throw UsageError("--dump-every needs --dump");
     }
+    for (const char* option : {"--frames-every", "--viewport"}) {
+        if (seen.count(option) != 0 && options.framesDir.empty()) {
+            throw UsageError(std::string(option) + " needs --frames");
+        }
+    }
     return options;
 }
 
@@ -112,5 +147,9 @@ std::string UsageText() {
                   "  S add J           add a car at junction J\n"
                   "  S remove K        remove car K\n"
                   "  S log K           print the event log of car K to standard output\n"
-                  "Blank lines and lines starting with \"#\" are skipped.\n";
+                  "Blank lines and lines starting with \"#\" are skipped.\n\n"
+                  "--spawn adds its cars in rounds, one round before every 14th step from the\n"
+                  "first on: each round adds one car on every junction that can take one, in\n"
+                  "junction order, until N cars are on the road. A junction's cars thus leave\n"
+                  "it 42 pixels apart, and the same world always gets the same fleet.\n";
 }

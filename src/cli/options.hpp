@@ -6,6 +6,14 @@
 #include <stdexcept>
 #include <string>
 
+// A rectangle of the map, in map pixels.
+struct FrameArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // What the command line asks the headless runner to do.
 struct CliOptions {
     std::filesystem::path directory = ".";
@@ -15,6 +23,10 @@ struct CliOptions {
     std::string dumpFile; // empty: no dump; "-": standard output
     int64_t dumpEvery = 1;
     bool stats = false;
+    int64_t spawn = 0;
+    std::string framesDir; // empty: no frames
+    int64_t framesEvery = 1;
+    std::optional<FrameArea> viewport; // none: the whole map
     bool help = false;
 };
 

@@ -92,5 +92,6 @@ void CRunStats::Write(std::ostream& out, const CWorld& world, int64_t steps, dou
         << "\n"
         << "junctions by phase: " << Histogram(phases, otherPhases) << "\n"
         << "speed: " << PerSecond(steps, seconds) << " steps/s, " << PerSecond(m_carSteps, seconds)
-        << " car-steps/s\n";
+        << " car-steps/s\n"
+        << "memory: " << world.m_cars.BytesPerCar() << " bytes per car\n";
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/dump_sink.hpp"
+#include "cli/frame_writer.hpp"
 #include "cli/progress_bar.hpp"
 #include "cli/run_stats.hpp"
 #include "cli/script.hpp"
@@ -13,6 +14,7 @@
 #include "load/load_error.hpp"
 #include "load/number_text.hpp"
 #include "load/world_loader.hpp"
+#include "sim/spawner.hpp"
 #include "sim/world.hpp"
 
 namespace {
@@ -53,6 +55,19 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
     if (options.stats) {
         stats.emplace(world);
     }
+    std::optional<CFrameWriter> frames;
+    if (!options.framesDir.empty()) {
+        frames.emplace(world, options.framesDir, options.framesEvery, options.viewport);
+    }
+    CSpawner spawner(static_cast<int>(options.spawn));
+    // Spawned cars join before the step that they first drive in.
+    auto beforeStep = [&](int64_t step) {
+        const int before = world.m_cars.size();
+        spawner.BeforeStep(world, static_cast<int>(step - 1));
+        for (int car = before; stats && car < world.m_cars.size(); ++car) {
+            stats->CarAdded(world, step - 1);
+        }
+    };
     auto nextCommand = script.begin();
     // The commands of step S run before the dump of step S, so a dump shows
     // the world that step S + 1 starts from.
@@ -71,23 +86,29 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
     };
 
     CProgressBar progress(err, options.steps, showProgress);
-    const auto start = std::chrono::steady_clock::now();
+    std::chrono::duration<double> stepping{0};
     afterStep(0);
     for (int64_t step = 1; step <= options.steps; ++step) {
+        beforeStep(step);
+        // Only the steps themselves are timed: that is the simulation's speed.
+        const auto start = std::chrono::steady_clock::now();
         world.Step();
+        stepping += std::chrono::steady_clock::now() - start;
+        if (frames) {
+            frames->AfterStep(step);
+        }
         if (stats) {
             stats->CountStep(world, step);
         }
         afterStep(step);
         progress.Update(step);
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     progress.Finish();
     dump.Close();
     if (options.logCar) {
         PrintFinalLog(world, *options.logCar, out);
     }
     if (stats) {
-        stats->Write(err, world, options.steps, elapsed.count());
+        stats->Write(err, world, options.steps, stepping.count());
     }
 }

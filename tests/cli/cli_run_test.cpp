@@ -1,80 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
-#include "cli/dump.hpp"
 #include "cli/script.hpp"
-#include "load/world_loader.hpp"
-#include "test_world.hpp"
+#include "cli_run_fixture.hpp"
+#include "sim/spawner.hpp"
 
 namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the built velmora-cli on the test world, from a scratch folder.
-class CliRunTest : public ::testing::Test {
-  protected:
-    void SetUp() override { WriteTestWorld(World()); }
-
-    std::filesystem::path World() const { return m_world.Path(); }
-    std::filesystem::path Scratch(const std::string& name) const { return m_scratch.Path() / name; }
-
-    RunResult Run(const std::string& args) const {
-        const std::string command = "cd '" + m_scratch.Path().string() + "' && '" VELMORA_CLI "' " +
-                                    args + " > out.txt 2> err.txt";
-        const int raw = std::system(command.c_str());
-        RunResult result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = ReadText(Scratch("out.txt"));
-        result.err = ReadText(Scratch("err.txt"));
-        return result;
-    }
-    std::string WorldArg() const { return "--dir '" + World().string() + "'"; }
-
-    TempDir m_world;
-    TempDir m_scratch;
-};
-
-// The same world run in this process, to hold the runner's output against.
-class CReferenceRun {
-  public:
-    explicit CReferenceRun(const std::filesystem::path& directory) {
-        LoadWorld(m_world, directory);
-    }
-    CWorld& World() { return m_world; }
-    std::string Dump(int64_t step) {
-        std::string line;
-        AppendDumpLine(line, m_world, step);
-        return line;
-    }
-
-  private:
-    CWorld m_world;
-};
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line + "\n");
-    }
-    return lines;
-}
 
 TEST_F(CliRunTest, DumpsAfterLoadingAndEveryMthStep) {
     const RunResult result = Run(WorldArg() + " --steps 7 --dump-every 3 --dump dump.jsonl");
@@ -165,6 +95,23 @@ TEST_F(CliRunTest, ExitsWithOneForLoadScriptAndOutputErrors) {
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.err,
               "velmora-cli: " + world + "/Roads.txt: line 3: expected 7 fields, found 3\n");
+}
+
+TEST_F(CliRunTest, SpawnsCarsInRoundsBeforeEveryFourteenthStep) {
+    const RunResult result = Run(WorldArg() + " --steps 30 --spawn 20 --dump dump.jsonl");
+    ASSERT_EQ(result.status, 0) << result.err;
+    // The test city's nine junctions all take cars: 9 cars before step 1,
+    // 9 more before step 15 and the last 2 before step 29.
+    CReferenceRun reference(World());
+    CSpawner spawner(20);
+    std::vector<std::string> expected = {reference.Dump(0)};
+    for (int step = 1; step <= 30; ++step) {
+        spawner.BeforeStep(reference.World(), step - 1);
+        reference.World().Step();
+        expected.push_back(reference.Dump(step));
+    }
+    EXPECT_EQ(reference.World().m_cars.size(), 29);
+    EXPECT_EQ(Lines(ReadText(Scratch("dump.jsonl"))), expected);
 }
 
 TEST_F(CliRunTest, ExitsWithTwoAndTheUsageForUsageErrors) {

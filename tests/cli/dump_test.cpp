@@ -5,6 +5,8 @@
 
 namespace {
 
+// The car's x, y and slot are where and with which picture the window would
+// draw it: 60 pixels along an edge of length 22 heading East, in its lane.
 TEST(AppendDumpLine, WritesTheExactShapeInKeyOrder) {
     CWorld world;
     world.m_junctions.resize(2);
@@ -22,7 +24,8 @@ TEST(AppendDumpLine, WritesTheExactShapeInKeyOrder) {
     AppendDumpLine(line, world, 12);
     EXPECT_EQ(line, "{\"step\":12,\"counter\":0,\"cars\":[{\"state\":0,\"from\":0,\"to\":1,"
                     "\"distance\":60,\"turn\":0,\"turnSteps\":0,\"lampOn\":true,"
-                    "\"heldJunction\":-1,\"heldHeading\":-1}],\"junctions\":[{\"phase\":0,"
+                    "\"heldJunction\":-1,\"heldHeading\":-1,\"x\":22,\"y\":59,\"slot\":9}],"
+                    "\"junctions\":[{\"phase\":0,"
                     "\"x\":0,\"y\":0,\"next\":[-1,1,-1,-1],\"kind\":-1,\"left\":[0,0,0,0],"
                     "\"right\":[0,0,0,0],\"straight\":[0,0,0,0]},{\"phase\":2,\"x\":10,"
                     "\"y\":20,\"next\":[-1,-1,-1,0],\"kind\":-1,\"left\":[0,0,0,0],"

@@ -32,6 +32,16 @@ TEST(ParseOptions, ReadsEveryOptionWithOrWithoutEquals) {
     EXPECT_EQ(options.dumpFile, "-");
     EXPECT_EQ(options.dumpEvery, 7);
     EXPECT_TRUE(options.stats);
+    const CliOptions more = Parse(
+        {"--spawn", "1000", "--frames", "f", "--frames-every=5", "--viewport", "-10,20,300,400"});
+    EXPECT_EQ(more.spawn, 1000);
+    EXPECT_EQ(more.framesDir, "f");
+    EXPECT_EQ(more.framesEvery, 5);
+    ASSERT_TRUE(more.viewport.has_value());
+    EXPECT_EQ(more.viewport->x, -10);
+    EXPECT_EQ(more.viewport->y, 20);
+    EXPECT_EQ(more.viewport->width, 300);
+    EXPECT_EQ(more.viewport->height, 400);
 }
 
 TEST(ParseOptions, RejectsWhatCannotBeRun) {
@@ -48,6 +58,11 @@ TEST(ParseOptions, RejectsWhatCannotBeRun) {
         {{"--dump-every", "2"}, "--dump-every needs --dump"},
         {{"--stats=yes"}, "--stats takes no value"},
         {{"--steps", "1", "--steps", "2"}, "--steps given twice"},
+        {{"--frames-every", "2"}, "--frames-every needs --frames"},
+        {{"--frames", "f", "--viewport", "1,2,3"}, "--viewport: expected X,Y,W,H, found \"1,2,3\""},
+        {{"--frames", "f", "--viewport", "1,2,0,4"},
+         "--viewport: expected a whole number from 1, found \"0\""},
+        {{"--spawn", "-3"}, "--spawn: expected a whole number from 0, found \"-3\""},
     };
     for (const auto& [args, message] : cases) {
         try {
@@ -62,7 +77,8 @@ TEST(ParseOptions, RejectsWhatCannotBeRun) {
 TEST(UsageText, ListsEveryOption) {
     const std::string usage = UsageText();
     for (const char* option : {"--dir DIR", "--steps N", "--script FILE", "--log K", "--dump FILE",
-                               "--dump-every M", "--stats", "--help"}) {
+                               "--dump-every M", "--stats", "--spawn N", "--frames DIR",
+                               "--frames-every M", "--viewport X,Y,W,H", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
