@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "load/world_loader.hpp"
+#include "scratch_directory.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int RunGenerator(const std::string& arguments) {
+    const std::string command =
+        std::string("\"") + VELMORA_WORLDGEN + "\" " + arguments + " > /dev/null 2>&1";
+    return std::system(command.c_str());
+}
+
+std::string Quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+std::map<std::string, std::string> Contents(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+TEST(GeneratorRun, SameArgumentsGiveTheSameFiles) {
+    const fs::path a = ScratchDirectory("same-a");
+    const fs::path b = ScratchDirectory("same-b");
+    for (const fs::path& dir : {a, b}) {
+        ASSERT_EQ(RunGenerator("--columns 4 --rows 3 --seed 7 --out " + Quoted(dir / "world") +
+                               " --art " + Quoted(dir / "art")),
+                  0);
+    }
+    for (const char* part : {"world", "art"}) {
+        const auto first = Contents(a / part);
+        EXPECT_EQ(first.size(), std::string(part) == "world" ? 43u : 5u);
+        EXPECT_TRUE(first == Contents(b / part)) << part;
+    }
+}
+
+TEST(GeneratorRun, SeedChangesTheSceneryButNotTheRoads) {
+    const fs::path a = ScratchDirectory("seed-a");
+    const fs::path b = ScratchDirectory("seed-b");
+    ASSERT_EQ(RunGenerator("--columns 4 --rows 3 --seed 1 --out " + Quoted(a)), 0);
+    ASSERT_EQ(RunGenerator("--columns 4 --rows 3 --seed 2 --out " + Quoted(b)), 0);
+    const auto first = Contents(a);
+    const auto second = Contents(b);
+    EXPECT_EQ(first.at("Roads.txt"), second.at("Roads.txt"));
+    EXPECT_NE(first.at("Map.bmp"), second.at("Map.bmp"));
+}
+
+// A benchmark city's world: no painted map, only a small plain tile, so that
+// cities of any size are written and loaded in moments.
+TEST(GeneratorRun, GraphOnlyWorldLoads) {
+    const fs::path dir = ScratchDirectory("graph-only");
+    ASSERT_EQ(RunGenerator("--columns 12 --rows 9 --graph-only --out " + Quoted(dir)), 0);
+    CWorld world;
+    ASSERT_NO_THROW(LoadWorld(world, dir));
+    EXPECT_EQ(world.m_junctions.size(), 12u * 9 - 1);
+    const Picture& map = world.m_background;
+    EXPECT_EQ(map.width, 64);
+    EXPECT_EQ(map.height, 64);
+    EXPECT_TRUE(std::all_of(map.pixels.begin(), map.pixels.end(),
+                            [&](uint32_t p) { return p == map.pixels.front(); }));
+}
+
+TEST(GeneratorRun, RefusesBadArguments) {
+    const fs::path refused = ScratchDirectory("refused");
+    const std::string out = " --out " + Quoted(refused);
+    for (const std::string& arguments :
+         {std::string(), "--columns" + out, "--columns x" + out, "--rows 3 --frobnicate" + out,
+          "--columns 3 --rows 2" + out, "--columns 200 --rows 200" + out}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_NE(RunGenerator(arguments), 0);
+        EXPECT_TRUE(fs::is_empty(refused));
+    }
+}
+
+} // namespace

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <filesystem>
+
+// Writes the window's art into `directory` (created if missing):
+// "toolbar-131.bmp", "cursor-132.png" (remove car, minus), "cursor-133.png"
+// (car info, question mark), "cursor-134.png" (add car, plus) and
+// "icon-128.png".
+void WriteArt(const std::filesystem::path& directory);

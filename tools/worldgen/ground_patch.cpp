@@ -1,0 +1,13 @@
+#include "worldgen/ground_patch.hpp"
+
+void PaintGround(QPainter& painter, const CGround& ground,
+                 const std::vector<GroundPatch>& patches) {
+    painter.save();
+    painter.setTransform(ground.Transform(), true);
+    painter.setPen(Qt::NoPen);
+    for (const GroundPatch& patch : patches) {
+        painter.setBrush(patch.colour);
+        painter.drawPolygon(patch.shape);
+    }
+    painter.restore();
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QImage>
+
+// The program's icon, 256 × 256 with transparency: a crossing of the map's
+// roads with a car and a signal showing green.
+QImage ProgramIcon();

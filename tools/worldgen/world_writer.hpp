@@ -1,0 +1,10 @@
+#pragma once
+
+#include <filesystem>
+
+#include "worldgen/options.hpp"
+
+// Writes a complete world into `directory` (created if missing): "World.txt",
+// the map picture "Map.bmp", the road graph "Roads.txt", the 12 junction
+// sprites and the 28 car sprites.
+void WriteWorld(const GeneratorOptions& options, const std::filesystem::path& directory);
