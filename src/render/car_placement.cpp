@@ -14,7 +14,9 @@ constexpr double kDrift = 1.2000000000000002;
 static_assert(kDrift > 1.2);
 
 // Truncation toward zero, as every conversion of a path coordinate.
-int Trunc(double v) { return static_cast<int>(v); }
+int Trunc(double v) {
+    return static_cast<int>(v);
+}
 
 // Offsets that put a car on the right-hand lane of its heading.
 constexpr int kLaneX[4] = {5, -5, -5, 5};

@@ -16,7 +16,7 @@ struct MapPoint {
 };
 
 struct CarPlacement {
-    int cx = 0;   // centre of the car's picture, in map pixels
+    int cx = 0; // centre of the car's picture, in map pixels
     int cy = 0;
     int slot = 0; // 36 * model + 9 * group + 3 * pose + lamp
 };

@@ -10,7 +10,7 @@
 // point, and copied to the target in one operation when this object ends, so
 // the target changes in a single step. A printer is drawn on directly.
 class COffscreenDC {
-public:
+  public:
     static constexpr QRgb kClearColour = 0xFF6E7275; // beyond the map: a quiet grey
 
     // `area` is the region being repainted, in the target painter's logical
@@ -25,7 +25,7 @@ public:
     const QRect& Rect() const { return m_rect; }
     const QImage& Buffer() const { return m_bitmap; }
 
-private:
+  private:
     QPainter& m_target;
     QRect m_rect;
     bool m_bMemDC;

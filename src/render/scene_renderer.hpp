@@ -11,7 +11,7 @@
 // and, on top of everything, the traffic lights. Only what touches the area
 // being repainted is drawn; the picture is the same as drawing everything.
 class CSceneRenderer {
-public:
+  public:
     // Wraps the world's pictures; the world must stay loaded while this lives.
     explicit CSceneRenderer(CWorld& world);
 
@@ -34,7 +34,7 @@ public:
     // be scrolled to.
     QSize SceneSize() const;
 
-private:
+  private:
     // The sprite if it is loaded and would touch `area` at (x, y).
     static const QImage* Visible(const QImage& sprite, int x, int y, const QRect& area);
     const QImage* LightFor(const Junction& junction) const;

@@ -24,7 +24,9 @@ enum Action { kZ0, kZ1, kZ2, kZ3, kZ4, kZ5, kZ6 };
 
 } // namespace
 
-int SlotOfDraw(int r) { return static_cast<int>(r * kSlotScale); }
+int SlotOfDraw(int r) {
+    return static_cast<int>(r * kSlotScale);
+}
 
 int CCar::HeadingOf(int a, int b) const {
     const Junction& ja = (*m_pJunctions)[a];
@@ -98,9 +100,13 @@ void CCar::ReleaseJunction() {
 
 // --- Inputs ---------------------------------------------------------------
 
-bool CCar::x0() { return Logged(kX0, m_pCars->AnyCarAhead(*this, kCarGap)); }
+bool CCar::x0() {
+    return Logged(kX0, m_pCars->AnyCarAhead(*this, kCarGap));
+}
 
-bool CCar::x1() { return Logged(kX1, EdgeLength() - m_distance < kApproachZone); }
+bool CCar::x1() {
+    return Logged(kX1, EdgeLength() - m_distance < kApproachZone);
+}
 
 bool CCar::x2() {
     const int length = EdgeLength();
@@ -163,8 +169,8 @@ void CCar::z4() {
     m_log.WriteAction(kZ4);
     m_heldJunction = m_to;
     m_heldHeading = Heading();
-    if (int32_t* counter = OccupancyCounter((*m_pJunctions)[m_heldJunction], m_turn,
-                                            m_heldHeading)) {
+    if (int32_t* counter =
+            OccupancyCounter((*m_pJunctions)[m_heldJunction], m_turn, m_heldHeading)) {
         ++*counter;
     }
 }

@@ -22,7 +22,7 @@ int SlotOfDraw(int r);
 // is 100 bytes. The links point at the world's containers (not at their
 // elements), so they survive reallocation.
 class CCar {
-public:
+  public:
     // Drawn position of a car that no scene has drawn yet; hit tests skip it.
     static constexpr int32_t kNotDrawn = INT32_MIN;
 
@@ -83,7 +83,7 @@ public:
     void z5();
     void z6();
 
-private:
+  private:
     bool Logged(int input, bool value) {
         m_log.WriteInput(input, value ? 1 : 0);
         return value;

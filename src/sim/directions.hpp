@@ -35,4 +35,6 @@ constexpr int HeadingOfDelta(int dx, int dy) {
     return dy >= 0 ? Heading::South : Heading::West;
 }
 
-constexpr int OppositeHeading(int h) { return (h + 2) % 4; }
+constexpr int OppositeHeading(int h) {
+    return (h + 2) % 4;
+}

@@ -8,7 +8,7 @@
 // kind and what it names) and becomes text only in Text(), so writing a line
 // during a simulation step never allocates.
 class CEventLog {
-public:
+  public:
     static constexpr int kLines = 100;
 
     void WriteEntry(int state) { Write(kEntry, StateCode(state)); }
@@ -24,7 +24,7 @@ public:
     // All lines from the oldest to the newest, each ending in "\r\n".
     std::string Text() const;
 
-private:
+  private:
     enum Kind : uint8_t { kEmpty, kEntry, kExit, kInput, kAction, kError };
     static constexpr int kUnknownState = 31;
 

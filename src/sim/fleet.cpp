@@ -94,13 +94,13 @@ bool CFleet::AnyCarAhead(const CCar& car, int gap) const {
 }
 
 std::size_t CFleet::BytesPerCar() const {
-    const std::size_t perCar =
-        sizeof(CCar) + sizeof(m_nextOnEdge[0]) + sizeof(m_prevOnEdge[0]);
+    const std::size_t perCar = sizeof(CCar) + sizeof(m_nextOnEdge[0]) + sizeof(m_prevOnEdge[0]);
     if (m_items.empty()) {
         return perCar;
     }
-    const std::size_t total = m_items.capacity() * sizeof(CCar) +
-                              (m_nextOnEdge.capacity() + m_prevOnEdge.capacity()) * sizeof(int32_t) +
-                              m_head.capacity() * sizeof(int32_t);
+    const std::size_t total =
+        m_items.capacity() * sizeof(CCar) +
+        (m_nextOnEdge.capacity() + m_prevOnEdge.capacity()) * sizeof(int32_t) +
+        m_head.capacity() * sizeof(int32_t);
     return total / m_items.size();
 }

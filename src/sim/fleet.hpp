@@ -12,7 +12,7 @@
 // a car standing ahead. The index is kept up to date by Append, Remove and
 // Relink; code that moves cars by hand calls Reindex afterwards.
 class CFleet {
-public:
+  public:
     explicit CFleet(const std::vector<Junction>& junctions) : m_pJunctions(&junctions) {}
     CFleet(const CFleet&) = delete;
     CFleet& operator=(const CFleet&) = delete;
@@ -45,7 +45,7 @@ public:
     // Bytes of memory that the fleet holds per car, index included.
     std::size_t BytesPerCar() const;
 
-private:
+  private:
     std::size_t BucketCount() const { return 4 * m_pJunctions->size() + 1; }
     int Bucket(int from, int to) const;
     void Link(int i);

@@ -10,9 +10,13 @@ int GridCity::Y(int column, int row) const {
     return margin - kNorthStepY * row + kEastStepY * column;
 }
 
-int GridCity::MapWidth() const { return X(columns - 1, 0) + margin; }
+int GridCity::MapWidth() const {
+    return X(columns - 1, 0) + margin;
+}
 
-int GridCity::MapHeight() const { return Y(columns - 1, rows - 1) + margin; }
+int GridCity::MapHeight() const {
+    return Y(columns - 1, rows - 1) + margin;
+}
 
 std::vector<Junction> GridCity::Build() const {
     std::vector<Junction> junctions(static_cast<std::size_t>(columns) * rows);

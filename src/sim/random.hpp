@@ -5,7 +5,7 @@
 // The classic linear congruential generator with results in 0..32767. Each
 // world owns one, so the turn choices of a world never depend on another.
 class CRandom {
-public:
+  public:
     static constexpr int kMax = 32767;
 
     void Seed(uint32_t seed) { m_state = seed; }
@@ -14,6 +14,6 @@ public:
         return static_cast<int>((m_state >> 16) & 0x7FFFu);
     }
 
-private:
+  private:
     uint32_t m_state = 1;
 };

@@ -9,7 +9,7 @@ class CWorld;
 // 40 pixels at which a car waits for the one ahead. Deterministic: the same
 // world and total give the same fleet at every step.
 class CSpawner {
-public:
+  public:
     static constexpr int kInterval = 14;
 
     explicit CSpawner(int total) : m_remaining(total) {}
@@ -18,6 +18,6 @@ public:
     void BeforeStep(CWorld& world, int step);
     bool Done() const { return m_remaining <= 0; }
 
-private:
+  private:
     int m_remaining;
 };

@@ -14,7 +14,9 @@ bool HasNeighbour(const Junction& junction) {
 
 } // namespace
 
-CWorld::CWorld() { m_random.Seed(kRandomSeed); }
+CWorld::CWorld() {
+    m_random.Seed(kRandomSeed);
+}
 
 int LightVisitsPerStep(int junctions) {
     int visits = junctions;

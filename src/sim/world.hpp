@@ -14,7 +14,7 @@
 // pictures they are drawn with. Readers (the renderer, the window, the
 // headless runner) use the members directly; the world is never copied.
 class CWorld {
-public:
+  public:
     static constexpr int kInitialFleet = 9;
     static constexpr int kLightInterval = 30;
 
@@ -47,7 +47,7 @@ public:
     std::array<Picture, 36> m_carSprites;
     CRandom m_random;
 
-private:
+  private:
     void RunCars();
     void SwitchLights();
     CCar MakeCar(int junction);

@@ -71,7 +71,9 @@ QImage Render(CWorld& world, QRect area = QRect(0, 0, 400, 300)) {
     return RenderFrame(renderer, area);
 }
 
-uint32_t At(const QImage& image, int x, int y) { return image.pixel(x, y); }
+uint32_t At(const QImage& image, int x, int y) {
+    return image.pixel(x, y);
+}
 
 } // namespace
 
@@ -80,8 +82,8 @@ TEST(DrawJunctions, BackgroundOffsetsByKind) {
         int kind;
         int left, top; // -1: no picture
     };
-    const Case cases[] = {{0, 140, 95}, {3, 138, 104}, {2, 144, 95}, {1, -1, -1}, {4, -1, -1},
-                          {-1, -1, -1}};
+    const Case cases[] = {{0, 140, 95}, {3, 138, 104}, {2, 144, 95},
+                          {1, -1, -1},  {4, -1, -1},   {-1, -1, -1}};
     for (const Case& c : cases) {
         CWorld world;
         BuildWorld(world, c.kind);
@@ -204,7 +206,7 @@ TEST(DrawScene, CullingGivesTheSamePixelsAsDrawingEverything) {
     BuildWorld(world, 0);
     AddCars(world);
     const QImage whole = Render(world);
-    const QRect areas[] = {{0, 0, 50, 50},   {150, 100, 40, 30},  {180, 180, 21, 21},
+    const QRect areas[] = {{0, 0, 50, 50},   {150, 100, 40, 30},   {180, 180, 21, 21},
                            {199, 149, 1, 1}, {300, 200, 100, 100}, {220, 100, 60, 40},
                            {160, 92, 6, 6},  {380, 20, 20, 20}};
     for (const QRect& area : areas) {

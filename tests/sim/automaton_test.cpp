@@ -84,9 +84,9 @@ TEST(A0, CarAheadIsSeenOnlyOnTheSameEdgeWithinThirtyNinePixels) {
         bool seen;
     };
     const Case cases[] = {
-        {"39 ahead", 3, 0, 139, true},   {"40 ahead", 3, 0, 140, false},
-        {"1 ahead", 3, 0, 101, true},    {"same distance", 3, 0, 100, false},
-        {"behind", 3, 0, 90, false},     {"reverse edge", 0, 3, 120, false},
+        {"39 ahead", 3, 0, 139, true},    {"40 ahead", 3, 0, 140, false},
+        {"1 ahead", 3, 0, 101, true},     {"same distance", 3, 0, 100, false},
+        {"behind", 3, 0, 90, false},      {"reverse edge", 0, 3, 120, false},
         {"other edge", 4, 0, 120, false},
     };
     for (const Case& c : cases) {

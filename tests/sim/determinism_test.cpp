@@ -12,7 +12,7 @@ namespace {
 // FNV-1a over everything a step can change: the cars, their logs and the
 // junctions' lights and counters.
 class Hash {
-public:
+  public:
     void Add(std::string_view bytes) {
         for (unsigned char c : bytes) {
             m_value = (m_value ^ c) * 1099511628211ull;
@@ -21,7 +21,7 @@ public:
     void Add(int32_t v) { Add(std::string_view(reinterpret_cast<const char*>(&v), sizeof v)); }
     uint64_t Value() const { return m_value; }
 
-private:
+  private:
     uint64_t m_value = 14695981039346656037ull;
 };
 
@@ -29,9 +29,9 @@ uint64_t HashWorld(const CWorld& world) {
     Hash hash;
     hash.Add(world.LightCounter());
     for (const CCar& car : world.m_cars) {
-        for (int32_t v : {car.m_state, car.m_from, car.m_to, car.m_distance, car.m_turn,
-                          car.m_turnSteps, car.m_heldJunction, car.m_heldHeading,
-                          static_cast<int32_t>(car.m_lampOn)}) {
+        for (int32_t v :
+             {car.m_state, car.m_from, car.m_to, car.m_distance, car.m_turn, car.m_turnSteps,
+              car.m_heldJunction, car.m_heldHeading, static_cast<int32_t>(car.m_lampOn)}) {
             hash.Add(v);
         }
         hash.Add(car.LogText());

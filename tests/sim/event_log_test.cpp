@@ -57,9 +57,7 @@ TEST(EventLog, RingKeepsTheLastHundredLinesOldestFirst) {
         const auto lines = Lines(log.Text());
         ASSERT_EQ(lines.size(), std::min(written, 100)) << written;
         const int oldest = std::max(1, written - 99);
-        EXPECT_EQ(lines.front().substr(0, 10), "        z" + std::to_string(oldest % 7))
-            << written;
-        EXPECT_EQ(lines.back().substr(0, 10), "        z" + std::to_string(written % 7))
-            << written;
+        EXPECT_EQ(lines.front().substr(0, 10), "        z" + std::to_string(oldest % 7)) << written;
+        EXPECT_EQ(lines.back().substr(0, 10), "        z" + std::to_string(written % 7)) << written;
     }
 }

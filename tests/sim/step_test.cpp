@@ -31,7 +31,7 @@ std::map<int, std::vector<int>> PhaseChanges(int junctions, int steps) {
 TEST(Step, SevenJunctionsSwitchInTurnOnceEveryThirtySteps) {
     const auto changes = PhaseChanges(7, 60);
     const std::map<int, std::vector<int>> expected = {
-        {1, {5, 35}}, {3, {9, 39}},  {5, {13, 43}}, {0, {18, 48}},
+        {1, {5, 35}},  {3, {9, 39}},  {5, {13, 43}}, {0, {18, 48}},
         {2, {22, 52}}, {4, {26, 56}}, {6, {30, 60}},
     };
     EXPECT_EQ(changes, expected);
@@ -53,7 +53,7 @@ TEST(Step, EveryLightCyclesWhateverTheJunctionCount) {
 }
 
 TEST(Step, VisitsPerStepShareNoFactorWithThirty) {
-    const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {7, 7},   {9, 11},
+    const std::pair<int, int> cases[] = {{0, 0},   {1, 1},   {7, 7},   {9, 11},
                                          {12, 13}, {13, 13}, {30, 31}, {32, 37}};
     for (auto [junctions, visits] : cases) {
         EXPECT_EQ(LightVisitsPerStep(junctions), visits) << junctions;

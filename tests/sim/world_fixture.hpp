@@ -9,7 +9,8 @@
 
 // Builders for small road graphs held in memory.
 
-inline int AddJunction(CWorld& world, int x, int y, std::array<int32_t, 4> next = {-1, -1, -1, -1}) {
+inline int AddJunction(CWorld& world, int x, int y,
+                       std::array<int32_t, 4> next = {-1, -1, -1, -1}) {
     Junction j;
     j.x = x;
     j.y = y;
