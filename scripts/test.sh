@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds Velmora with warnings as errors and
-# runs every test: the whole suite, the core and loader tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzers for a
-# bounded time each (VELMORA_FUZZ_SECONDS, 60 by default).
+# runs every test: the core, loader and runner tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer, the fuzzers for a bounded time each
+# (VELMORA_FUZZ_SECONDS, 60 by default), and last the whole suite.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 fuzz_seconds="${VELMORA_FUZZ_SECONDS:-60}"
 "$root/scripts/install-deps.sh"
 
-echo "== Build and test"
+echo "== Build"
 "$root/scripts/build.sh" -DVELMORA_WERROR=ON
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
 
 echo "== Core and loader tests under sanitizers"
 cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON \
@@ -22,3 +21,6 @@ if [ -f "$root/fuzz/run.sh" ]; then
     echo "== Fuzzers, ${fuzz_seconds} s each"
     "$root/fuzz/run.sh" "$root/build-fuzz" "$fuzz_seconds"
 fi
+
+echo "== The whole suite"
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"

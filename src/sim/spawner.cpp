@@ -19,3 +19,13 @@ void CSpawner::BeforeStep(CWorld& world, int step) {
         m_remaining = 0;
     }
 }
+
+void SpawnCars(CWorld& world, int total) {
+    CSpawner spawner(total);
+    for (int step = 0; !spawner.Done(); ++step) {
+        spawner.BeforeStep(world, step);
+        if (!spawner.Done()) {
+            world.Step();
+        }
+    }
+}

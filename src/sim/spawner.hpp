@@ -21,3 +21,7 @@ class CSpawner {
   private:
     int m_remaining;
 };
+
+// Puts `total` more cars on the road the same way, stepping the world until
+// the last round has been added.
+void SpawnCars(CWorld& world, int total);

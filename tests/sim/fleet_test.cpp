@@ -2,6 +2,7 @@
 
 #include "sim/directions.hpp"
 #include "sim/grid_city.hpp"
+#include "sim/spawner.hpp"
 #include "world_fixture.hpp"
 
 namespace {
@@ -156,4 +157,37 @@ TEST(Fleet, EdgeIndexGivesTheSameRunAsLookingAtEveryCar) {
 
 TEST(Fleet, ALeanCar) {
     EXPECT_LE(sizeof(CCar), 256u);
+}
+
+TEST(Spawner, AddsARoundOnEveryJunctionEveryFourteenSteps) {
+    CWorld world;
+    BuildGrid(world, 3, 2);
+    CSpawner spawner(14);
+    std::vector<int> fleetBeforeStep;
+    for (int step = 0; step < 40; ++step) {
+        spawner.BeforeStep(world, step);
+        fleetBeforeStep.push_back(world.m_cars.size());
+        world.Step();
+    }
+    EXPECT_EQ(fleetBeforeStep[0], 6);
+    EXPECT_EQ(fleetBeforeStep[13], 6);
+    EXPECT_EQ(fleetBeforeStep[14], 12);
+    EXPECT_EQ(fleetBeforeStep[28], 14);
+    EXPECT_EQ(fleetBeforeStep[39], 14);
+    EXPECT_TRUE(spawner.Done());
+    // The second car of junction 0 starts where the first one did.
+    EXPECT_EQ(world.m_cars[6].m_from, 0);
+}
+
+TEST(Spawner, SpawnCarsStepsOnlyUntilTheLastRound) {
+    CWorld world;
+    BuildGrid(world, 3, 2);
+    SpawnCars(world, 14);
+    EXPECT_EQ(world.m_cars.size(), 14);
+    EXPECT_EQ(world.m_cars[13].m_distance, 60) << "the last round has not driven yet";
+    EXPECT_EQ(world.m_cars[0].LogText().empty(), false);
+    CWorld empty;
+    BuildIsolated(empty, 3);
+    SpawnCars(empty, 5);
+    EXPECT_TRUE(empty.m_cars.empty());
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QDialog>
+
+// Help > About: the program's icon, name, author and credits, closed by OK,
+// Escape or the close box.
+class CAboutDialog : public QDialog {
+    Q_OBJECT
+  public:
+    explicit CAboutDialog(QWidget* parent = nullptr);
+};

@@ -1,0 +1,37 @@
+#include "app/velmora_app.hpp"
+
+#include <QApplication>
+#include <cstdio>
+#include <exception>
+
+#include "app/modal_runner.hpp"
+#include "app/resource_ids.hpp"
+#include "app/resources.hpp"
+#include "app/string_table.hpp"
+#include "load/world_loader.hpp"
+
+void LoadWorldFromWorkingDirectory(CWorld& world) {
+    LoadWorld(world, ".", "World.txt");
+}
+
+bool CVelmoraApp::InitInstance(const QStringList& arguments, const WorldLoader& loadWorld) {
+    QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+    QCoreApplication::setApplicationName(LoadStringResource(AFX_IDS_APP_TITLE));
+    QApplication::setWindowIcon(LoadIconResource(IDR_MAINFRAME));
+
+    m_document = std::make_unique<CVelmoraDoc>();
+    try {
+        m_mainFrame = std::make_unique<CMainFrame>(*m_document, loadWorld);
+    } catch (const std::exception& error) {
+        const QString text =
+            QStringLiteral("Failed to create empty document.\n") + QString::fromUtf8(error.what());
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        ShowMessage(nullptr, text);
+        return false;
+    }
+    if (!arguments.isEmpty() && !m_mainFrame->OpenDocumentFile(arguments.first())) {
+        return false;
+    }
+    m_mainFrame->show();
+    return true;
+}

@@ -1,0 +1,140 @@
+#include "ui/log_dialog.hpp"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+#include "app/dialog_units.hpp"
+#include "app/modal_runner.hpp"
+
+namespace {
+
+// A decimal integer with optional white space around it and an optional sign;
+// values beyond the 32-bit range saturate, since they are clamped to the
+// fleet afterwards anyway.
+std::optional<int> ParseInteger(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)(\\d+)\\s*$"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    for (const QChar digit : match.capturedView(2)) {
+        value = std::min(value * 10 + digit.digitValue(), 1LL + INT_MAX);
+    }
+    if (match.capturedView(1) == QLatin1String("-")) {
+        value = -value;
+    }
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// The edit control breaks lines at "\n"; the log's lines end in "\r\n".
+QString ToControlText(const QString& text) {
+    return QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+QString FromControlText(const QString& text) {
+    return QString(text).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+} // namespace
+
+CLogDialog::CLogDialog(const CFleet& cars, QWidget* parent) : QDialog(parent), m_cars(cars) {
+    setWindowTitle(QStringLiteral("Dialog"));
+    CreateControls();
+    connect(m_numberEdit, &QLineEdit::textChanged, this, &CLogDialog::OnCarNumberChanged);
+}
+
+void CLogDialog::CreateControls() {
+    const CDialogUnits units(font());
+    setFixedSize(units.Size(522, 326));
+
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setGeometry(units.Rect(465, 305, 50, 14));
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    m_logEdit = new QPlainTextEdit(this);
+    m_logEdit->setGeometry(units.Rect(7, 31, 450, 288));
+    m_logEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_logEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_logEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_logEdit->setTabChangesFocus(true);
+
+    auto* label = new QLabel(QStringLiteral("Автомобиль"), this);
+    label->setGeometry(units.Rect(15, 14, 42, 8));
+    // Cyrillic letters run wider than the Latin average the units are made
+    // from; the label may take the gap before the number field rather than
+    // lose its last letters.
+    label->resize(std::clamp(label->sizeHint().width(), label->width(), units.X(63 - 15) - 1),
+                  label->height());
+
+    m_numberEdit = new QLineEdit(this);
+    m_numberEdit->setGeometry(units.Rect(63, 11, 40, 14));
+    m_numberEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_numberEdit));
+
+    setTabOrder(m_okButton, m_logEdit);
+    setTabOrder(m_logEdit, m_numberEdit);
+}
+
+bool CLogDialog::UpdateData(bool saveAndValidate) {
+    const QScopedValueRollback exchanging(m_exchanging, true);
+    if (!saveAndValidate) {
+        // A control whose text is already right is left alone, so its cursor
+        // and scroll position stay where the user put them.
+        const QString log = ToControlText(m_logText);
+        if (m_logEdit->toPlainText() != log) {
+            m_logEdit->setPlainText(log);
+        }
+        const QString number = QString::number(m_carNumber);
+        if (m_numberEdit->text() != number) {
+            m_numberEdit->setText(number);
+        }
+        return true;
+    }
+    m_logText = FromControlText(m_logEdit->toPlainText());
+    const std::optional<int> number = ParseInteger(m_numberEdit->text());
+    if (!number) {
+        ShowMessage(this, QStringLiteral("Please enter an integer."));
+        m_numberEdit->setFocus();
+        m_numberEdit->selectAll();
+        return false;
+    }
+    m_carNumber = *number;
+    return true;
+}
+
+void CLogDialog::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        UpdateData(false);
+        m_okButton->setFocus();
+    }
+    QDialog::setVisible(visible);
+}
+
+void CLogDialog::accept() {
+    if (UpdateData(true)) {
+        QDialog::accept();
+    }
+}
+
+// Whatever the field held, the log shown is that of an existing car, and the
+// field ends up showing that car's number. An invalid field leaves the number
+// as it was, so the previous number comes back.
+void CLogDialog::OnCarNumberChanged() {
+    if (m_exchanging) {
+        return;
+    }
+    UpdateData(true);
+    const int count = m_cars.size();
+    m_carNumber = std::clamp(m_carNumber, 0, std::max(count - 1, 0));
+    m_logText = count == 0 ? QString() : QString::fromStdString(m_cars[m_carNumber].LogText());
+    UpdateData(false);
+}

@@ -1,0 +1,296 @@
+#include "ui/main_frame.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+
+#include "app/about_dialog.hpp"
+#include "app/menu_resource.hpp"
+#include "app/modal_runner.hpp"
+#include "app/recent_file_list.hpp"
+#include "app/resource_ids.hpp"
+#include "app/resources.hpp"
+#include "app/string_table.hpp"
+#include "app/velmora_doc.hpp"
+#include "ui/status_bar.hpp"
+#include "ui/tool_bar_pictures.hpp"
+
+namespace {
+
+// The tool bar, left to right; a command of 0 is a separator.
+struct ToolButtonResource {
+    int command;
+    int picture;
+};
+constexpr ToolButtonResource kToolButtons[] = {
+    {ID_PLAY, 0},    {ID_STOP, 1},       {0, 0},           {ID_SHOW_LOG, 2}, {0, 0},
+    {ID_ADD_CAR, 3}, {ID_REMOVE_CAR, 4}, {ID_CAR_INFO, 5},
+};
+constexpr QSize kButtonSize(36, 31);
+
+// Documents have no file type of their own, so the file dialogs offer every
+// file.
+const QString kAllFiles = QStringLiteral("All Files (*)");
+
+} // namespace
+
+CMainFrame::CMainFrame(CVelmoraDoc& document, const WorldLoader& loadWorld) : m_document(document) {
+    CreateView(loadWorld);
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    ConnectCommands();
+    m_view->OnInitialUpdate();
+    UpdateCaption();
+}
+
+void CMainFrame::CreateView(const WorldLoader& loadWorld) {
+    m_view = new CVelmoraView(m_document.m_world, loadWorld, this);
+    setCentralWidget(m_view);
+    setWindowIcon(LoadIconResource(IDR_MAINFRAME));
+    // The bars are fixed, so the frame offers no menu to move or hide them.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    resize(screen()->availableSize() * 3 / 4);
+}
+
+// The menu gives the actions their texts, the accelerator table their keys;
+// the string table gives every command its prompt and tip.
+void CMainFrame::CreateActions() {
+    for (const PopupResource& popup : MainMenu()) {
+        for (const MenuItemResource& item : popup.items) {
+            if (item.command != 0) {
+                CommandAction(item.command)->setText(QString::fromUtf8(item.text));
+            }
+        }
+    }
+    for (const AcceleratorResource& accelerator : MainAccelerators()) {
+        QAction* action = CommandAction(accelerator.command);
+        action->setShortcuts(action->shortcuts() << accelerator.key);
+    }
+    for (int command : {ID_ADD_CAR, ID_REMOVE_CAR, ID_CAR_INFO}) {
+        Action(command)->setCheckable(true);
+    }
+    for (int bar : {AFX_IDW_TOOLBAR, AFX_IDW_STATUS_BAR}) {
+        Action(bar)->setCheckable(true);
+        Action(bar)->setChecked(true);
+    }
+}
+
+QAction* CMainFrame::CommandAction(int command) {
+    if (const auto found = m_actions.find(command); found != m_actions.end()) {
+        return found->second;
+    }
+    auto* action = new QAction(this);
+    action->setData(command);
+    action->setStatusTip(CommandPrompt(command));
+    action->setToolTip(CommandTip(command));
+    action->setIconVisibleInMenu(false);
+    // Added to the frame, so that keys reach commands that have no menu item.
+    addAction(action);
+    m_actions[command] = action;
+    return action;
+}
+
+void CMainFrame::CreateMenus() {
+    for (const PopupResource& popup : MainMenu()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.title));
+        connect(menu, &QMenu::aboutToHide, this, &CMainFrame::ShowIdleMessageSoon);
+        for (const MenuItemResource& item : popup.items) {
+            if (item.command == 0) {
+                menu->addSeparator();
+            } else {
+                menu->addAction(Action(item.command));
+            }
+        }
+    }
+}
+
+void CMainFrame::CreateToolBar() {
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setIconSize(QSize(kToolPictureWidth, kToolPictureHeight));
+    // The pictures' background is the button face colour; a bar of that same
+    // flat colour lets them blend in where the style would paint a gradient.
+    m_toolBar->setStyleSheet(QStringLiteral("QToolBar { background: palette(button); border: none;"
+                                            " border-bottom: 1px solid palette(mid); }"));
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    LoadToolImages();
+    for (const ToolButtonResource& button : kToolButtons) {
+        if (button.command == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = Action(button.command);
+        action->setIcon(ButtonIcon(button.picture));
+        m_toolBar->addAction(action);
+        QWidget* widget = m_toolBar->widgetForAction(action);
+        widget->setFixedSize(kButtonSize);
+        widget->installEventFilter(this);
+    }
+}
+
+// Three recoloured copies of one bitmap: the pictures on the button face, on
+// the highlight colour under the pointer, and as disabled silhouettes. The
+// colours are read once, here.
+void CMainFrame::LoadToolImages() {
+    const QImage bitmap = LoadBitmapResource(IDB_TOOLBAR);
+    if (bitmap.isNull()) {
+        qWarning("Velmora: tool bar bitmap %d is missing; the buttons have no pictures.",
+                 IDB_TOOLBAR);
+        return;
+    }
+    const ButtonColours colours = ButtonColours::FromPalette(palette());
+    m_toolImages = SplitToolPictures(RecolourToolBitmap(bitmap, ButtonPicture::Normal, colours));
+    m_hotToolImages = SplitToolPictures(RecolourToolBitmap(bitmap, ButtonPicture::Hot, colours));
+    m_disabledToolImages =
+        SplitToolPictures(RecolourToolBitmap(bitmap, ButtonPicture::Disabled, colours));
+}
+
+QIcon CMainFrame::ButtonIcon(int picture) const {
+    QIcon icon;
+    if (picture < m_toolImages.size()) {
+        icon.addPixmap(m_toolImages[picture], QIcon::Normal);
+        icon.addPixmap(m_hotToolImages[picture], QIcon::Active);
+        icon.addPixmap(m_disabledToolImages[picture], QIcon::Disabled);
+    }
+    return icon;
+}
+
+void CMainFrame::CreateStatusBar() {
+    m_statusBar = new CStatusBar(this);
+    setStatusBar(m_statusBar);
+}
+
+void CMainFrame::ConnectCommands() {
+    using ViewCommand = void (CVelmoraView::*)();
+    const std::pair<int, ViewCommand> viewCommands[] = {
+        {ID_PLAY, &CVelmoraView::OnPlay},
+        {ID_STOP, &CVelmoraView::OnStop},
+        {ID_SHOW_LOG, &CVelmoraView::OnShowLog},
+        {ID_ADD_CAR, &CVelmoraView::OnAddCar},
+        {ID_REMOVE_CAR, &CVelmoraView::OnRemoveCar},
+        {ID_CAR_INFO, &CVelmoraView::OnCarInfo},
+        {ID_FILE_PRINT, &CVelmoraView::OnFilePrint},
+    };
+    for (const auto& [command, handler] : viewCommands) {
+        connect(Action(command), &QAction::triggered, m_view, handler);
+    }
+    connect(Action(ID_FILE_NEW), &QAction::triggered, this, &CMainFrame::OnFileNew);
+    connect(Action(ID_FILE_OPEN), &QAction::triggered, this, &CMainFrame::OnFileOpen);
+    connect(Action(ID_FILE_SAVE), &QAction::triggered, this, &CMainFrame::OnFileSave);
+    connect(Action(ID_APP_ABOUT), &QAction::triggered, this, &CMainFrame::OnAppAbout);
+    connect(Action(AFX_IDW_TOOLBAR), &QAction::toggled, m_toolBar, &QWidget::setVisible);
+    connect(Action(AFX_IDW_STATUS_BAR), &QAction::toggled, m_statusBar, &QWidget::setVisible);
+    connect(m_view, &CVelmoraView::CommandChecked, this,
+            [this](int command, bool checked) { Action(command)->setChecked(checked); });
+    connect(m_view, &CVelmoraView::StatusText, m_statusBar, &CStatusBar::SetMessageText);
+}
+
+// A highlighted menu item shows its prompt, an empty one included; once no
+// menu is open, an empty prompt means the idle text.
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        const QString prompt = static_cast<QStatusTipEvent*>(event)->tip();
+        const bool idle = prompt.isEmpty() && !QApplication::activePopupWidget();
+        m_statusBar->SetMessageText(idle ? LoadStringResource(AFX_IDS_IDLEMESSAGE) : prompt);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+// Tool bar buttons show no prompt in the status bar, and a tip only where the
+// command's string has one.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (const auto* button = qobject_cast<QToolButton*>(watched)) {
+        if (event->type() == QEvent::StatusTip) {
+            return true;
+        }
+        if (event->type() == QEvent::ToolTip &&
+            CommandTip(button->defaultAction()->data().toInt()).isEmpty()) {
+            QToolTip::hideText();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::UpdateCaption() {
+    setWindowTitle(m_document.Title() + QStringLiteral(" - ") +
+                   DocTemplateField(DocField::WindowTitle));
+}
+
+// A new document changes nothing in the world: it only forgets the file name.
+void CMainFrame::OnFileNew() {
+    m_document.OnNewDocument();
+    m_view->OnInitialUpdate();
+    UpdateCaption();
+}
+
+void CMainFrame::OnFileOpen() {
+    QFileDialog dialog(this);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(kAllFiles);
+    if (RunModal(dialog) == QDialog::Accepted) {
+        OpenDocumentFile(dialog.selectedFiles().value(0));
+    }
+}
+
+bool CMainFrame::OpenDocumentFile(const QString& path) {
+    QString error;
+    if (!m_document.OnOpenDocument(path, error)) {
+        ShowMessage(this, QStringLiteral("Cannot open %1.\n%2").arg(path, error));
+        return false;
+    }
+    CRecentFileList::Add(m_document.PathName());
+    m_view->OnInitialUpdate();
+    UpdateCaption();
+    return true;
+}
+
+// The first save asks for a name; later saves rewrite the same file.
+void CMainFrame::OnFileSave() {
+    QString path = m_document.PathName();
+    if (path.isEmpty()) {
+        QFileDialog dialog(this);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(kAllFiles);
+        dialog.selectFile(m_document.Title());
+        if (RunModal(dialog) != QDialog::Accepted) {
+            return;
+        }
+        path = dialog.selectedFiles().value(0);
+    }
+    QString error;
+    if (!m_document.OnSaveDocument(path, error)) {
+        ShowMessage(this, QStringLiteral("Cannot save %1.\n%2").arg(path, error));
+        return;
+    }
+    CRecentFileList::Add(m_document.PathName());
+    UpdateCaption();
+}
+
+void CMainFrame::OnAppAbout() {
+    CAboutDialog about(this);
+    RunModal(about);
+}
+
+// Once the menus are closed the message pane goes back to its idle text; the
+// check waits for the event loop because moving from one menu to the next
+// hides the first before the second opens.
+void CMainFrame::ShowIdleMessageSoon() {
+    QTimer::singleShot(0, this, [this] {
+        if (!QApplication::activePopupWidget()) {
+            m_statusBar->SetMessageText(LoadStringResource(AFX_IDS_IDLEMESSAGE));
+        }
+    });
+}

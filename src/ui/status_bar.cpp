@@ -1,0 +1,60 @@
+#include "ui/status_bar.hpp"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+
+#include "app/resource_ids.hpp"
+#include "app/string_table.hpp"
+
+namespace {
+
+constexpr int kIndicatorIds[] = {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+
+QLabel* MakeIndicator(QWidget* parent, const QString& name) {
+    auto* pane = new QLabel(parent);
+    pane->setFrameShape(QFrame::Panel);
+    pane->setFrameShadow(QFrame::Sunken);
+    pane->setAlignment(Qt::AlignCenter);
+    // Wide enough for the name, so the bar does not shift when a lock changes.
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(name) + 12);
+    return pane;
+}
+
+} // namespace
+
+CStatusBar::CStatusBar(QWidget* parent) : QStatusBar(parent) {
+    setSizeGripEnabled(true);
+    for (std::size_t i = 0; i < m_indicators.size(); ++i) {
+        m_indicators[i] = MakeIndicator(this, LoadStringResource(kIndicatorIds[i]));
+        addPermanentWidget(m_indicators[i]);
+    }
+    SetMessageText(LoadStringResource(AFX_IDS_IDLEMESSAGE));
+    RefreshLockKeys();
+    qApp->installEventFilter(this);
+}
+
+void CStatusBar::SetMessageText(const QString& text) {
+    showMessage(text);
+}
+
+void CStatusBar::ShowLockKeys(const LockKeys& keys) {
+    const bool on[] = {keys.caps, keys.num, keys.scroll};
+    for (std::size_t i = 0; i < m_indicators.size(); ++i) {
+        m_indicators[i]->setText(on[i] ? LoadStringResource(kIndicatorIds[i]) : QString());
+    }
+}
+
+bool CStatusBar::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyRelease || type == QEvent::ApplicationActivate) {
+        RefreshLockKeys();
+    }
+    return QStatusBar::eventFilter(watched, event);
+}
+
+void CStatusBar::RefreshLockKeys() {
+    if (const auto keys = QueryLockKeys()) {
+        ShowLockKeys(*keys);
+    }
+}

@@ -1,0 +1,405 @@
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <memory>
+
+#include "app/recent_file_list.hpp"
+#include "app/resource_ids.hpp"
+#include "app/velmora_doc.hpp"
+#include "modal_script.hpp"
+#include "test_city.hpp"
+#include "ui/main_frame.hpp"
+#include "ui/status_bar.hpp"
+
+namespace {
+
+struct Program {
+    CVelmoraDoc document;
+    CMainFrame frame{document, BuildTestCity};
+};
+
+QStringList MenuTexts(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return texts;
+}
+
+QToolButton* Button(CMainFrame& frame, int command) {
+    return qobject_cast<QToolButton*>(frame.m_toolBar->widgetForAction(frame.Action(command)));
+}
+
+// A file dialog answer that chooses `path`.
+ModalScript::Answer ChooseFile(const QString& path) {
+    return [path](QDialog& dialog) {
+        dynamic_cast<QFileDialog&>(dialog).selectFile(path);
+        return int(QDialog::Accepted);
+    };
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// What a command must not change: the world, the simulation and the tools.
+struct Snapshot {
+    QString caption;
+    int cars;
+    std::vector<int> positions;
+    bool running;
+    int tool;
+
+    explicit Snapshot(CMainFrame& frame, CVelmoraDoc& document)
+        : caption(frame.windowTitle()), cars(document.m_world.m_cars.size()),
+          running(frame.View().IsRunning()), tool(frame.View().Tool()) {
+        for (const CCar& car : document.m_world.m_cars) {
+            positions.insert(positions.end(), {car.m_from, car.m_to, car.m_distance, car.m_state});
+        }
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+} // namespace
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Program> m_program;
+    std::unique_ptr<ModalScript> m_script;
+    QTemporaryDir m_dir;
+
+    CMainFrame& Frame() { return m_program->frame; }
+    CVelmoraDoc& Document() { return m_program->document; }
+
+  private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("Velmora tests"));
+        QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    }
+    void init() {
+        QSettings().clear();
+        m_script = std::make_unique<ModalScript>();
+        m_program = std::make_unique<Program>();
+        Frame().show();
+        Frame().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Frame()));
+    }
+    void cleanup() {
+        QCOMPARE(m_script->Unexpected(), 0);
+        QCOMPARE(m_script->Pending(), 0);
+        m_program.reset();
+        m_script.reset();
+    }
+
+    void startsUntitledAndReady() {
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled - Velmora"));
+        QCOMPARE(Frame().m_statusBar->currentMessage(), QStringLiteral("Ready"));
+        QVERIFY(!Frame().View().IsRunning());
+        QCOMPARE(Frame().View().Tool(), CVelmoraView::ToolNone);
+    }
+
+    void menuBar() {
+        const QList<QAction*> popups = Frame().menuBar()->actions();
+        QStringList titles;
+        for (const QAction* popup : popups) {
+            titles << popup->text();
+        }
+        QCOMPARE(titles, QStringList({"&Command", "Log", "&View", "&Help"}));
+        QCOMPARE(MenuTexts(popups[0]->menu()), QStringList({"&Play", "&Stop", "-", "Add car",
+                                                            "Remove car", "-", "View car info"}));
+        QCOMPARE(MenuTexts(popups[1]->menu()), QStringList({"Show log"}));
+        QCOMPARE(MenuTexts(popups[2]->menu()), QStringList({"&Toolbar", "&Status Bar"}));
+        QCOMPARE(MenuTexts(popups[3]->menu()), QStringList({"&About Velmora..."}));
+        for (const QAction* popup : popups) {
+            for (const QAction* item : popup->menu()->actions()) {
+                QVERIFY(item->isEnabled());
+                QVERIFY(!item->isIconVisibleInMenu() || item->icon().isNull());
+                QVERIFY(item->shortcut().isEmpty());
+            }
+        }
+        const auto checked = [&](int command) { return Frame().Action(command)->isChecked(); };
+        QVERIFY(!checked(ID_ADD_CAR) && !checked(ID_REMOVE_CAR) && !checked(ID_CAR_INFO));
+        QVERIFY(checked(AFX_IDW_TOOLBAR) && checked(AFX_IDW_STATUS_BAR));
+    }
+
+    void toolBarButtons() {
+        const QList<QAction*> actions = Frame().m_toolBar->actions();
+        QList<int> layout;
+        for (const QAction* action : actions) {
+            layout << (action->isSeparator() ? 0 : action->data().toInt());
+        }
+        QCOMPARE(layout, QList<int>({ID_PLAY, ID_STOP, 0, ID_SHOW_LOG, 0, ID_ADD_CAR, ID_REMOVE_CAR,
+                                     ID_CAR_INFO}));
+        QCOMPARE(Frame().m_toolBar->iconSize(), QSize(29, 25));
+        QCOMPARE(Frame().m_toolImages.size(), 7);
+        const int pictures[] = {0, 1, -1, 2, -1, 3, 4, 5};
+        for (int i = 0; i < actions.size(); ++i) {
+            if (pictures[i] < 0) {
+                continue;
+            }
+            auto* button =
+                qobject_cast<QToolButton*>(Frame().m_toolBar->widgetForAction(actions[i]));
+            QCOMPARE(button->size(), QSize(36, 31));
+            QVERIFY(button->isEnabled() && !button->isChecked());
+            const QIcon icon = actions[i]->icon();
+            const auto picture = [&](QIcon::Mode mode) {
+                return icon.pixmap(QSize(29, 25), mode).toImage();
+            };
+            QCOMPARE(picture(QIcon::Normal), Frame().m_toolImages[pictures[i]].toImage());
+            QCOMPARE(picture(QIcon::Active), Frame().m_hotToolImages[pictures[i]].toImage());
+            QCOMPARE(picture(QIcon::Disabled), Frame().m_disabledToolImages[pictures[i]].toImage());
+        }
+    }
+
+    // The normal pictures keep the drawing and lie on the face colour; the hot
+    // ones lie on the highlight colour.
+    void toolBarPicturesUseTheDesktopColours() {
+        const QPalette palette = Frame().palette();
+        const QImage normal = Frame().m_toolImages[0].toImage();
+        const QImage hot = Frame().m_hotToolImages[0].toImage();
+        QCOMPARE(normal.pixelColor(0, 0), palette.color(QPalette::Button));
+        QCOMPARE(hot.pixelColor(0, 0), palette.color(QPalette::Light));
+    }
+
+    void toolTips_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("Play") << ID_PLAY << "Play";
+        QTest::newRow("Stop") << ID_STOP << "Stop";
+        QTest::newRow("Show log") << ID_SHOW_LOG << "Show log";
+        QTest::newRow("Add car") << ID_ADD_CAR << "";
+        QTest::newRow("Remove car") << ID_REMOVE_CAR << "";
+        QTest::newRow("View car info") << ID_CAR_INFO << "";
+    }
+    void toolTips() {
+        QFETCH(int, command);
+        QFETCH(QString, tip);
+        QToolButton* button = Button(Frame(), command);
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(button, &help);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
+        QToolTip::hideText();
+    }
+
+    void toolBarShowsNoPrompt() {
+        Frame().m_statusBar->SetMessageText(QStringLiteral("before"));
+        QToolButton* button = Button(Frame(), ID_PLAY);
+        QTest::mouseMove(button, QPoint(10, 10));
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(button, &enter);
+        QCOMPARE(Frame().m_statusBar->currentMessage(), QStringLiteral("before"));
+    }
+
+    void menuPrompts_data() {
+        QTest::addColumn<int>("popup");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("Play") << 0 << ID_PLAY << "Play";
+        QTest::newRow("Stop") << 0 << ID_STOP << "Stop";
+        QTest::newRow("Add car, no string") << 0 << ID_ADD_CAR << "";
+        QTest::newRow("Show log") << 1 << ID_SHOW_LOG << "Log";
+        QTest::newRow("Toolbar") << 2 << AFX_IDW_TOOLBAR << "Show or hide the toolbar";
+        QTest::newRow("Status Bar") << 2 << AFX_IDW_STATUS_BAR << "Show or hide the status bar";
+        QTest::newRow("About") << 3 << ID_APP_ABOUT
+                               << "Display program information, version number and copyright";
+    }
+    void menuPrompts() {
+        QFETCH(int, popup);
+        QFETCH(int, command);
+        QFETCH(QString, prompt);
+        QMenu* menu = Frame().menuBar()->actions()[popup]->menu();
+        Frame().menuBar()->setActiveAction(menu->menuAction());
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        menu->setActiveAction(Frame().Action(command));
+        QCOMPARE(Frame().m_statusBar->currentMessage(), prompt);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_COMPARE(Frame().m_statusBar->currentMessage(), QStringLiteral("Ready"));
+        Frame().m_statusBar->SetMessageText(QStringLiteral("X 1  Y 1"));
+        QTest::keyClick(Frame().menuBar(), Qt::Key_Escape);
+        QCOMPARE(Frame().m_statusBar->currentMessage(), QStringLiteral("Ready"));
+    }
+
+    void viewMenuShowsAndHidesBars_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("Toolbar") << AFX_IDW_TOOLBAR;
+        QTest::newRow("Status Bar") << AFX_IDW_STATUS_BAR;
+    }
+    void viewMenuShowsAndHidesBars() {
+        QFETCH(int, command);
+        QWidget* bar = command == AFX_IDW_TOOLBAR ? static_cast<QWidget*>(Frame().m_toolBar)
+                                                  : Frame().m_statusBar;
+        QAction* action = Frame().Action(command);
+        action->trigger();
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!action->isChecked());
+        action->trigger();
+        QVERIFY(bar->isVisible());
+        QVERIFY(action->isChecked());
+    }
+
+    void statusBarPanes() {
+        CStatusBar* bar = Frame().m_statusBar;
+        QLabel* caps = bar->Indicator(0);
+        QLabel* num = bar->Indicator(1);
+        QLabel* scroll = bar->Indicator(2);
+        QVERIFY(caps->x() < num->x() && num->x() < scroll->x());
+        QVERIFY(caps->x() > bar->width() / 2);
+        bar->ShowLockKeys({true, false, true});
+        QCOMPARE(caps->text(), QStringLiteral("CAP"));
+        QCOMPARE(num->text(), QString());
+        QCOMPARE(scroll->text(), QStringLiteral("SCRL"));
+        bar->ShowLockKeys({false, true, false});
+        QCOMPARE(caps->text(), QString());
+        QCOMPARE(num->text(), QStringLiteral("NUM"));
+    }
+
+    void keysWithoutCommandsDoNothing_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+X") << int(Qt::Key_X) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier);
+        QTest::newRow("Alt+Backspace") << int(Qt::Key_Backspace) << int(Qt::AltModifier);
+        QTest::newRow("Shift+Del") << int(Qt::Key_Delete) << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Ins") << int(Qt::Key_Insert) << int(Qt::ControlModifier);
+        QTest::newRow("Shift+Ins") << int(Qt::Key_Insert) << int(Qt::ShiftModifier);
+        QTest::newRow("F6") << int(Qt::Key_F6) << int(Qt::NoModifier);
+        QTest::newRow("Shift+F6") << int(Qt::Key_F6) << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+N") << int(Qt::Key_N) << int(Qt::ControlModifier);
+    }
+    void keysWithoutCommandsDoNothing() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Frame().View().OnPlay();
+        const Snapshot before(Frame(), Document());
+        QTest::keyClick(&Frame().View(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Snapshot(Frame(), Document()), before);
+    }
+
+    // Save asks for a name once and writes an empty file; later saves rewrite
+    // it without asking.
+    void saveWritesAnEmptyFile() {
+        const QString path = m_dir.filePath(QStringLiteral("city.vel"));
+        m_script->Expect(ChooseFile(path));
+        Frame().View().OnPlay();
+        QTest::keyClick(&Frame().View(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ReadAll(path), QByteArray());
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("city.vel - Velmora"));
+        QVERIFY(Frame().View().IsRunning());
+
+        WriteBytes(path, "not empty");
+        QTest::keyClick(&Frame().View(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ReadAll(path), QByteArray());
+        QCOMPARE(CRecentFileList::Files(), QStringList({QFileInfo(path).absoluteFilePath()}));
+    }
+
+    void saveCancelledWritesNothing() {
+        m_script->Expect([](QDialog&) { return int(QDialog::Rejected); });
+        QTest::keyClick(&Frame().View(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled - Velmora"));
+        QVERIFY(CRecentFileList::Files().isEmpty());
+    }
+
+    // Open reads nothing: only the caption changes. New forgets the name.
+    void openChangesOnlyTheCaption() {
+        const QString path = m_dir.filePath(QStringLiteral("notes.txt"));
+        WriteBytes(path, "anything at all");
+        Frame().View().OnPlay();
+        Snapshot before(Frame(), Document());
+        m_script->Expect(ChooseFile(path));
+        QTest::keyClick(&Frame().View(), Qt::Key_O, Qt::ControlModifier);
+        before.caption = QStringLiteral("notes.txt - Velmora");
+        QCOMPARE(Snapshot(Frame(), Document()), before);
+        QCOMPARE(ReadAll(path), QByteArray("anything at all"));
+
+        QTest::keyClick(&Frame().View(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled - Velmora"));
+        QVERIFY(Frame().View().IsRunning());
+    }
+
+    void openUnreadableFileIsReported() {
+        QVERIFY(!Frame().OpenDocumentFile(m_dir.filePath(QStringLiteral("missing"))));
+        QCOMPARE(m_script->Messages().size(), 1);
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled - Velmora"));
+    }
+
+    void recentFileListKeepsFourNewestFirst() {
+        QStringList paths;
+        for (int i = 0; i < 5; ++i) {
+            paths << m_dir.filePath(QStringLiteral("file%1").arg(i));
+            WriteBytes(paths.last(), "x");
+            QVERIFY(Frame().OpenDocumentFile(paths.last()));
+        }
+        QCOMPARE(CRecentFileList::Files(), QStringList({paths[4], paths[3], paths[2], paths[1]}));
+        QVERIFY(Frame().OpenDocumentFile(paths[2]));
+        QCOMPARE(CRecentFileList::Files(), QStringList({paths[2], paths[4], paths[3], paths[1]}));
+    }
+
+    void printDrawsTheScene() {
+        const QString path = m_dir.filePath(QStringLiteral("scene.pdf"));
+        m_script->Expect([path](QDialog& dialog) {
+            QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(path);
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(&Frame().View(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(ReadAll(path).startsWith("%PDF"));
+    }
+
+    void aboutBoxCloses_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("OK") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void aboutBoxCloses() {
+        QFETCH(bool, escape);
+        const Snapshot before(Frame(), Document());
+        bool closed = false;
+        QStringList texts;
+        m_script->Expect([&](QDialog& dialog) {
+            dialog.show();
+            for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+                texts << label->text();
+            }
+            texts << dialog.windowTitle();
+            if (escape) {
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            } else {
+                QTest::mouseClick(dialog.findChild<QAbstractButton*>(), Qt::LeftButton);
+            }
+            closed = !dialog.isVisible();
+            return dialog.result();
+        });
+        Frame().Action(ID_APP_ABOUT)->trigger();
+        QVERIFY(closed);
+        QVERIFY(texts.contains(QStringLiteral("About Velmora")));
+        QVERIFY(texts.contains(QStringLiteral("Velmora")));
+        QCOMPARE(Snapshot(Frame(), Document()), before);
+    }
+};
+
+QTEST_MAIN(MainFrameTest)
+#include "main_frame_test.moc"

@@ -1,0 +1,19 @@
+#include "test_city.hpp"
+
+#include "sim/grid_city.hpp"
+
+void BuildTestCity(CWorld& world) {
+    const GridCity city{3, 3};
+    world.m_junctions = city.Build();
+    world.m_background.width = city.MapWidth();
+    world.m_background.height = city.MapHeight();
+    world.m_background.pixels.assign(static_cast<std::size_t>(city.MapWidth()) * city.MapHeight(),
+                                     0xFF808080u);
+    world.CreateInitialFleet();
+}
+
+void RemoveAllCars(CWorld& world) {
+    while (!world.m_cars.empty()) {
+        world.RemoveCar(0);
+    }
+}

@@ -1,0 +1,119 @@
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+#include <cstdio>
+#include <unistd.h>
+
+#include "app/velmora_app.hpp"
+#include "modal_script.hpp"
+#include "test_city.hpp"
+#include "ui/status_bar.hpp"
+
+namespace {
+
+// Collects what is written to the standard error stream while it lives.
+class StderrCapture {
+  public:
+    StderrCapture() {
+        m_file.open();
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { Restore(); }
+    QString Text() {
+        Restore();
+        m_file.seek(0);
+        return QString::fromUtf8(m_file.readAll());
+    }
+
+  private:
+    void Restore() {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+            m_saved = -1;
+        }
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+} // namespace
+
+class VelmoraAppTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void startsUntitledStoppedAndReady() {
+        ModalScript script;
+        CVelmoraApp app;
+        QVERIFY(app.InitInstance({}, BuildTestCity));
+        CMainFrame* frame = app.MainWindow();
+        QVERIFY(frame->isVisible());
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Untitled - Velmora"));
+        QCOMPARE(frame->m_statusBar->currentMessage(), QStringLiteral("Ready"));
+        QVERIFY(!frame->View().IsRunning());
+        QCOMPARE(frame->View().Tool(), CVelmoraView::ToolNone);
+        QCOMPARE(QCoreApplication::organizationName(),
+                 QStringLiteral("Local AppWizard-Generated Applications"));
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Velmora"));
+        QVERIFY(frame->close());
+        QCOMPARE(script.Unexpected(), 0);
+    }
+
+    // Without world files the program ends before any window shows, and says
+    // why in a message box and on the error stream.
+    void loadErrorEndsStartUp() {
+        QTemporaryDir empty;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(empty.path());
+        ModalScript script;
+        CVelmoraApp app;
+        StderrCapture capture;
+        const bool started = app.InitInstance({});
+        const QString errors = capture.Text();
+        QDir::setCurrent(previous);
+
+        QVERIFY(!started);
+        QVERIFY(!app.MainWindow());
+        QCOMPARE(script.Messages().size(), 1);
+        const QString message = script.Messages().first();
+        QVERIFY2(message.startsWith(QStringLiteral("Failed to create empty document.\n")),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("World.txt")), qPrintable(message));
+        QCOMPARE(errors, message + QLatin1Char('\n'));
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            QVERIFY(!window->isVisible());
+        }
+    }
+
+    void opensAFileNamedOnTheCommandLine() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("street.map"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        ModalScript script;
+        CVelmoraApp app;
+        QVERIFY(app.InitInstance({path}, BuildTestCity));
+        QCOMPARE(app.MainWindow()->windowTitle(), QStringLiteral("street.map - Velmora"));
+    }
+
+    void unreadableCommandLineFileEndsStartUp() {
+        ModalScript script;
+        CVelmoraApp app;
+        QVERIFY(!app.InitInstance({QStringLiteral("/nonexistent/velmora/file")}, BuildTestCity));
+        QCOMPARE(script.Messages().size(), 1);
+        QVERIFY(!app.MainWindow()->isVisible());
+    }
+};
+
+QTEST_MAIN(VelmoraAppTest)
+#include "velmora_app_test.moc"
