@@ -66,7 +66,9 @@ void BM_RepaintDefaultCity(benchmark::State& state) {
     }
 }
 
-void BM_RepaintGridCity(benchmark::State& state) {
+// Repaints, after a step each when `step` is set, the middle of a city of
+// range(0) x range(0) junctions with range(1) cars.
+void RunGridCity(benchmark::State& state, bool step) {
     const int side = static_cast<int>(state.range(0));
     const QRect area = CentredView(side);
     CWorld world;
@@ -74,21 +76,18 @@ void BM_RepaintGridCity(benchmark::State& state) {
     CSceneRenderer renderer(world);
     QImage window(kView, QImage::Format_RGB32);
     for (auto _ : state) {
+        if (step) {
+            world.Step();
+        }
         Repaint(renderer, window, area);
     }
 }
 
+void BM_RepaintGridCity(benchmark::State& state) {
+    RunGridCity(state, false);
+}
 void BM_TickGridCity(benchmark::State& state) {
-    const int side = static_cast<int>(state.range(0));
-    const QRect area = CentredView(side);
-    CWorld world;
-    BuildGridCity(world, side, static_cast<int>(state.range(1)), area);
-    CSceneRenderer renderer(world);
-    QImage window(kView, QImage::Format_RGB32);
-    for (auto _ : state) {
-        world.Step();
-        Repaint(renderer, window, area);
-    }
+    RunGridCity(state, true);
 }
 
 } // namespace

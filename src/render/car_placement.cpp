@@ -18,6 +18,15 @@ int Trunc(double v) {
     return static_cast<int>(v);
 }
 
+// The integer multiples 1m, 3m and 5m of a step count, formed as integers and
+// then taken as doubles, which the paths scale by their factors.
+struct Multiples {
+    double x1, x3, x5;
+};
+Multiples MultiplesOf(int m) {
+    return {static_cast<double>(m), static_cast<double>(3 * m), static_cast<double>(5 * m)};
+}
+
 // Offsets that put a car on the right-hand lane of its heading.
 constexpr int kLaneX[4] = {5, -5, -5, 5};
 constexpr int kLaneY[4] = {5, 5, -5, -5};
@@ -93,52 +102,46 @@ int EntryHeading(int heading, int turn) {
 }
 
 MapPoint CrossingPoint(int k, int m, int X, int Y) {
-    const double m3 = 3 * m;
-    const double m5 = 5 * m;
-    const double m1 = m;
+    const Multiples s = MultiplesOf(m);
     switch (k) {
     case Heading::North:
-        return {Trunc((X - 7) + m3 * kStep), Trunc((Y + 25) - m5 * kStep)};
+        return {Trunc((X - 7) + s.x3 * kStep), Trunc((Y + 25) - s.x5 * kStep)};
     case Heading::East:
-        return {Trunc((X - 25) + m5 * kStep), Trunc((Y - 1) + m1 * kDrift)};
+        return {Trunc((X - 25) + s.x5 * kStep), Trunc((Y - 1) + s.x1 * kDrift)};
     case Heading::South:
-        return {Trunc((X + 7) - m3 * kStep), Trunc((Y - 25) + m5 * kStep)};
+        return {Trunc((X + 7) - s.x3 * kStep), Trunc((Y - 25) + s.x5 * kStep)};
     default:
-        return {Trunc((X + 25) - m5 * kStep), Trunc((Y + 1) - m1 * kDrift)};
+        return {Trunc((X + 25) - s.x5 * kStep), Trunc((Y + 1) - s.x1 * kDrift)};
     }
 }
 
 MapPoint RightBendPoint(int k, int n, int X, int Y) {
     const MapPoint p = CrossingPoint(k, 2, X, Y);
-    const double d3 = 3 * (n - 2);
-    const double d5 = 5 * (n - 2);
-    const double d1 = n - 2;
+    const Multiples d = MultiplesOf(n - 2);
     switch (k) {
     case Heading::North:
-        return {Trunc(p.x + d5 * kStep), Trunc(p.y - d3 * kStep)};
+        return {Trunc(p.x + d.x5 * kStep), Trunc(p.y - d.x3 * kStep)};
     case Heading::East:
-        return {Trunc(p.x + d1 * kDrift), Trunc(p.y + d5 * kStep)};
+        return {Trunc(p.x + d.x1 * kDrift), Trunc(p.y + d.x5 * kStep)};
     case Heading::South:
-        return {Trunc(p.x - d5 * kStep), Trunc(p.y + d3 * kStep)};
+        return {Trunc(p.x - d.x5 * kStep), Trunc(p.y + d.x3 * kStep)};
     default:
-        return {Trunc(p.x + d1 * kDrift), Trunc(p.y - d5 * kStep)};
+        return {Trunc(p.x + d.x1 * kDrift), Trunc(p.y - d.x5 * kStep)};
     }
 }
 
 MapPoint LeftBendPoint(int k, int n, int X, int Y) {
     const MapPoint p = CrossingPoint(k, 2, X, Y);
-    const double d3 = 3 * (n - 2);
-    const double d5 = 5 * (n - 2);
-    const double d1 = n - 2;
+    const Multiples d = MultiplesOf(n - 2);
     switch (k) {
     case Heading::North:
-        return {Trunc(p.x - d3 * kStep), Trunc(p.y - d5 * kStep)};
+        return {Trunc(p.x - d.x3 * kStep), Trunc(p.y - d.x5 * kStep)};
     case Heading::East:
-        return {Trunc(p.x + d5 * kStep), Trunc(p.y - d1 * kDrift)};
+        return {Trunc(p.x + d.x5 * kStep), Trunc(p.y - d.x1 * kDrift)};
     case Heading::South:
-        return {Trunc(p.x + d3 * kStep), Trunc(p.y + d5 * kStep)};
+        return {Trunc(p.x + d.x3 * kStep), Trunc(p.y + d.x5 * kStep)};
     default:
-        return {Trunc(p.x - d5 * kStep), Trunc(p.y + d1 * kDrift)};
+        return {Trunc(p.x - d.x5 * kStep), Trunc(p.y + d.x1 * kDrift)};
     }
 }
 
