@@ -109,25 +109,12 @@ TEST(PlaceCar, ATurnBackNeverLeavesItsPictureGroup) {
 }
 
 TEST(PlaceCar, RightTurnLeavingEast) {
-    ExpectFrames(Animate(6, Heading::East, TurnDirection::Right, true, 8),
-                 {{293, 225},
-                  {295, 221},
-                  {297, 217},
-                  {301, 214},
-                  {305, 212},
-                  {311, 209},
-                  {315, 211},
-                  {319, 212}},
+    // The lamp changes the picture, never the path.
+    const std::vector<MapPoint> centres = {{293, 225}, {295, 221}, {297, 217}, {301, 214},
+                                           {305, 212}, {311, 209}, {315, 211}, {319, 212}};
+    ExpectFrames(Animate(6, Heading::East, TurnDirection::Right, true, 8), centres,
                  {1, 1, 4, 4, 4, 10, 10, 10});
-    ExpectFrames(Animate(6, Heading::East, TurnDirection::Right, false, 8),
-                 {{293, 225},
-                  {295, 221},
-                  {297, 217},
-                  {301, 214},
-                  {305, 212},
-                  {311, 209},
-                  {315, 211},
-                  {319, 212}},
+    ExpectFrames(Animate(6, Heading::East, TurnDirection::Right, false, 8), centres,
                  {0, 0, 3, 3, 3, 9, 9, 9});
 }
 
