@@ -9,12 +9,16 @@
 
 #include "render/frame.hpp"
 #include "render/scene_renderer.hpp"
+#include "render/video_encoder.hpp"
+
+using velmora::CVideoEncoder;
 
 struct CFrameWriter::Impl {
     CSceneRenderer renderer;
-    std::filesystem::path directory;
+    std::filesystem::path directory; // empty: no pictures
     int64_t every;
     QRect area;
+    std::optional<CVideoEncoder> video;
 };
 
 namespace {
@@ -25,11 +29,17 @@ std::string FrameName(int64_t step) {
     return name;
 }
 
+// A video plays in real time: the window steps once per 50 ms tick, and a
+// frame stands for `every` steps.
+QString VideoFrameRate(int64_t every) {
+    return QStringLiteral("20/%1").arg(every);
+}
+
 } // namespace
 
-CFrameWriter::CFrameWriter(CWorld& world, const std::filesystem::path& directory, int64_t every,
-                           const std::optional<FrameArea>& viewport)
-    : m_impl(new Impl{CSceneRenderer(world), directory, every, {}}) {
+CFrameWriter::CFrameWriter(CWorld& world, const CliOptions& options)
+    : m_impl(new Impl{CSceneRenderer(world), options.framesDir, options.framesEvery, {}, {}}) {
+    const std::optional<FrameArea>& viewport = options.viewport;
     m_impl->area = viewport ? QRect(viewport->x, viewport->y, viewport->width, viewport->height)
                             : QRect(QPoint(0, 0), m_impl->renderer.SceneSize());
     const int64_t pixels = static_cast<int64_t>(m_impl->area.width()) * m_impl->area.height();
@@ -38,9 +48,13 @@ CFrameWriter::CFrameWriter(CWorld& world, const std::filesystem::path& directory
                                  " x " + std::to_string(m_impl->area.height()) +
                                  " pixels is too large; choose a part with --viewport");
     }
+    if (!options.videoFile.empty()) {
+        m_impl->video.emplace(QString::fromStdString(options.videoFile), m_impl->area.size(),
+                              VideoFrameRate(options.framesEvery));
+    }
+    const std::filesystem::path& directory = m_impl->directory;
     std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) {
+    if (!directory.empty() && (std::filesystem::create_directories(directory, error), error)) {
         throw std::runtime_error(directory.string() + ": cannot create: " + error.message());
     }
 }
@@ -51,9 +65,21 @@ void CFrameWriter::AfterStep(int64_t step) {
     if (step % m_impl->every != 0) {
         return;
     }
-    const std::filesystem::path file = m_impl->directory / FrameName(step);
     const QImage frame = RenderFrame(m_impl->renderer, m_impl->area);
+    if (m_impl->video) {
+        m_impl->video->AddFrame(frame);
+    }
+    if (m_impl->directory.empty()) {
+        return;
+    }
+    const std::filesystem::path file = m_impl->directory / FrameName(step);
     if (!frame.save(QString::fromStdString(file.string()), "PNG")) {
         throw std::runtime_error(file.string() + ": cannot write");
+    }
+}
+
+void CFrameWriter::Finish() {
+    if (m_impl->video) {
+        m_impl->video->Finish();
     }
 }

@@ -1,28 +1,29 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <optional>
 
 #include "cli/options.hpp"
 
 class CWorld;
 
-// Writes the scene as DIR/frame-000123.png after every M-th step: the whole
-// map, or only the viewport the options give.
+// Writes the scene after every M-th step as DIR/frame-000123.png, as the
+// next picture of a video, or both: the whole map, or only the viewport the
+// options give.
 class CFrameWriter {
   public:
     // The largest frame, in pixels, that is drawn as one picture.
     static constexpr int64_t kMaxPixels = 100'000'000;
 
-    CFrameWriter(CWorld& world, const std::filesystem::path& directory, int64_t every,
-                 const std::optional<FrameArea>& viewport);
+    // Starts the video, if one is asked for, before anything is simulated.
+    CFrameWriter(CWorld& world, const CliOptions& options);
     ~CFrameWriter();
 
     // After step `step`; writes a frame if the step is due. Raises an error
     // naming the file that cannot be written.
     void AfterStep(int64_t step);
+    // Completes the video file; raises an error if it could not be written.
+    void Finish();
 
   private:
     struct Impl;

@@ -1,15 +1,18 @@
 #include <stdexcept>
+#include <string>
 
 #include "cli/frame_writer.hpp"
 
 // Built without the Qt parts: there is nothing to draw frames with.
 struct CFrameWriter::Impl {};
 
-CFrameWriter::CFrameWriter(CWorld&, const std::filesystem::path&, int64_t,
-                           const std::optional<FrameArea>&) {
-    throw std::runtime_error("--frames: this velmora-cli was built without the renderer");
+CFrameWriter::CFrameWriter(CWorld&, const CliOptions& options) {
+    throw std::runtime_error(std::string(options.framesDir.empty() ? "--video" : "--frames") +
+                             ": this velmora-cli was built without the renderer");
 }
 
 CFrameWriter::~CFrameWriter() = default;
 
 void CFrameWriter::AfterStep(int64_t) {}
+
+void CFrameWriter::Finish() {}

@@ -72,11 +72,14 @@ constexpr OptionEntry kOptions[] = {
      [](CliOptions& o, std::string_view v) { o.spawn = ParseNumber("--spawn", v, 0, kMaxCars); }},
     {"--frames", "DIR", "write the scene as DIR/frame-000123.png after every M-th step",
      [](CliOptions& o, std::string_view v) { o.framesDir = std::string(v); }},
-    {"--frames-every", "M", "with --frames: every M-th step (default: 1)",
+    {"--video", "FILE", "record the scene as a video through the ffmpeg program (FILE.mp4)",
+     [](CliOptions& o, std::string_view v) { o.videoFile = std::string(v); }},
+    {"--frames-every", "M", "with --frames or --video: every M-th step (default: 1)",
      [](CliOptions& o, std::string_view v) {
          o.framesEvery = ParseNumber("--frames-every", v, 1, kMaxCount);
      }},
-    {"--viewport", "X,Y,W,H", "with --frames: only this rectangle of the map, in map pixels",
+    {"--viewport", "X,Y,W,H",
+     "with --frames or --video: only this rectangle of the map, in map pixels",
      [](CliOptions& o, std::string_view v) { o.viewport = ParseViewport(v); }},
     {"--help", "", "print this text", [](CliOptions& o, std::string_view) { o.help = true; }},
 };
@@ -124,8 +127,8 @@ CliOptions ParseOptions(int argc, const char* const argv[]) {
         throw UsageError("--dump-every needs --dump");
     }
     for (const char* option : {"--frames-every", "--viewport"}) {
-        if (seen.count(option) != 0 && options.framesDir.empty()) {
-            throw UsageError(std::string(option) + " needs --frames");
+        if (seen.count(option) != 0 && options.framesDir.empty() && options.videoFile.empty()) {
+            throw UsageError(std::string(option) + " needs --frames or --video");
         }
     }
     return options;

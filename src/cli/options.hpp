@@ -25,6 +25,7 @@ struct CliOptions {
     bool stats = false;
     int64_t spawn = 0;
     std::string framesDir; // empty: no frames
+    std::string videoFile; // empty: no video
     int64_t framesEvery = 1;
     std::optional<FrameArea> viewport; // none: the whole map
     bool help = false;

@@ -56,8 +56,8 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
         stats.emplace(world);
     }
     std::optional<CFrameWriter> frames;
-    if (!options.framesDir.empty()) {
-        frames.emplace(world, options.framesDir, options.framesEvery, options.viewport);
+    if (!options.framesDir.empty() || !options.videoFile.empty()) {
+        frames.emplace(world, options);
     }
     CSpawner spawner(static_cast<int>(options.spawn));
     // Spawned cars join before the step that they first drive in.
@@ -104,6 +104,9 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
         progress.Update(step);
     }
     progress.Finish();
+    if (frames) {
+        frames->Finish();
+    }
     dump.Close();
     if (options.logCar) {
         PrintFinalLog(world, *options.logCar, out);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdio>
+#include <string>
 
 #include "cli_run_fixture.hpp"
 #include "render/frame.hpp"
@@ -30,6 +32,44 @@ TEST_F(CliRunTest, WritesFramesOfTheMapOrAViewport) {
     ASSERT_EQ(part.status, 0) << part.err;
     const QImage frame(QString::fromStdString(Scratch("part/frame-000001.png").string()));
     EXPECT_EQ(frame.size(), QSize(30, 40));
+}
+
+// What ffprobe reports of a video's first stream: "frames,seconds".
+std::string ProbeVideo(const std::filesystem::path& video) {
+    const std::string command = "ffprobe -v error -count_frames -select_streams v:0 "
+                                "-show_entries stream=nb_read_frames,duration -of csv=p=0 '" +
+                                video.string() + "'";
+    std::string result;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            result += buffer;
+        }
+        pclose(pipe);
+    }
+    return result;
+}
+
+// Ten seconds of the bundled city at the window's pace: 200 steps of 50 ms,
+// one frame every second step.
+TEST_F(CliRunTest, RecordsAVideoThatPlaysInRealTime) {
+    const RunResult run =
+        Run("--dir '" VELMORA_BUNDLED_WORLD "' --steps 200 --video city.mp4 --frames-every 2 "
+            "--viewport 0,0,321,201");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ProbeVideo(Scratch("city.mp4")), "10.000000,100\n");
+}
+
+TEST_F(CliRunTest, VideoFailuresNameTheFile) {
+    const std::string video = " --steps 100000000 --video clip.mp4";
+    const RunResult noFfmpeg = Run(WorldArg() + video, "PATH=/nonexistent");
+    EXPECT_EQ(noFfmpeg.status, 1);
+    EXPECT_EQ(noFfmpeg.err, "velmora-cli: clip.mp4: cannot record video: the ffmpeg program is "
+                            "not installed (Debian package ffmpeg)\n");
+
+    const RunResult noFolder = Run(WorldArg() + " --steps 3 --video missing/clip.mp4");
+    EXPECT_EQ(noFolder.status, 1);
+    EXPECT_EQ(noFolder.err.rfind("velmora-cli: missing/clip.mp4: ffmpeg", 0), 0) << noFolder.err;
 }
 
 } // namespace

@@ -33,9 +33,10 @@ class CliRunTest : public ::testing::Test {
     std::filesystem::path World() const { return m_world.Path(); }
     std::filesystem::path Scratch(const std::string& name) const { return m_scratch.Path() / name; }
 
-    RunResult Run(const std::string& args) const {
-        const std::string command = "cd '" + m_scratch.Path().string() + "' && '" VELMORA_CLI "' " +
-                                    args + " > out.txt 2> err.txt";
+    // `environment` goes before the program: "PATH=/x" runs it with that.
+    RunResult Run(const std::string& args, const std::string& environment = "") const {
+        const std::string command = "cd '" + m_scratch.Path().string() + "' && " + environment +
+                                    " '" VELMORA_CLI "' " + args + " > out.txt 2> err.txt";
         const int raw = std::system(command.c_str());
         RunResult result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

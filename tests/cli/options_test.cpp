@@ -58,7 +58,7 @@ TEST(ParseOptions, RejectsWhatCannotBeRun) {
         {{"--dump-every", "2"}, "--dump-every needs --dump"},
         {{"--stats=yes"}, "--stats takes no value"},
         {{"--steps", "1", "--steps", "2"}, "--steps given twice"},
-        {{"--frames-every", "2"}, "--frames-every needs --frames"},
+        {{"--frames-every", "2"}, "--frames-every needs --frames or --video"},
         {{"--frames", "f", "--viewport", "1,2,3"}, "--viewport: expected X,Y,W,H, found \"1,2,3\""},
         {{"--frames", "f", "--viewport", "1,2,0,4"},
          "--viewport: expected a whole number from 1, found \"0\""},
@@ -76,9 +76,10 @@ TEST(ParseOptions, RejectsWhatCannotBeRun) {
 
 TEST(UsageText, ListsEveryOption) {
     const std::string usage = UsageText();
-    for (const char* option : {"--dir DIR", "--steps N", "--script FILE", "--log K", "--dump FILE",
-                               "--dump-every M", "--stats", "--spawn N", "--frames DIR",
-                               "--frames-every M", "--viewport X,Y,W,H", "--help"}) {
+    for (const char* option :
+         {"--dir DIR", "--steps N", "--script FILE", "--log K", "--dump FILE", "--dump-every M",
+          "--stats", "--spawn N", "--frames DIR", "--frames-every M", "--viewport X,Y,W,H",
+          "--video FILE", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
