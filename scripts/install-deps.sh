@@ -8,6 +8,7 @@ packages=(
     libx11-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
+    ffmpeg
 )
 
 missing=()
