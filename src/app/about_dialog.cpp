@@ -6,6 +6,7 @@
 #include "app/dialog_units.hpp"
 #include "app/resource_ids.hpp"
 #include "app/resources.hpp"
+#include "velmora/version.hpp"
 
 namespace {
 
@@ -29,10 +30,12 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     icon->setGeometry(QRect(units.Rect(11, 17, 0, 0).topLeft(), QSize(32, 32)));
 
     AddText(this, QStringLiteral("Velmora"), units.Rect(40, 10, 119, 8));
-    AddText(this, QStringLiteral("By the Velmora developers"), units.Rect(40, 25, 119, 8));
+    AddText(this, QStringLiteral("Version %1").arg(QString::fromUtf8(velmora::kVersion)),
+            units.Rect(40, 25, 119, 8));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setGeometry(units.Rect(178, 7, 50, 16));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    AddText(this, QStringLiteral("Each car has its own automaton"), units.Rect(39, 40, 134, 8));
+    AddText(this, QStringLiteral("Copyright © %1").arg(QString::fromUtf8(velmora::kCopyright)),
+            units.Rect(39, 40, 134, 8));
 }

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-// Help > About: the program's icon, name, author and credits, closed by OK,
+// Help > About: the program's icon, name, version and copyright, closed by OK,
 // Escape or the close box.
 class CAboutDialog : public QDialog {
     Q_OBJECT

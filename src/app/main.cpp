@@ -1,45 +1,62 @@
 #include <QApplication>
+#include <QDir>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <variant>
 
+#include "app/start_options.hpp"
 #include "app/velmora_app.hpp"
+#include "cmdline/command_line.hpp"
 #include "sim/spawner.hpp"
 
 namespace {
 
-constexpr int kMaxSpawn = 10'000'000;
-
-// Takes "--spawn N" out of the arguments: N more cars for a large city. False
-// when N is not a count.
-bool TakeSpawnOption(QStringList& arguments, int& spawn) {
-    const qsizetype at = arguments.indexOf(QStringLiteral("--spawn"));
-    if (at < 0) {
-        return true;
-    }
-    bool isNumber = false;
-    spawn = at + 1 < arguments.size() ? arguments[at + 1].toInt(&isNumber) : 0;
-    arguments.remove(at, std::min<qsizetype>(2, arguments.size() - at));
-    return isNumber && spawn >= 0 && spawn <= kMaxSpawn;
+// --check: what a script or test needs to see that the window program
+// started on the world it was meant to.
+void PrintLoadedWorld(const QString& folder, std::size_t junctions, std::size_t cars) {
+    std::printf("world: %s\njunctions: %zu\ncars: %zu\n",
+                QDir(folder).absolutePath().toLocal8Bit().constData(), junctions, cars);
+    std::fflush(stdout);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    QStringList arguments = QApplication::arguments().mid(1);
-    int spawn = 0;
-    if (!TakeSpawnOption(arguments, spawn)) {
-        std::fprintf(stderr, "usage: velmora [--spawn N] [FILE]\n"
-                             "  --spawn N  put N more cars on the road of the loaded city\n");
-        return 2;
+    // The command line is read before the application object exists, so
+    // that --help and --version work without a display.
+    const std::variant<velmora::StartOptions, int> parsed =
+        velmora::ParseStartOptions(velmora::ArgumentList(argc, argv));
+    if (const int* status = std::get_if<int>(&parsed)) {
+        return *status;
     }
-    CVelmoraApp app;
-    const auto loadWorld = [spawn](CWorld& world) {
-        LoadWorldFromWorkingDirectory(world);
-        SpawnCars(world, spawn);
+    const velmora::StartOptions& options = std::get<velmora::StartOptions>(parsed);
+
+    QApplication application(argc, argv);
+    QString folder;
+    std::size_t junctions = 0;
+    std::size_t cars = 0;
+    const auto loadWorld = [&](CWorld& world) {
+        if (options.folder.isEmpty()) {
+            folder = velmora::LoadStartWorld(world);
+        } else {
+            folder = options.folder;
+            velmora::LoadWorldFolder(world, folder);
+        }
+        SpawnCars(world, options.spawn);
+        junctions = world.m_junctions.size();
+        cars = world.m_cars.size();
     };
-    if (!app.InitInstance(arguments, loadWorld)) {
+    CVelmoraApp app;
+    const QStringList files = options.file.isEmpty() ? QStringList() : QStringList(options.file);
+    if (!app.InitInstance(files, loadWorld)) {
         return EXIT_FAILURE;
+    }
+    if (options.check) {
+        QTimer::singleShot(0, &application, [&] {
+            PrintLoadedWorld(folder, junctions, cars);
+            QApplication::quit();
+        });
     }
     return QApplication::exec();
 }

@@ -8,15 +8,14 @@
 #include "app/resource_ids.hpp"
 #include "app/resources.hpp"
 #include "app/string_table.hpp"
-#include "load/world_loader.hpp"
-
-void LoadWorldFromWorkingDirectory(CWorld& world) {
-    LoadWorld(world, ".", "World.txt");
-}
+#include "velmora/version.hpp"
 
 bool CVelmoraApp::InitInstance(const QStringList& arguments, const WorldLoader& loadWorld) {
     QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     QCoreApplication::setApplicationName(LoadStringResource(AFX_IDS_APP_TITLE));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(velmora::kVersion));
+    // Names the installed org.velmora.Velmora.desktop, whose icon Wayland shows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
     QApplication::setWindowIcon(LoadIconResource(IDR_MAINFRAME));
 
     m_document = std::make_unique<CVelmoraDoc>();

@@ -4,10 +4,8 @@
 #include <memory>
 
 #include "app/velmora_doc.hpp"
+#include "app/world_location.hpp"
 #include "ui/main_frame.hpp"
-
-// Loads "World.txt" from the working directory.
-void LoadWorldFromWorkingDirectory(CWorld& world);
 
 // The application: one document, one main frame with its one view, for the
 // whole run.
@@ -17,7 +15,7 @@ class CVelmoraApp {
     // world), opens a file named on the command line and shows the window.
     // False when the program must end; the reason has been shown by then.
     bool InitInstance(const QStringList& arguments,
-                      const WorldLoader& loadWorld = LoadWorldFromWorkingDirectory);
+                      const WorldLoader& loadWorld = velmora::LoadStartWorld);
 
     CMainFrame* MainWindow() const { return m_mainFrame.get(); }
 

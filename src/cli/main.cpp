@@ -5,6 +5,7 @@
 
 #include "cli/options.hpp"
 #include "cli/runner.hpp"
+#include "velmora/version.hpp"
 
 int main(int argc, char* argv[]) {
     std::ios::sync_with_stdio(false);
@@ -15,9 +16,10 @@ int main(int argc, char* argv[]) {
         std::cerr << "velmora-cli: " << error.what() << "\n\n" << UsageText();
         return 2;
     }
-    if (options.help) {
-        std::cout << UsageText();
-        return 0;
+    if (options.help || options.version) {
+        std::cout << (options.help ? UsageText() : velmora::VersionText("velmora-cli"));
+        std::cout.flush();
+        return std::cout ? 0 : 1;
     }
     try {
         RunCli(options, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);

@@ -82,6 +82,8 @@ constexpr OptionEntry kOptions[] = {
      "with --frames or --video: only this rectangle of the map, in map pixels",
      [](CliOptions& o, std::string_view v) { o.viewport = ParseViewport(v); }},
     {"--help", "", "print this text", [](CliOptions& o, std::string_view) { o.help = true; }},
+    {"--version", "", "print the version and exit",
+     [](CliOptions& o, std::string_view) { o.version = true; }},
 };
 
 const OptionEntry& FindOption(std::string_view name) {

@@ -29,6 +29,7 @@ struct CliOptions {
     int64_t framesEvery = 1;
     std::optional<FrameArea> viewport; // none: the whole map
     bool help = false;
+    bool version = false;
 };
 
 // A command line that cannot be run; the runner answers it with the usage text.

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <sys/wait.h>
 
 #include "load/world_loader.hpp"
 #include "scratch_directory.hpp"
@@ -78,13 +79,28 @@ TEST(GeneratorRun, GraphOnlyWorldLoads) {
 TEST(GeneratorRun, RefusesBadArguments) {
     const fs::path refused = ScratchDirectory("refused");
     const std::string out = " --out " + Quoted(refused);
+    const std::string art = " --art " + Quoted(refused);
+    // A value that looks like an option is a forgotten value, and an empty
+    // one is no folder; either would otherwise make a folder of that name.
     for (const std::string& arguments :
          {std::string(), "--columns" + out, "--columns x" + out, "--rows 3 --frobnicate" + out,
-          "--columns 3 --rows 2" + out, "--columns 200 --rows 200" + out}) {
+          "--columns 3 --rows 2" + out, "--columns 200 --rows 200" + out, "--columns -3" + out,
+          "--out --graph-only" + art, "--out=" + art, "--out ''" + art, "--graph-only=yes" + out,
+          "--seed" + out, "stray" + out}) {
         SCOPED_TRACE(arguments);
-        EXPECT_NE(RunGenerator(arguments), 0);
+        const int status = RunGenerator(arguments);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
         EXPECT_TRUE(fs::is_empty(refused));
     }
+}
+
+// Joined to its option, a value may start with a dash.
+TEST(GeneratorRun, TakesAJoinedValueThatLooksLikeAnOption) {
+    const fs::path dir = ScratchDirectory("joined");
+    const std::string command = "cd " + Quoted(dir) + " && \"" + VELMORA_WORLDGEN +
+                                "\" --icons=--graph-only > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(fs::is_regular_file(dir / "--graph-only" / "48x48" / "apps" / "velmora.png"));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "test_city.hpp"
 #include "ui/main_frame.hpp"
 #include "ui/status_bar.hpp"
+#include "velmora/version.hpp"
 
 namespace {
 
@@ -397,6 +398,10 @@ class MainFrameTest : public QObject {
         QVERIFY(closed);
         QVERIFY(texts.contains(QStringLiteral("About Velmora")));
         QVERIFY(texts.contains(QStringLiteral("Velmora")));
+        // The About prompt promises the version number and the copyright.
+        QVERIFY(texts.contains(QStringLiteral("Version ") + QString::fromUtf8(velmora::kVersion)));
+        QVERIFY(texts.contains(QStringLiteral("Copyright © ") +
+                               QString::fromUtf8(velmora::kCopyright)));
         QCOMPARE(Snapshot(Frame(), Document()), before);
     }
 };

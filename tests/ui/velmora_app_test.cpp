@@ -5,12 +5,16 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <cstdio>
+#include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 #include "app/velmora_app.hpp"
+#include "app/world_location.hpp"
 #include "modal_script.hpp"
 #include "test_city.hpp"
 #include "ui/status_bar.hpp"
+#include "velmora/version.hpp"
 
 namespace {
 
@@ -64,6 +68,8 @@ class VelmoraAppTest : public QObject {
         QCOMPARE(QCoreApplication::organizationName(),
                  QStringLiteral("Local AppWizard-Generated Applications"));
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Velmora"));
+        QCOMPARE(QCoreApplication::applicationVersion(), QString::fromUtf8(velmora::kVersion));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.velmora.Velmora"));
         QVERIFY(frame->close());
         QCOMPARE(script.Unexpected(), 0);
     }
@@ -88,9 +94,50 @@ class VelmoraAppTest : public QObject {
         QVERIFY2(message.startsWith(QStringLiteral("Failed to create empty document.\n")),
                  qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("World.txt")), qPrintable(message));
+        // It names where it looked: the working folder and the bundled city's,
+        // which is not installed beside the test program.
+        QVERIFY2(message.contains(empty.path()), qPrintable(message));
+        QVERIFY2(message.contains(velmora::BundledWorldFolder()), qPrintable(message));
         QCOMPARE(errors, message + QLatin1Char('\n'));
         for (const QWidget* window : QApplication::topLevelWidgets()) {
             QVERIFY(!window->isVisible());
+        }
+    }
+
+    // The working folder's world comes first, the bundled city second.
+    void findsTheWorldFolder_data() {
+        QTest::addColumn<bool>("workingHasWorld");
+        QTest::addColumn<bool>("bundledHasWorld");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("both") << true << true << QStringLiteral("working");
+        QTest::newRow("working only") << true << false << QStringLiteral("working");
+        QTest::newRow("bundled only") << false << true << QStringLiteral("bundled");
+        QTest::newRow("neither") << false << false << QString();
+    }
+    void findsTheWorldFolder() {
+        QFETCH(bool, workingHasWorld);
+        QFETCH(bool, bundledHasWorld);
+        QFETCH(QString, found);
+        QTemporaryDir root;
+        const QDir dir(root.path());
+        for (const auto& [name, hasWorld] :
+             {std::pair(QStringLiteral("working"), workingHasWorld),
+              std::pair(QStringLiteral("bundled"), bundledHasWorld)}) {
+            QVERIFY(dir.mkdir(name));
+            QFile list(dir.filePath(name + QStringLiteral("/World.txt")));
+            QVERIFY(!hasWorld || list.open(QIODevice::WriteOnly));
+        }
+        const QString working = dir.filePath(QStringLiteral("working"));
+        const QString bundled = dir.filePath(QStringLiteral("bundled"));
+        try {
+            QCOMPARE(velmora::FindWorldFolder(working, bundled), dir.filePath(found));
+            QVERIFY(!found.isEmpty());
+        } catch (const std::runtime_error& error) {
+            QVERIFY(found.isEmpty());
+            const QString message = QString::fromUtf8(error.what());
+            QVERIFY2(message.contains(QStringLiteral("World.txt")) && message.contains(working) &&
+                         message.contains(bundled),
+                     qPrintable(message));
         }
     }
 

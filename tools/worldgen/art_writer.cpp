@@ -1,6 +1,7 @@
 #include "worldgen/art_writer.hpp"
 
 #include <stdexcept>
+#include <string>
 
 #include "worldgen/bmp_writer.hpp"
 #include "worldgen/cursor_art.hpp"
@@ -24,4 +25,15 @@ void WriteArt(const std::filesystem::path& directory) {
     WritePng(CursorImage(CursorSign::Question), directory / "cursor-133.png");
     WritePng(CursorImage(CursorSign::Plus), directory / "cursor-134.png");
     WritePng(ProgramIcon(), directory / "icon-128.png");
+}
+
+void WriteIcons(const std::filesystem::path& directory) {
+    const QImage icon = ProgramIcon();
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        const std::filesystem::path folder = directory / name / "apps";
+        std::filesystem::create_directories(folder);
+        WritePng(icon.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                 folder / "velmora.png");
+    }
 }

@@ -1,29 +1,33 @@
 #include <exception>
 #include <iostream>
-#include <string>
-#include <vector>
+#include <stdexcept>
+#include <variant>
 
+#include "cmdline/command_line.hpp"
 #include "worldgen/art_writer.hpp"
 #include "worldgen/options.hpp"
 #include "worldgen/world_writer.hpp"
 
 int main(int argc, char** argv) {
+    const std::variant<GeneratorOptions, int> parsed =
+        ParseOptions(velmora::ArgumentList(argc, argv));
+    if (const int* status = std::get_if<int>(&parsed)) {
+        return *status;
+    }
+    const GeneratorOptions& options = std::get<GeneratorOptions>(parsed);
     try {
-        const GeneratorOptions options =
-            ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-        if (options.help) {
-            std::cout << UsageText();
-            return 0;
-        }
         if (options.worldDirectory) {
             WriteWorld(options, *options.worldDirectory);
         }
         if (options.artDirectory) {
             WriteArt(*options.artDirectory);
         }
+        if (options.iconDirectory) {
+            WriteIcons(*options.iconDirectory);
+        }
         return 0;
     } catch (const std::invalid_argument& error) {
-        std::cerr << "velmora-worldgen: " << error.what() << "\n\n" << UsageText();
+        std::cerr << "velmora-worldgen: " << error.what() << "\n";
         return 2;
     } catch (const std::exception& error) {
         std::cerr << "velmora-worldgen: " << error.what() << "\n";

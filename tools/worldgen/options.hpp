@@ -1,24 +1,22 @@
 #pragma once
 
+#include <QStringList>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string>
-#include <vector>
+#include <variant>
 
 struct GeneratorOptions {
     std::optional<std::filesystem::path> worldDirectory; // --out
     std::optional<std::filesystem::path> artDirectory;   // --art
+    std::optional<std::filesystem::path> iconDirectory;  // --icons
     int columns = 5;
     int rows = 4;
     uint64_t seed = 1;
     bool graphOnly = false;
-    bool help = false;
 };
 
-// Reads the command line (without the program name). Throws
-// std::invalid_argument with a message for the user on anything unknown or
-// malformed.
-GeneratorOptions ParseOptions(const std::vector<std::string>& arguments);
-
-const char* UsageText();
+// Reads the command line (the program first): the options to run with, or
+// the status to exit with at once (0 after --help or --version, 2 after a
+// usage error), the text for the user already printed.
+std::variant<GeneratorOptions, int> ParseOptions(const QStringList& arguments);

@@ -1,0 +1,56 @@
+#include "app/start_options.hpp"
+
+#include <QFileInfo>
+
+#include "cmdline/command_line.hpp"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kMaxSpawn = 10'000'000;
+
+} // namespace
+
+// New options are one QCommandLineOption each, read after the parse.
+std::variant<StartOptions, int> ParseStartOptions(const QStringList& arguments) {
+    CommandLine commandLine(QStringLiteral("velmora"),
+                            QStringLiteral("Velmora: a city's traffic in which every car is "
+                                           "driven by its own automaton."));
+    const QCommandLineOption spawn(
+        QStringLiteral("spawn"), QStringLiteral("Put N more cars on the road of the loaded city."),
+        QStringLiteral("N"));
+    const QCommandLineOption check(
+        QStringLiteral("check"),
+        QStringLiteral("Start, print the loaded world's folder, junctions and cars, and quit."));
+    commandLine.AddOption(spawn);
+    commandLine.AddOption(check);
+    commandLine.AddPositional(
+        QStringLiteral("FOLDER|FILE"),
+        QStringLiteral("A world folder to load instead of the working folder's World.txt (or "
+                       "the bundled city), or a file to open."),
+        QStringLiteral("[FOLDER|FILE]"));
+    commandLine.AcceptQtOptions();
+    if (const std::optional<int> status = commandLine.Parse(arguments)) {
+        return *status;
+    }
+
+    const QCommandLineParser& parser = commandLine.Parser();
+    StartOptions options;
+    if (parser.isSet(spawn)) {
+        bool isNumber = false;
+        options.spawn = parser.value(spawn).toInt(&isNumber);
+        if (!isNumber || options.spawn < 0 || options.spawn > kMaxSpawn) {
+            return commandLine.UsageError(
+                QStringLiteral("--spawn expects a count from 0 to %1, not \"%2\"")
+                    .arg(kMaxSpawn)
+                    .arg(parser.value(spawn)));
+        }
+    }
+    options.check = parser.isSet(check);
+    const QString target = parser.positionalArguments().value(0);
+    (QFileInfo(target).isDir() ? options.folder : options.file) = target;
+    return options;
+}
+
+} // namespace velmora

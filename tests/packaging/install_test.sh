@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the build into a staging folder and checks what a desktop needs:
+# the files in their conventional places, the desktop entry and the AppStream
+# metainfo valid, and the installed window program, started from an empty
+# folder, running on the installed city.
+# Usage: install_test.sh BUILD_DIR
+set -euo pipefail
+build="$1"
+stage="$(mktemp -d)"
+trap 'rm -rf "$stage"' EXIT
+prefix="$stage/usr"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+share="$prefix/share"
+for file in bin/velmora bin/velmora-cli bin/velmora-worldgen \
+    share/velmora/world/World.txt share/velmora/world/Map.bmp share/velmora/world/Roads.txt \
+    "share/velmora/world/Car1 we l ll.bmp" \
+    share/applications/org.velmora.Velmora.desktop \
+    share/metainfo/org.velmora.Velmora.metainfo.xml \
+    share/doc/velmora/copyright share/doc/velmora/changelog.gz; do
+    [ -f "$prefix/$file" ] || { echo "FAIL: not installed: $file"; exit 1; }
+done
+for size in 16 24 32 48 64 128 256; do
+    icon="$share/icons/hicolor/${size}x${size}/apps/velmora.png"
+    file "$icon" | grep -q "PNG image data, $size x $size" || {
+        echo "FAIL: no ${size}x${size} icon: $(file "$icon")"
+        exit 1
+    }
+done
+
+desktop-file-validate "$share/applications/org.velmora.Velmora.desktop"
+appstreamcli validate --no-net "$share/metainfo/org.velmora.Velmora.metainfo.xml"
+
+# The window program finds the city relative to itself, so the staged copy
+# runs on the staged city.
+empty="$stage/empty"
+mkdir "$empty"
+report="$(cd "$empty" && QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/velmora" --check)"
+echo "$report"
+grep -qx "world: $share/velmora/world" <<<"$report"
+grep -Eqx "junctions: [1-9][0-9]*" <<<"$report"
+grep -qx "cars: 9" <<<"$report"
+[ -z "$(ls -A "$empty")" ] || { echo "FAIL: files left in the working folder"; exit 1; }
+echo "installed and started as expected"
