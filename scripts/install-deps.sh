@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     ffmpeg
-    desktop-file-utils appstream file dpkg-dev lintian
+    desktop-file-utils appstream file dpkg-dev lintian help2man
 )
 
 missing=()

@@ -16,7 +16,9 @@ constexpr int kMaxSpawn = 10'000'000;
 std::variant<StartOptions, int> ParseStartOptions(const QStringList& arguments) {
     CommandLine commandLine(QStringLiteral("velmora"),
                             QStringLiteral("Velmora: a city's traffic in which every car is "
-                                           "driven by its own automaton."));
+                                           "driven by its own automaton.\nWithout a FOLDER it "
+                                           "loads World.txt from the working folder or,\nwhen "
+                                           "there is none, the installed city."));
     const QCommandLineOption spawn(
         QStringLiteral("spawn"), QStringLiteral("Put N more cars on the road of the loaded city."),
         QStringLiteral("N"));
@@ -25,11 +27,9 @@ std::variant<StartOptions, int> ParseStartOptions(const QStringList& arguments) 
         QStringLiteral("Start, print the loaded world's folder, junctions and cars, and quit."));
     commandLine.AddOption(spawn);
     commandLine.AddOption(check);
-    commandLine.AddPositional(
-        QStringLiteral("FOLDER|FILE"),
-        QStringLiteral("A world folder to load instead of the working folder's World.txt (or "
-                       "the bundled city), or a file to open."),
-        QStringLiteral("[FOLDER|FILE]"));
+    commandLine.AddPositional(QStringLiteral("FOLDER|FILE"),
+                              QStringLiteral("A world folder to load, or a file to open."),
+                              QStringLiteral("[FOLDER|FILE]"));
     commandLine.AcceptQtOptions();
     if (const std::optional<int> status = commandLine.Parse(arguments)) {
         return *status;
