@@ -36,6 +36,6 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     ok->setGeometry(units.Rect(178, 7, 50, 16));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    AddText(this, QStringLiteral("Copyright © %1").arg(QString::fromUtf8(velmora::kCopyright)),
+    AddText(this, QStringLiteral("© %1").arg(QString::fromUtf8(velmora::kCopyright)),
             units.Rect(39, 40, 134, 8));
 }

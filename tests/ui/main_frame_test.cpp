@@ -380,10 +380,14 @@ class MainFrameTest : public QObject {
         const Snapshot before(Frame(), Document());
         bool closed = false;
         QStringList texts;
+        QStringList cutOff;
         m_script->Expect([&](QDialog& dialog) {
             dialog.show();
             for (const QLabel* label : dialog.findChildren<QLabel*>()) {
                 texts << label->text();
+                if (label->sizeHint().width() > label->width()) {
+                    cutOff << label->text();
+                }
             }
             texts << dialog.windowTitle();
             if (escape) {
@@ -396,12 +400,12 @@ class MainFrameTest : public QObject {
         });
         Frame().Action(ID_APP_ABOUT)->trigger();
         QVERIFY(closed);
+        QCOMPARE(cutOff, QStringList()); // every line fits its place in the box
         QVERIFY(texts.contains(QStringLiteral("About Velmora")));
         QVERIFY(texts.contains(QStringLiteral("Velmora")));
         // The About prompt promises the version number and the copyright.
         QVERIFY(texts.contains(QStringLiteral("Version ") + QString::fromUtf8(velmora::kVersion)));
-        QVERIFY(texts.contains(QStringLiteral("Copyright © ") +
-                               QString::fromUtf8(velmora::kCopyright)));
+        QVERIFY(texts.contains(QStringLiteral("© ") + QString::fromUtf8(velmora::kCopyright)));
         QCOMPARE(Snapshot(Frame(), Document()), before);
     }
 };
