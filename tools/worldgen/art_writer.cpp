@@ -27,6 +27,8 @@ void WriteArt(const std::filesystem::path& directory) {
     WritePng(ProgramIcon(), directory / "icon-128.png");
 }
 
+namespace velmora {
+
 void WriteIcons(const std::filesystem::path& directory) {
     const QImage icon = ProgramIcon();
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
@@ -37,3 +39,5 @@ void WriteIcons(const std::filesystem::path& directory) {
                  folder / "velmora.png");
     }
 }
+
+} // namespace velmora

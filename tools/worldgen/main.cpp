@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
             WriteArt(*options.artDirectory);
         }
         if (options.iconDirectory) {
-            WriteIcons(*options.iconDirectory);
+            velmora::WriteIcons(*options.iconDirectory);
         }
         return 0;
     } catch (const std::invalid_argument& error) {
