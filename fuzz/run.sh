@@ -12,14 +12,16 @@ seconds="${2:-60}"
 
 CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DVELMORA_FUZZ=ON -DVELMORA_GUI=OFF \
     -DVELMORA_BENCH=OFF -DVELMORA_WERROR=ON
-cmake --build "$build" --target road_graph_fuzz bmp_reader_fuzz
+cmake --build "$build" --target road_graph_fuzz bmp_reader_fuzz snapshot_fuzz
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-for target in road_graph bmp_reader; do
+# A snapshot holds a hundred log lines per car, so its inputs are longer.
+for entry in road_graph:4096 bmp_reader:4096 snapshot:16384; do
+    target="${entry%%:*}"
     echo "== ${target}_fuzz, ${seconds} s"
     mkdir -p "$scratch/$target"
     cp "$root/fuzz/corpus/$target/"* "$scratch/$target/"
-    "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 \
+    "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len="${entry#*:}" \
         -artifact_prefix="$build/fuzz/${target}-" "$scratch/$target"
 done

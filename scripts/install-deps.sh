@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev libgl-dev
     libx11-dev
     libgtest-dev libbenchmark-dev
+    nlohmann-json3-dev
     clang libclang-rt-14-dev
     ffmpeg
     desktop-file-utils appstream file dpkg-dev lintian help2man

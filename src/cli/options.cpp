@@ -81,6 +81,11 @@ constexpr OptionEntry kOptions[] = {
     {"--viewport", "X,Y,W,H",
      "with --frames or --video: only this rectangle of the map, in map pixels",
      [](CliOptions& o, std::string_view v) { o.viewport = ParseViewport(v); }},
+    {"--load-state", "FILE",
+     "continue the simulation saved in FILE, in the world folder it names, instead of --dir",
+     [](CliOptions& o, std::string_view v) { o.loadState = std::string(v); }},
+    {"--save-state", "FILE", "after the last step save the simulation to FILE",
+     [](CliOptions& o, std::string_view v) { o.saveState = std::string(v); }},
     {"--help", "", "print this text", [](CliOptions& o, std::string_view) { o.help = true; }},
     {"--version", "", "print the version and exit",
      [](CliOptions& o, std::string_view) { o.version = true; }},
@@ -125,6 +130,9 @@ CliOptions ParseOptions(int argc, const char* const argv[]) {
         }
         entry.apply(options, value);
     }
+    if (seen.count("--dir") != 0 && seen.count("--load-state") != 0) {
+        throw UsageError("--load-state names its own world folder; --dir cannot be given too");
+    }
     if (seen.count("--dump-every") != 0 && options.dumpFile.empty()) {
         throw UsageError("--dump-every needs --dump");
     }
@@ -148,7 +156,9 @@ std::string UsageText() {
         head.resize(std::max<std::size_t>(head.size() + 2, 20), ' ');
         text += head + std::string(entry.help) + "\n";
     }
-    return text + "\nScript lines, each applied after step S (S = 0: before the first step):\n"
+    return text + "\nA run continued with --load-state goes on from the saved step: script and\n"
+                  "dump steps count on from it, and the commands up to it count as done.\n"
+                  "\nScript lines, each applied after step S (S = 0: before the first step):\n"
                   "  S add J           add a car at junction J\n"
                   "  S remove K        remove car K\n"
                   "  S log K           print the event log of car K to standard output\n"

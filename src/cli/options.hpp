@@ -28,6 +28,8 @@ struct CliOptions {
     std::string videoFile; // empty: no video
     int64_t framesEvery = 1;
     std::optional<FrameArea> viewport; // none: the whole map
+    std::string loadState;             // empty: start from the world folder
+    std::string saveState;             // empty: save nothing
     bool help = false;
     bool version = false;
 };

@@ -1,6 +1,9 @@
 #include "cli/runner.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +16,7 @@
 #include "load/file_reader.hpp"
 #include "load/load_error.hpp"
 #include "load/number_text.hpp"
+#include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
 #include "sim/spawner.hpp"
 #include "sim/world.hpp"
@@ -25,6 +29,32 @@ void LoadWorldFolder(CWorld& world, const std::filesystem::path& directory) {
         LoadWorld(world, directory);
     } catch (const LoadError& error) {
         throw LoadError((directory / error.File()).string(), error.Line(), error.Reason());
+    }
+}
+
+void LoadStartingWorld(CWorld& world, const CliOptions& options) {
+    if (options.loadState.empty()) {
+        LoadWorldFolder(world, options.directory);
+    } else {
+        velmora::RestoreSnapshot(world, options.loadState);
+    }
+}
+
+// Written beside the target and renamed over it, so that a failed write never
+// leaves a broken snapshot under the name.
+void SaveState(const CWorld& world, const std::string& fileName) {
+    const std::string text = velmora::SnapshotText(world);
+    const std::filesystem::path part = fileName + ".part";
+    std::ofstream out(part, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    std::error_code error;
+    if (out) {
+        std::filesystem::rename(part, fileName, error);
+    }
+    if (!out || error) {
+        std::filesystem::remove(part, error);
+        throw LoadError(fileName, 0, "cannot be written");
     }
 }
 
@@ -49,7 +79,9 @@ void PrintFinalLog(const CWorld& world, int32_t car, std::ostream& out) {
 void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
     const std::vector<ScriptCommand> script = LoadScript(options.scriptFile);
     CWorld world;
-    LoadWorldFolder(world, options.directory);
+    LoadStartingWorld(world, options);
+    // A continued run counts its steps on from the saved one.
+    const int64_t first = world.StepNumber();
     CDumpSink dump(options.dumpFile, out);
     std::optional<CRunStats> stats;
     if (options.stats) {
@@ -65,17 +97,22 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
         const int before = world.m_cars.size();
         spawner.BeforeStep(world, static_cast<int>(step - 1));
         for (int car = before; stats && car < world.m_cars.size(); ++car) {
-            stats->CarAdded(world, step - 1);
+            stats->CarAdded(world, step - 1 - first);
         }
     };
-    auto nextCommand = script.begin();
+    // A continued run's snapshot was saved after the commands of its step.
+    const int64_t firstCommandStep = options.loadState.empty() ? first : first + 1;
+    auto nextCommand =
+        std::find_if(script.begin(), script.end(), [firstCommandStep](const ScriptCommand& c) {
+            return c.step >= firstCommandStep;
+        });
     // The commands of step S run before the dump of step S, so a dump shows
     // the world that step S + 1 starts from.
     auto afterStep = [&](int64_t step) {
         for (; nextCommand != script.end() && nextCommand->step == step; ++nextCommand) {
             ApplyCommand(world, *nextCommand, options.scriptFile, out);
             if (stats && nextCommand->action == ScriptCommand::kAdd) {
-                stats->CarAdded(world, step);
+                stats->CarAdded(world, step - first);
             } else if (stats && nextCommand->action == ScriptCommand::kRemove) {
                 stats->CarRemoved(nextCommand->target);
             }
@@ -87,8 +124,8 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
 
     CProgressBar progress(err, options.steps, showProgress);
     std::chrono::duration<double> stepping{0};
-    afterStep(0);
-    for (int64_t step = 1; step <= options.steps; ++step) {
+    afterStep(first);
+    for (int64_t step = first + 1; step <= first + options.steps; ++step) {
         beforeStep(step);
         // Only the steps themselves are timed: that is the simulation's speed.
         const auto start = std::chrono::steady_clock::now();
@@ -98,16 +135,19 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
             frames->AfterStep(step);
         }
         if (stats) {
-            stats->CountStep(world, step);
+            stats->CountStep(world, step - first);
         }
         afterStep(step);
-        progress.Update(step);
+        progress.Update(step - first);
     }
     progress.Finish();
     if (frames) {
         frames->Finish();
     }
     dump.Close();
+    if (!options.saveState.empty()) {
+        SaveState(world, options.saveState);
+    }
     if (options.logCar) {
         PrintFinalLog(world, *options.logCar, out);
     }

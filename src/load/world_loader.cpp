@@ -47,4 +47,6 @@ void LoadWorld(CWorld& world, const std::filesystem::path& directory, const std:
     LoadJunctions(world, directory, FileNameLine(lines, listName));
     LoadCarSprites(world, directory, kCarModel);
     world.CreateInitialFleet();
+    world.m_sourceFolder = std::filesystem::weakly_canonical(std::filesystem::absolute(directory));
+    world.m_sourceList = listName;
 }

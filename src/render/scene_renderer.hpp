@@ -15,6 +15,10 @@ class CSceneRenderer {
     // Wraps the world's pictures; the world must stay loaded while this lives.
     explicit CSceneRenderer(CWorld& world);
 
+    // Wraps the world's pictures again, after the world's content has been
+    // replaced.
+    void ReloadPictures() { m_images = CSpriteImages(m_world); }
+
     // Draws `area` (map pixels) of the scene; `painter` maps map pixels onto
     // its device. Records every car's drawn position, drawn or culled.
     void DrawScene(QPainter& painter, const QRect& area);

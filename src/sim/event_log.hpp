@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The ring of a car's last 100 trace lines. A line is stored as one byte (its
 // kind and what it names) and becomes text only in Text(), so writing a line
@@ -24,6 +26,20 @@ class CEventLog {
     // All lines from the oldest to the newest, each ending in "\r\n".
     std::string Text() const;
 
+    // A line in a short form that outlives changes of the ring's encoding,
+    // for saving: "" for a slot never written, "enter S" and "exit S" (S a
+    // state 0..7, or "?" for an unknown one), "xI=V" for input I with value V,
+    // "zN" for action N, "error".
+    std::string LineCode(int slot) const;
+    // Puts back a saved ring: kLines codes in slot order and the newest slot.
+    // False, changing nothing, when a code is not one that LineCode gives or
+    // `newest` is no slot.
+    bool Restore(const std::vector<std::string>& codes, int newest);
+    static bool IsLineCode(std::string_view code) {
+        uint8_t record = 0;
+        return ParseLineCode(code, record);
+    }
+
   private:
     enum Kind : uint8_t { kEmpty, kEntry, kExit, kInput, kAction, kError };
     static constexpr int kUnknownState = 31;
@@ -34,6 +50,7 @@ class CEventLog {
         m_log[m_logIndex] = static_cast<uint8_t>(kind << 5 | payload);
     }
     void AppendLine(std::string& out, uint8_t record) const;
+    static bool ParseLineCode(std::string_view code, uint8_t& record);
 
     std::array<uint8_t, kLines> m_log{};
     int32_t m_logIndex = 0;

@@ -55,6 +55,20 @@ void CFleet::Remove(int k) {
     Reindex();
 }
 
+void CFleet::Clear() {
+    m_items.clear();
+    m_nextOnEdge.clear();
+    m_prevOnEdge.clear();
+    Reindex();
+}
+
+void CFleet::Swap(CFleet& other) noexcept {
+    m_items.swap(other.m_items);
+    m_head.swap(other.m_head);
+    m_nextOnEdge.swap(other.m_nextOnEdge);
+    m_prevOnEdge.swap(other.m_prevOnEdge);
+}
+
 void CFleet::Relink(int i, int oldFrom, int oldTo) {
     Unlink(i, Bucket(oldFrom, oldTo));
     Link(i);

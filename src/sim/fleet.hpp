@@ -29,6 +29,10 @@ class CFleet {
     void Append(const CCar& car);
     // Removes car k; every car behind it moves down one number.
     void Remove(int k);
+    void Clear();
+    // Exchanges the cars and their index with `other`; each fleet keeps its
+    // own junction table, so the caller swaps the tables too.
+    void Swap(CFleet& other) noexcept;
     // Moves car i in the index from the edge (oldFrom, oldTo) to its own edge.
     void Relink(int i, int oldFrom, int oldTo);
     // Rebuilds the index from the cars' positions and the junction table.

@@ -8,7 +8,10 @@ class CRandom {
   public:
     static constexpr int kMax = 32767;
 
+    // The whole state is one number: seeding with a saved State() continues
+    // the sequence where it was saved.
     void Seed(uint32_t seed) { m_state = seed; }
+    uint32_t State() const { return m_state; }
     int Next() {
         m_state = m_state * 214013u + 2531011u;
         return static_cast<int>((m_state >> 16) & 0x7FFFu);

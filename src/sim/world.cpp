@@ -1,6 +1,7 @@
 #include "sim/world.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -29,6 +30,7 @@ int LightVisitsPerStep(int junctions) {
 void CWorld::Step() {
     RunCars();
     SwitchLights();
+    ++m_stepNumber;
 }
 
 void CWorld::RunCars() {
@@ -74,11 +76,52 @@ CCar CWorld::MakeCar(int junction) {
             car.m_to = n;
         }
     }
+    LinkCar(car);
+    car.m_state = 0;
+    return car;
+}
+
+void CWorld::LinkCar(CCar& car) {
     car.m_pJunctions = &m_junctions;
     car.m_pCars = &m_cars;
     car.m_pRandom = &m_random;
-    car.m_state = 0;
-    return car;
+}
+
+void CWorld::RestoreFleet(const std::vector<CCar>& cars) {
+    m_cars.Clear();
+    for (CCar car : cars) {
+        LinkCar(car);
+        m_cars.Append(car);
+    }
+}
+
+void CWorld::RestoreCounters(int64_t stepNumber, int32_t lightCounter, uint32_t randomState) {
+    m_stepNumber = stepNumber;
+    m_lightCounter = lightCounter;
+    m_random.Seed(randomState);
+}
+
+void CWorld::Swap(CWorld& other) noexcept {
+    std::swap(m_background, other.m_background);
+    m_junctions.swap(other.m_junctions);
+    m_cars.Swap(other.m_cars);
+    std::swap(m_junctionSprites, other.m_junctionSprites);
+    std::swap(m_greenLightSprites, other.m_greenLightSprites);
+    std::swap(m_redLightSprites, other.m_redLightSprites);
+    std::swap(m_yellowLightSprites, other.m_yellowLightSprites);
+    std::swap(m_carSprites, other.m_carSprites);
+    std::swap(m_random, other.m_random);
+    m_sourceFolder.swap(other.m_sourceFolder);
+    m_sourceList.swap(other.m_sourceList);
+    std::swap(m_lightCounter, other.m_lightCounter);
+    std::swap(m_stepNumber, other.m_stepNumber);
+    // The cars came with the other world's links; they now live here.
+    for (CCar& car : m_cars) {
+        LinkCar(car);
+    }
+    for (CCar& car : other.m_cars) {
+        other.LinkCar(car);
+    }
 }
 
 bool CWorld::AddCar(int junction) {

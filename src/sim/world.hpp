@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "sim/car.hpp"
@@ -35,7 +37,17 @@ class CWorld {
     void RemoveCar(int car);
     // The light-switching counter: junction visits since it was last 30.
     int LightCounter() const { return m_lightCounter; }
-    void SetLightCounter(int counter) { m_lightCounter = counter; }
+    // Steps taken since the world was loaded.
+    int64_t StepNumber() const { return m_stepNumber; }
+
+    // Restoring a saved simulation into a freshly loaded world: the fleet is
+    // replaced by `cars` (linked to this world), and the counters and the
+    // random generator continue from where they were saved.
+    void RestoreFleet(const std::vector<CCar>& cars);
+    void RestoreCounters(int64_t stepNumber, int32_t lightCounter, uint32_t randomState);
+    // Exchanges everything two worlds hold, so that a world loaded aside can
+    // take the place of a running one in a single step that cannot fail.
+    void Swap(CWorld& other) noexcept;
 
     Picture m_background;
     std::vector<Junction> m_junctions;
@@ -46,13 +58,19 @@ class CWorld {
     std::array<Picture, 5> m_yellowLightSprites;
     std::array<Picture, 36> m_carSprites;
     CRandom m_random;
+    // Where the world was loaded from: its folder (absolute) and list file;
+    // both empty for a world built in memory.
+    std::filesystem::path m_sourceFolder;
+    std::string m_sourceList;
 
   private:
     void RunCars();
     void SwitchLights();
     CCar MakeCar(int junction);
+    void LinkCar(CCar& car);
 
     int32_t m_lightCounter = 0;
+    int64_t m_stepNumber = 0;
 };
 
 // The number of junction visits per step: the smallest count at or above

@@ -2,8 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -19,6 +22,7 @@
 #include "app/resources.hpp"
 #include "app/string_table.hpp"
 #include "app/velmora_doc.hpp"
+#include "load/snapshot.hpp"
 #include "ui/status_bar.hpp"
 #include "ui/tool_bar_pictures.hpp"
 
@@ -35,9 +39,10 @@ constexpr ToolButtonResource kToolButtons[] = {
 };
 constexpr QSize kButtonSize(36, 31);
 
-// Documents have no file type of their own, so the file dialogs offer every
-// file.
 const QString kAllFiles = QStringLiteral("All Files (*)");
+const QString kSnapshots = QStringLiteral("Velmora simulations (*.velmora)");
+const QString kOpenable = QStringLiteral("Velmora simulations and worlds (*.velmora World.txt)");
+const QString kSnapshotSuffix = QStringLiteral("velmora");
 
 } // namespace
 
@@ -54,6 +59,7 @@ CMainFrame::CMainFrame(CVelmoraDoc& document, const WorldLoader& loadWorld) : m_
 
 void CMainFrame::CreateView(const WorldLoader& loadWorld) {
     m_view = new CVelmoraView(m_document.m_world, loadWorld, this);
+    m_document.m_updateViews = [this] { m_view->OnWorldReplaced(); };
     setCentralWidget(m_view);
     setWindowIcon(LoadIconResource(IDR_MAINFRAME));
     // The bars are fixed, so the frame offers no menu to move or hide them.
@@ -239,7 +245,7 @@ void CMainFrame::OnFileNew() {
 void CMainFrame::OnFileOpen() {
     QFileDialog dialog(this);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(kAllFiles);
+    dialog.setNameFilters({kOpenable, kAllFiles});
     if (RunModal(dialog) == QDialog::Accepted) {
         OpenDocumentFile(dialog.selectedFiles().value(0));
     }
@@ -257,18 +263,13 @@ bool CMainFrame::OpenDocumentFile(const QString& path) {
     return true;
 }
 
-// The first save asks for a name; later saves rewrite the same file.
+// Save writes over the document's file only when it is a snapshot; for any
+// other file (a world's list file, a file that has been replaced) it asks for
+// a name, and it asks again before replacing a file that exists.
 void CMainFrame::OnFileSave() {
-    QString path = m_document.PathName();
+    const QString path = m_document.CanSaveInPlace() ? m_document.PathName() : AskSaveFileName();
     if (path.isEmpty()) {
-        QFileDialog dialog(this);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(kAllFiles);
-        dialog.selectFile(m_document.Title());
-        if (RunModal(dialog) != QDialog::Accepted) {
-            return;
-        }
-        path = dialog.selectedFiles().value(0);
+        return;
     }
     QString error;
     if (!m_document.OnSaveDocument(path, error)) {
@@ -277,6 +278,41 @@ void CMainFrame::OnFileSave() {
     }
     CRecentFileList::Add(m_document.PathName());
     UpdateCaption();
+}
+
+QString CMainFrame::AskSaveFileName() {
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({kSnapshots, kAllFiles});
+    dialog.setDefaultSuffix(kSnapshotSuffix);
+    // Replacing is confirmed below, in words that say what would be lost.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // "World.velmora" beside an opened "World.txt", "Untitled.velmora" for
+    // a new document.
+    const QFileInfo current(m_document.PathName());
+    const QString name =
+        (m_document.PathName().isEmpty() ? m_document.Title() : current.completeBaseName()) +
+        QLatin1Char('.') + kSnapshotSuffix;
+    dialog.selectFile(m_document.PathName().isEmpty() ? name : current.dir().filePath(name));
+    if (RunModal(dialog) != QDialog::Accepted) {
+        return {};
+    }
+    const QString path = dialog.selectedFiles().value(0);
+    return !QFileInfo::exists(path) || ConfirmReplace(path) ? path : QString();
+}
+
+bool CMainFrame::ConfirmReplace(const QString& path) {
+    QFile file(path);
+    const bool snapshot =
+        file.open(QIODevice::ReadOnly) && velmora::IsSnapshotText(file.readAll().toStdString());
+    const QString text = snapshot ? QStringLiteral("%1 already exists.\n"
+                                                   "Do you want to replace it?")
+                                  : QStringLiteral("%1 already exists and is not a saved "
+                                                   "simulation.\nDo you want to replace it?");
+    QMessageBox box(QMessageBox::Warning, LoadStringResource(AFX_IDS_APP_TITLE),
+                    text.arg(QFileInfo(path).fileName()), QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return RunModal(box) == QMessageBox::Yes;
 }
 
 void CMainFrame::OnAppAbout() {

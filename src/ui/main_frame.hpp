@@ -51,6 +51,9 @@ class CMainFrame : public QMainWindow {
     void OnFileNew();
     void OnFileOpen();
     void OnFileSave();
+    // The file to save to, asked for; empty when the user declined.
+    QString AskSaveFileName();
+    bool ConfirmReplace(const QString& path);
     void OnAppAbout();
     void ShowIdleMessageSoon();
 

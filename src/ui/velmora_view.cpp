@@ -57,6 +57,11 @@ void CVelmoraView::OnInitialUpdate() {
     viewport()->update();
 }
 
+void CVelmoraView::OnWorldReplaced() {
+    m_renderer.ReloadPictures();
+    OnInitialUpdate();
+}
+
 void CVelmoraView::OnPlay() {
     if (!m_running) {
         m_timer.start(kTimerPeriodMs, Qt::PreciseTimer, this);

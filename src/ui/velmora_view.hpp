@@ -30,6 +30,10 @@ class CVelmoraView : public QAbstractScrollArea {
     // The scrollable area becomes the map picture's size, grown to every
     // junction of a city larger than its map.
     void OnInitialUpdate();
+    // The world's content was replaced by another world's (an opened file):
+    // its pictures are taken up and the scroll range is set anew. A running
+    // simulation runs on in the new world.
+    void OnWorldReplaced();
 
     void OnPlay();
     void OnStop();

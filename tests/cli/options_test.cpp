@@ -37,6 +37,9 @@ TEST(ParseOptions, ReadsEveryOptionWithOrWithoutEquals) {
     EXPECT_EQ(more.spawn, 1000);
     EXPECT_EQ(more.framesDir, "f");
     EXPECT_EQ(more.framesEvery, 5);
+    const CliOptions state = Parse({"--load-state", "a.velmora", "--save-state=b.velmora"});
+    EXPECT_EQ(state.loadState, "a.velmora");
+    EXPECT_EQ(state.saveState, "b.velmora");
     ASSERT_TRUE(more.viewport.has_value());
     EXPECT_EQ(more.viewport->x, -10);
     EXPECT_EQ(more.viewport->y, 20);
@@ -63,6 +66,8 @@ TEST(ParseOptions, RejectsWhatCannotBeRun) {
         {{"--frames", "f", "--viewport", "1,2,0,4"},
          "--viewport: expected a whole number from 1, found \"0\""},
         {{"--spawn", "-3"}, "--spawn: expected a whole number from 0, found \"-3\""},
+        {{"--dir", "w", "--load-state", "s.velmora"},
+         "--load-state names its own world folder; --dir cannot be given too"},
     };
     for (const auto& [args, message] : cases) {
         try {
@@ -79,7 +84,7 @@ TEST(UsageText, ListsEveryOption) {
     for (const char* option :
          {"--dir DIR", "--steps N", "--script FILE", "--log K", "--dump FILE", "--dump-every M",
           "--stats", "--spawn N", "--frames DIR", "--frames-every M", "--viewport X,Y,W,H",
-          "--video FILE", "--help"}) {
+          "--video FILE", "--load-state FILE", "--save-state FILE", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -61,3 +61,48 @@ TEST(EventLog, RingKeepsTheLastHundredLinesOldestFirst) {
         EXPECT_EQ(lines.back().substr(0, 10), "        z" + std::to_string(written % 7)) << written;
     }
 }
+
+TEST(EventLog, EveryKindOfLineSurvivesItsCode) {
+    CEventLog log;
+    for (int state : {0, 7, 9}) {
+        log.WriteEntry(state);
+        log.WriteExit(state);
+    }
+    for (int input = 0; input < 7; ++input) {
+        log.WriteInput(input, input == 3 ? -1 : 1);
+        log.WriteInput(input, input == 3 ? 2 : 0);
+    }
+    for (int action = 0; action < 7; ++action) {
+        log.WriteAction(action);
+    }
+    log.WriteError();
+    std::vector<std::string> codes;
+    for (int slot = 0; slot < CEventLog::kLines; ++slot) {
+        codes.push_back(log.LineCode(slot));
+    }
+    EXPECT_EQ(codes[1], "enter 0");
+    EXPECT_EQ(codes[6], "exit ?");
+    EXPECT_EQ(codes[13], "x3=-1");
+    EXPECT_EQ(codes[28], "error");
+    EXPECT_EQ(codes[29], "");
+    CEventLog restored;
+    ASSERT_TRUE(restored.Restore(codes, log.NewestSlot()));
+    EXPECT_EQ(restored.Text(), log.Text());
+    EXPECT_EQ(restored.NewestSlot(), log.NewestSlot());
+}
+
+TEST(EventLog, RefusesCodesItNeverWrites) {
+    for (const char* code : {"enter 8", "enter", "exit -1", "x7=0", "x0=3", "x0=", "x00=1", "z7",
+                             "z", "z1 ", "Error", " "}) {
+        EXPECT_FALSE(CEventLog::IsLineCode(code)) << code;
+    }
+    CEventLog log;
+    log.WriteAction(2);
+    const std::string before = log.Text();
+    std::vector<std::string> codes(CEventLog::kLines);
+    codes[5] = "z9";
+    EXPECT_FALSE(log.Restore(codes, 5));
+    EXPECT_FALSE(log.Restore(std::vector<std::string>(99), 5));
+    EXPECT_FALSE(log.Restore(std::vector<std::string>(100), 100));
+    EXPECT_EQ(log.Text(), before);
+}

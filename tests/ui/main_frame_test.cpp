@@ -1,8 +1,10 @@
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
@@ -13,12 +15,17 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "app/recent_file_list.hpp"
 #include "app/resource_ids.hpp"
 #include "app/velmora_doc.hpp"
+#include "load/snapshot.hpp"
+#include "load/world_loader.hpp"
 #include "modal_script.hpp"
+#include "sim/grid_city.hpp"
 #include "test_city.hpp"
+#include "test_world.hpp"
 #include "ui/main_frame.hpp"
 #include "ui/status_bar.hpp"
 #include "velmora/version.hpp"
@@ -26,8 +33,9 @@
 namespace {
 
 struct Program {
+    explicit Program(const WorldLoader& loadWorld = BuildTestCity) : frame(document, loadWorld) {}
     CVelmoraDoc document;
-    CMainFrame frame{document, BuildTestCity};
+    CMainFrame frame;
 };
 
 QStringList MenuTexts(const QMenu* menu) {
@@ -61,6 +69,30 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+QByteArray SnapshotOf(const CWorld& world) {
+    return QByteArray::fromStdString(velmora::SnapshotText(world));
+}
+
+// The snapshot without the cars' drawn positions, which painting changes.
+QByteArray SimulationOf(const CWorld& world) {
+    nlohmann::json root = nlohmann::json::parse(velmora::SnapshotText(world));
+    for (nlohmann::json& car : root["cars"]) {
+        car.erase("drawX");
+        car.erase("drawY");
+    }
+    return QByteArray::fromStdString(root.dump());
+}
+
+// A message box answer.
+ModalScript::Answer Answer(QMessageBox::StandardButton button, QString* text = nullptr) {
+    return [button, text](QDialog& dialog) {
+        if (text != nullptr) {
+            *text = dynamic_cast<QMessageBox&>(dialog).text();
+        }
+        return int(button);
+    };
+}
+
 // What a command must not change: the world, the simulation and the tools.
 struct Snapshot {
     QString caption;
@@ -90,6 +122,27 @@ class MainFrameTest : public QObject {
 
     CMainFrame& Frame() { return m_program->frame; }
     CVelmoraDoc& Document() { return m_program->document; }
+    CWorld& World() { return Document().m_world; }
+
+    // Writes the test world into folder `name` and starts the program anew on
+    // it: saving needs a world that came from a folder.
+    QString StartInWorldFolder(const QString& name = QStringLiteral("world")) {
+        const QString folder = m_dir.filePath(name);
+        QDir().mkpath(folder);
+        WriteTestWorld(folder.toStdString());
+        m_program.reset();
+        m_program = std::make_unique<Program>(
+            [folder](CWorld& world) { LoadWorld(world, folder.toStdString()); });
+        Frame().show();
+        Frame().activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&Frame())); }();
+        return folder;
+    }
+    void Steps(int count) {
+        for (int i = 0; i < count; ++i) {
+            World().Step();
+        }
+    }
 
   private slots:
     void initTestCase() {
@@ -299,20 +352,22 @@ class MainFrameTest : public QObject {
         QCOMPARE(Snapshot(Frame(), Document()), before);
     }
 
-    // Save asks for a name once and writes an empty file; later saves rewrite
-    // it without asking.
-    void saveWritesAnEmptyFile() {
-        const QString path = m_dir.filePath(QStringLiteral("city.vel"));
+    // Save asks for a name once and writes the running simulation; later
+    // saves write over it without asking.
+    void saveWritesTheRunningSimulation() {
+        StartInWorldFolder();
+        const QString path = m_dir.filePath(QStringLiteral("city.velmora"));
+        Steps(150);
         m_script->Expect(ChooseFile(path));
         Frame().View().OnPlay();
         QTest::keyClick(&Frame().View(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(ReadAll(path), QByteArray());
-        QCOMPARE(Frame().windowTitle(), QStringLiteral("city.vel - Velmora"));
+        QCOMPARE(ReadAll(path), SnapshotOf(World()));
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("city.velmora - Velmora"));
         QVERIFY(Frame().View().IsRunning());
 
-        WriteBytes(path, "not empty");
+        Steps(10);
         QTest::keyClick(&Frame().View(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(ReadAll(path), QByteArray());
+        QCOMPARE(ReadAll(path), SnapshotOf(World()));
         QCOMPARE(CRecentFileList::Files(), QStringList({QFileInfo(path).absoluteFilePath()}));
     }
 
@@ -323,21 +378,163 @@ class MainFrameTest : public QObject {
         QVERIFY(CRecentFileList::Files().isEmpty());
     }
 
-    // Open reads nothing: only the caption changes. New forgets the name.
-    void openChangesOnlyTheCaption() {
-        const QString path = m_dir.filePath(QStringLiteral("notes.txt"));
-        WriteBytes(path, "anything at all");
+    // A city built in memory has no world folder that a snapshot could name.
+    void saveOfACityWithoutAFolderIsRefused() {
+        const QString path = m_dir.filePath(QStringLiteral("memory.velmora"));
+        m_script->Expect(ChooseFile(path));
+        QTest::keyClick(&Frame().View(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(m_script->Messages().size(), 1);
+        QVERIFY(m_script->Messages().first().contains(QStringLiteral("not loaded from a world")));
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled - Velmora"));
+    }
+
+    // The opened simulation replaces the running one and, still running, goes
+    // on exactly as the saved one would have.
+    void openRestoresASavedSimulationThatContinues() {
+        const QString folder = StartInWorldFolder();
+        const QString path = m_dir.filePath(QStringLiteral("city.velmora"));
+        Steps(200);
+        QString error;
+        QVERIFY(Document().OnSaveDocument(path, error));
+        CWorld reference;
+        velmora::RestoreSnapshot(reference, path.toStdString());
+        Steps(77);
+        World().AddCar(3);
+
         Frame().View().OnPlay();
-        Snapshot before(Frame(), Document());
         m_script->Expect(ChooseFile(path));
         QTest::keyClick(&Frame().View(), Qt::Key_O, Qt::ControlModifier);
-        before.caption = QStringLiteral("notes.txt - Velmora");
-        QCOMPARE(Snapshot(Frame(), Document()), before);
-        QCOMPARE(ReadAll(path), QByteArray("anything at all"));
-
-        QTest::keyClick(&Frame().View(), Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled - Velmora"));
+        QCOMPARE(SnapshotOf(World()), ReadAll(path));
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("city.velmora - Velmora"));
         QVERIFY(Frame().View().IsRunning());
+        QVERIFY(QTest::qWaitFor([&] { return World().StepNumber() >= 203; }));
+        Frame().View().OnStop();
+        while (reference.StepNumber() < World().StepNumber()) {
+            reference.Step();
+        }
+        QCOMPARE(SimulationOf(World()), SimulationOf(reference));
+        QCOMPARE(World().m_sourceFolder.string(), QDir(folder).canonicalPath().toStdString());
+    }
+
+    void openLoadsTheWorldOfAWorldListFile() {
+        const QString folder = m_dir.filePath(QStringLiteral("town"));
+        QDir().mkpath(folder);
+        WriteTestWorld(folder.toStdString());
+        WriteFile(folder.toStdString() + "/Roads.txt", RoadGraphText(GridCity{4, 3}.Build()));
+        Frame().View().OnPlay();
+        m_script->Expect(ChooseFile(folder + QStringLiteral("/World.txt")));
+        QTest::keyClick(&Frame().View(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(World().m_junctions.size(), std::size_t{12});
+        QCOMPARE(World().m_background.width, 3);
+        QCOMPARE(World().StepNumber(), int64_t{0});
+        QCOMPARE(World().m_cars.size(), 9);
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("World.txt - Velmora"));
+        QVERIFY(Frame().View().IsRunning());
+    }
+
+    // A file that is neither a snapshot nor a world's list file is refused
+    // with its reason; the running simulation and the file stay as they were.
+    void openRefusesWhatItCannotUse_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("notes") << QByteArray("anything at all") << "anything at all: cannot open";
+        QTest::newRow("truncated snapshot")
+            << QByteArray("{\"format\": \"velmora-snapshot\",") << "parse error";
+        QTest::newRow("later version")
+            << QByteArray("{\"format\": \"velmora-snapshot\", \"version\": 9}")
+            << "version 9 is not supported";
+    }
+    void openRefusesWhatItCannotUse() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        StartInWorldFolder();
+        const QString path = m_dir.filePath(QStringLiteral("notes.velmora"));
+        WriteBytes(path, content);
+        Frame().View().OnPlay();
+        const Snapshot before(Frame(), Document());
+        const QByteArray world = SnapshotOf(World());
+        QVERIFY(!Frame().OpenDocumentFile(path));
+        QCOMPARE(Snapshot(Frame(), Document()), before);
+        QCOMPARE(SnapshotOf(World()), world);
+        QCOMPARE(ReadAll(path), content);
+        QCOMPARE(m_script->Messages().size(), 1);
+        QVERIFY2(m_script->Messages().first().contains(reason),
+                 qPrintable(m_script->Messages().first()));
+        QVERIFY(m_script->Messages().first().startsWith(QStringLiteral("Cannot open ") + path));
+    }
+
+    // Save never writes over a world's list file: after opening one it asks
+    // for a name, offering a snapshot beside it.
+    void saveAfterOpeningAWorldListAsksForAName() {
+        const QString folder = StartInWorldFolder();
+        const QString list = folder + QStringLiteral("/World.txt");
+        const QByteArray listBytes = ReadAll(list);
+        QVERIFY(Frame().OpenDocumentFile(list));
+        QString offered;
+        m_script->Expect([&offered](QDialog& dialog) {
+            offered = dynamic_cast<QFileDialog&>(dialog).selectedFiles().value(0);
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(&Frame().View(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(offered, folder + QStringLiteral("/World.velmora"));
+        QCOMPARE(ReadAll(list), listBytes);
+        QCOMPARE(ReadAll(offered), SnapshotOf(World()));
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("World.velmora - Velmora"));
+    }
+
+    // Choosing a file that exists asks first, saying so when the file is not
+    // a saved simulation.
+    void saveAsksBeforeReplacingAFile_data() {
+        QTest::addColumn<bool>("snapshot");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("other file, kept") << false << false;
+        QTest::newRow("other file, replaced") << false << true;
+        QTest::newRow("snapshot, kept") << true << false;
+    }
+    void saveAsksBeforeReplacingAFile() {
+        QFETCH(bool, snapshot);
+        QFETCH(bool, replace);
+        StartInWorldFolder();
+        const QString path = m_dir.filePath(QStringLiteral("taken.velmora"));
+        const QByteArray before = snapshot ? SnapshotOf(World()) : QByteArray("my notes");
+        WriteBytes(path, before);
+        Steps(20);
+        QString question;
+        m_script->Expect(ChooseFile(path));
+        m_script->Expect(Answer(replace ? QMessageBox::Yes : QMessageBox::No, &question));
+        QTest::keyClick(&Frame().View(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(question.contains(QStringLiteral("is not a saved simulation")), !snapshot);
+        QVERIFY(question.startsWith(QStringLiteral("taken.velmora already exists")));
+        QCOMPARE(ReadAll(path), replace ? SnapshotOf(World()) : before);
+        QCOMPARE(Frame().windowTitle(), replace ? QStringLiteral("taken.velmora - Velmora")
+                                                : QStringLiteral("Untitled - Velmora"));
+    }
+
+    // A snapshot's name taken over by another file since is not written over
+    // without asking.
+    void saveAsksWhenTheSnapshotWasReplaced() {
+        StartInWorldFolder();
+        const QString path = m_dir.filePath(QStringLiteral("city.velmora"));
+        QString error;
+        QVERIFY(Document().OnSaveDocument(path, error));
+        WriteBytes(path, "something else");
+        m_script->Expect([](QDialog&) { return int(QDialog::Rejected); });
+        QTest::keyClick(&Frame().View(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ReadAll(path), QByteArray("something else"));
+    }
+
+    // New forgets the name and leaves the world and the simulation alone.
+    void newChangesOnlyTheCaption() {
+        StartInWorldFolder();
+        const QString path = m_dir.filePath(QStringLiteral("city.velmora"));
+        QString error;
+        QVERIFY(Document().OnSaveDocument(path, error));
+        Frame().View().OnPlay();
+        Snapshot before(Frame(), Document());
+        QTest::keyClick(&Frame().View(), Qt::Key_N, Qt::ControlModifier);
+        before.caption = QStringLiteral("Untitled - Velmora");
+        QCOMPARE(Snapshot(Frame(), Document()), before);
     }
 
     void openUnreadableFileIsReported() {
@@ -347,10 +544,11 @@ class MainFrameTest : public QObject {
     }
 
     void recentFileListKeepsFourNewestFirst() {
+        StartInWorldFolder();
         QStringList paths;
         for (int i = 0; i < 5; ++i) {
             paths << m_dir.filePath(QStringLiteral("file%1").arg(i));
-            WriteBytes(paths.last(), "x");
+            WriteBytes(paths.last(), SnapshotOf(World()));
             QVERIFY(Frame().OpenDocumentFile(paths.last()));
         }
         QCOMPARE(CRecentFileList::Files(), QStringList({paths[4], paths[3], paths[2], paths[1]}));

@@ -15,7 +15,9 @@ ModalScript::~ModalScript() {
 int ModalScript::Run(QDialog& dialog) {
     if (const auto* box = qobject_cast<QMessageBox*>(&dialog)) {
         m_messages << box->text();
-        return QMessageBox::Ok;
+        if (box->standardButtons() == QMessageBox::Ok) {
+            return QMessageBox::Ok;
+        }
     }
     if (m_answers.empty()) {
         ++m_unexpected;

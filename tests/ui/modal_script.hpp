@@ -6,9 +6,10 @@
 #include <functional>
 
 // Answers the program's modal dialogs while it is installed, without entering
-// a nested event loop: a test can never hang on a dialog. Message boxes are
-// answered with OK and their texts kept; other dialogs take the queued
-// answers in order, and a dialog with no answer left is rejected and counted.
+// a nested event loop: a test can never hang on a dialog. Message boxes with
+// only an OK button are answered with OK; questions and other dialogs take
+// the queued answers in order, and a dialog with no answer left is rejected
+// and counted. The texts of all message boxes are kept.
 class ModalScript {
   public:
     using Answer = std::function<int(QDialog&)>;

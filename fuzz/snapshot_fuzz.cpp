@@ -1,0 +1,45 @@
+// Any snapshot text must either be refused with a LoadError or restore a world
+// that runs: what the checks let through keeps every car on the road graph.
+// "@WORLD@" in the input stands for the folder of the test world, so that the
+// seeds reach the checks behind the world's loading.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "load/load_error.hpp"
+#include "load/snapshot.hpp"
+#include "test_world.hpp"
+
+namespace {
+
+constexpr int kSteps = 100;
+
+const std::filesystem::path& WorldFolder() {
+    static const TempDir folder;
+    static const bool written = (WriteTestWorld(folder.Path()), true);
+    (void)written;
+    return folder.Path();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string folder = WorldFolder().string();
+    for (std::size_t at = text.find("@WORLD@"); at != std::string::npos;
+         at = text.find("@WORLD@", at + folder.size())) {
+        text.replace(at, 7, folder);
+    }
+    const std::filesystem::path file = WorldFolder() / "input.velmora";
+    WriteFile(file, text);
+    CWorld world;
+    try {
+        velmora::RestoreSnapshot(world, file);
+    } catch (const LoadError&) {
+        return 0;
+    }
+    for (int step = 0; step < kSteps; ++step) {
+        world.Step();
+    }
+    return 0;
+}
