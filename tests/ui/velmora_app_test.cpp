@@ -13,6 +13,7 @@
 #include "app/world_location.hpp"
 #include "modal_script.hpp"
 #include "test_city.hpp"
+#include "test_world.hpp"
 #include "ui/status_bar.hpp"
 #include "velmora/version.hpp"
 
@@ -143,14 +144,12 @@ class VelmoraAppTest : public QObject {
 
     void opensAFileNamedOnTheCommandLine() {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("street.map"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        WriteTestWorld(dir.path().toStdString());
         ModalScript script;
         CVelmoraApp app;
-        QVERIFY(app.InitInstance({path}, BuildTestCity));
-        QCOMPARE(app.MainWindow()->windowTitle(), QStringLiteral("street.map - Velmora"));
+        QVERIFY(app.InitInstance({dir.filePath(QStringLiteral("World.txt"))}, BuildTestCity));
+        QCOMPARE(app.MainWindow()->windowTitle(), QStringLiteral("World.txt - Velmora"));
+        QVERIFY(script.Messages().isEmpty());
     }
 
     void unreadableCommandLineFileEndsStartUp() {
