@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 #include "load/car_sprites.hpp"
 #include "load/junction_sprites.hpp"
@@ -90,8 +91,28 @@ void BM_TickGridCity(benchmark::State& state) {
     RunGridCity(state, true);
 }
 
+// Repaints a whole city of range(0) x range(0) junctions with range(1) cars,
+// zoomed out until it fits the view: the overview of roads and marks.
+void BM_RepaintFittedGridCity(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    CWorld world;
+    BuildGridCity(world, side, static_cast<int>(state.range(1)), QRect(0, 0, 64, 64));
+    CSceneRenderer renderer(world);
+    const QRect scene(QPoint(0, 0), renderer.SceneSize());
+    const double scale =
+        std::min(double(kView.width()) / scene.width(), double(kView.height()) / scene.height());
+    QImage window(kView, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&window);
+        painter.scale(scale, scale);
+        COffscreenDC dc(painter, scene);
+        renderer.DrawScene(dc.Painter(), scene);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_RepaintDefaultCity)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintGridCity)->Args({50, 10000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickGridCity)->Args({100, 100000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFittedGridCity)->Args({100, 100000})->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "app/velmora_app.hpp"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <exception>
 
@@ -31,6 +32,9 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments, const WorldLoader& 
     if (!arguments.isEmpty() && !m_mainFrame->OpenDocumentFile(arguments.first())) {
         return false;
     }
+    m_mainFrame->RestoreSettings();
     m_mainFrame->show();
+    // Once the window has its size, so that the middle is the middle.
+    QTimer::singleShot(0, &m_mainFrame->View(), &CVelmoraView::CentreOnCity);
     return true;
 }

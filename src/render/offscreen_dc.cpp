@@ -5,10 +5,13 @@ COffscreenDC::COffscreenDC(QPainter& target, const QRect& area, bool printing)
     if (!m_bMemDC) {
         return;
     }
-    m_bitmap = QImage(m_rect.size(), QImage::Format_RGB32);
+    const QTransform toDevice = target.combinedTransform();
+    m_deviceRect = toDevice.mapRect(QRectF(m_rect)).toAlignedRect();
+    m_bitmap = QImage(m_deviceRect.size(), QImage::Format_RGB32);
     m_bitmap.fill(kClearColour);
     m_buffer.emplace(&m_bitmap);
-    m_buffer->translate(-m_rect.topLeft());
+    m_buffer->setTransform(toDevice *
+                           QTransform::fromTranslate(-m_deviceRect.left(), -m_deviceRect.top()));
 }
 
 COffscreenDC::~COffscreenDC() {
@@ -16,5 +19,8 @@ COffscreenDC::~COffscreenDC() {
         return;
     }
     m_buffer.reset();
-    m_target.drawImage(m_rect.topLeft(), m_bitmap);
+    m_target.save();
+    m_target.resetTransform();
+    m_target.drawImage(m_deviceRect.topLeft(), m_bitmap);
+    m_target.restore();
 }

@@ -1,6 +1,7 @@
 #include "render/scene_renderer.hpp"
 
 #include "render/car_placement.hpp"
+#include "render/overview_marks.hpp"
 #include "sim/directions.hpp"
 
 namespace {
@@ -32,9 +33,38 @@ QSize CSceneRenderer::SceneSize() const {
 
 void CSceneRenderer::DrawScene(QPainter& painter, const QRect& area) {
     DrawBackground(painter, area);
+    if (painter.combinedTransform().m11() < kOverviewScale) {
+        DrawOverview(painter, area);
+        return;
+    }
     DrawJunctions(painter, area);
     DrawCars(painter, area);
     DrawLights(painter, area);
+}
+
+void CSceneRenderer::DrawOverview(QPainter& painter, const QRect& area) {
+    const QRect reach =
+        area.adjusted(-kJunctionReach, -kJunctionReach, kJunctionReach, kJunctionReach);
+    velmora::COverviewMarks marks(painter);
+    for (const Junction& j : m_world.m_junctions) {
+        if (reach.contains(j.x, j.y)) {
+            marks.AddRoads(j, m_world.m_junctions);
+        }
+    }
+    marks.DrawRoads();
+    for (CCar& car : m_world.m_cars) {
+        const CarPlacement place = PlaceCar(car, m_world.m_junctions);
+        car.m_drawX = place.cx;
+        car.m_drawY = place.cy;
+        if (area.contains(place.cx, place.cy)) {
+            marks.MarkCar(place.cx, place.cy, car.m_state);
+        }
+    }
+    for (const Junction& j : m_world.m_junctions) {
+        if (area.contains(j.x, j.y)) {
+            marks.MarkJunction(j);
+        }
+    }
 }
 
 void CSceneRenderer::DrawSprite(QPainter& painter, const QImage& sprite, int x, int y) {

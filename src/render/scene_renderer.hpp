@@ -19,8 +19,13 @@ class CSceneRenderer {
     // replaced.
     void ReloadPictures() { m_images = CSpriteImages(m_world); }
 
+    // Below this scale a sprite is too small to read: the scene is drawn as
+    // an overview of roads, lights and cars as small coloured marks.
+    static constexpr double kOverviewScale = 0.35;
+
     // Draws `area` (map pixels) of the scene; `painter` maps map pixels onto
-    // its device. Records every car's drawn position, drawn or culled.
+    // its device, at any scale. Records every car's drawn position, drawn or
+    // culled.
     void DrawScene(QPainter& painter, const QRect& area);
 
     void DrawBackground(QPainter& painter, const QRect& area);
@@ -39,6 +44,7 @@ class CSceneRenderer {
     QSize SceneSize() const;
 
   private:
+    void DrawOverview(QPainter& painter, const QRect& area);
     // The sprite if it is loaded and would touch `area` at (x, y).
     static const QImage* Visible(const QImage& sprite, int x, int y, const QRect& area);
     const QImage* LightFor(const Junction& junction) const;

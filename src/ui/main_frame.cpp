@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
@@ -24,6 +26,7 @@
 #include "app/velmora_doc.hpp"
 #include "load/snapshot.hpp"
 #include "ui/status_bar.hpp"
+#include "ui/time_controls.hpp"
 #include "ui/tool_bar_pictures.hpp"
 
 namespace {
@@ -53,8 +56,33 @@ CMainFrame::CMainFrame(CVelmoraDoc& document, const WorldLoader& loadWorld) : m_
     CreateToolBar();
     CreateStatusBar();
     ConnectCommands();
+    m_timeControls = new velmora::CTimeControls(*this, *m_view, *m_statusBar);
     m_view->OnInitialUpdate();
     UpdateCaption();
+}
+
+void CMainFrame::RestoreSettings() {
+    const QSettings settings;
+    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
+    if (const QVariant zoom = settings.value(QStringLiteral("view/zoom")); zoom.isValid()) {
+        m_view->SetZoom(zoom.toDouble());
+    }
+}
+
+void CMainFrame::SaveSettings() const {
+    QSettings settings;
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/state"), saveState());
+    settings.setValue(QStringLiteral("view/zoom"), m_view->Zoom());
+}
+
+// A recording in progress is completed, so closing never leaves a broken
+// video behind.
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    m_timeControls->StopRecording();
+    SaveSettings();
+    QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::CreateView(const WorldLoader& loadWorld) {

@@ -11,6 +11,10 @@ class CStatusBar;
 class CVelmoraDoc;
 class QToolBar;
 
+namespace velmora {
+class CTimeControls;
+}
+
 // The program's main window: the map view, the menu bar, a fixed tool bar of
 // six buttons along the top and the status bar along the bottom. Every command
 // is one action, shared by its menu item, its button and its keys.
@@ -25,6 +29,11 @@ class CMainFrame : public QMainWindow {
     QAction* Action(int command) const { return m_actions.at(command); }
     // Opens `path` as the document; reports a file that cannot be read.
     bool OpenDocumentFile(const QString& path);
+    velmora::CTimeControls& TimeControls() const { return *m_timeControls; }
+    // The window's place and size, its bars and docks, and the zoom, kept
+    // in the user's settings between runs.
+    void RestoreSettings();
+    void SaveSettings() const;
 
     CStatusBar* m_statusBar = nullptr;
     QToolBar* m_toolBar = nullptr;
@@ -34,6 +43,7 @@ class CMainFrame : public QMainWindow {
 
   protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -60,4 +70,5 @@ class CMainFrame : public QMainWindow {
     CVelmoraDoc& m_document;
     CVelmoraView* m_view = nullptr;
     std::map<int, QAction*> m_actions;
+    velmora::CTimeControls* m_timeControls = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ui/velmora_view.hpp"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -7,12 +8,19 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTimerEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "app/modal_runner.hpp"
 #include "app/resource_ids.hpp"
 #include "app/resources.hpp"
 #include "render/offscreen_dc.hpp"
 #include "sim/hit_test.hpp"
+#include "ui/sim_speed.hpp"
+
+using velmora::kFastTickBudgetMs;
+using velmora::kSimSpeeds;
 
 namespace {
 
@@ -64,8 +72,7 @@ void CVelmoraView::OnWorldReplaced() {
 
 void CVelmoraView::OnPlay() {
     if (!m_running) {
-        m_timer.start(kTimerPeriodMs, Qt::PreciseTimer, this);
-        m_running = true;
+        StartTimer();
     }
 }
 
@@ -73,11 +80,76 @@ void CVelmoraView::OnStop() {
     StopTimer();
 }
 
+void CVelmoraView::StartTimer() {
+    m_timer.start(kSimSpeeds[m_speed].periodMs, Qt::PreciseTimer, this);
+    if (!m_running) {
+        m_running = true;
+        emit RunningChanged(true);
+    }
+}
+
 void CVelmoraView::StopTimer() {
+    m_runTarget = -1;
     if (m_running) {
         m_timer.stop();
         m_running = false;
+        emit RunningChanged(false);
     }
+}
+
+void CVelmoraView::OnStep() {
+    if (!m_running) {
+        StepOnce();
+        viewport()->update();
+        emit WorldChanged();
+    }
+}
+
+// Runs as fast as it goes, whatever the speed, and stops at `step`.
+void CVelmoraView::RunToStep(int64_t step) {
+    if (step <= m_world.StepNumber()) {
+        return;
+    }
+    m_runTarget = step;
+    m_timer.start(kSimSpeeds[velmora::kFastestSpeed].periodMs, Qt::PreciseTimer, this);
+    if (!m_running) {
+        m_running = true;
+        emit RunningChanged(true);
+    }
+}
+
+void CVelmoraView::SetSpeed(int speed) {
+    m_speed = std::clamp(speed, 0, velmora::kSpeedCount - 1);
+    if (m_running && m_runTarget < 0) {
+        StartTimer();
+    }
+}
+
+bool CVelmoraView::StepOnce() {
+    m_world.Step();
+    emit Stepped();
+    return m_runTarget < 0 || m_world.StepNumber() < m_runTarget;
+}
+
+void CVelmoraView::RunTick() {
+    const int steps = m_runTarget >= 0 ? 0 : kSimSpeeds[m_speed].stepsPerTick;
+    bool goOn = true;
+    if (steps > 0) {
+        for (int i = 0; i < steps && goOn; ++i) {
+            goOn = StepOnce();
+        }
+    } else {
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            goOn = StepOnce();
+        } while (goOn && clock.elapsed() < kFastTickBudgetMs);
+    }
+    if (!goOn) {
+        StopTimer();
+    }
+    viewport()->update();
+    emit WorldChanged();
 }
 
 void CVelmoraView::OnShowLog() {
@@ -124,14 +196,68 @@ void CVelmoraView::OnFilePrint() {
 }
 
 QPoint CVelmoraView::ToMap(const QPoint& client) const {
-    return client + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPoint scrolled =
+        client + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return QPoint(static_cast<int>(std::floor(scrolled.x() / m_zoom)),
+                  static_cast<int>(std::floor(scrolled.y() / m_zoom)));
+}
+
+QPoint CVelmoraView::FromMap(const QPoint& map) const {
+    return QPoint(static_cast<int>(std::floor(map.x() * m_zoom)) - horizontalScrollBar()->value(),
+                  static_cast<int>(std::floor(map.y() * m_zoom)) - verticalScrollBar()->value());
+}
+
+double CVelmoraView::MinZoom() const {
+    const QSize page = viewport()->size();
+    if (m_totalSize.isEmpty() || page.isEmpty()) {
+        return 1.0;
+    }
+    const double fit = std::min(double(page.width()) / m_totalSize.width(),
+                                double(page.height()) / m_totalSize.height());
+    return std::min(1.0, fit);
+}
+
+void CVelmoraView::SetZoom(double zoom, const QPoint& anchor) {
+    zoom = std::clamp(zoom, MinZoom(), kMaxZoom);
+    if (zoom == m_zoom) {
+        return;
+    }
+    const QPointF scrolled =
+        QPointF(anchor) + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPointF map = scrolled / m_zoom;
+    m_zoom = zoom;
+    UpdateScrollBars();
+    const QPointF moved = map * m_zoom - QPointF(anchor);
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround(moved.x())));
+    verticalScrollBar()->setValue(static_cast<int>(std::lround(moved.y())));
+    viewport()->update();
+    emit ZoomChanged(m_zoom);
+}
+
+void CVelmoraView::CentreOn(const QPoint& map) {
+    const QSize page = viewport()->size();
+    horizontalScrollBar()->setValue(static_cast<int>(map.x() * m_zoom) - page.width() / 2);
+    verticalScrollBar()->setValue(static_cast<int>(map.y() * m_zoom) - page.height() / 2);
+}
+
+void CVelmoraView::CentreOnCity() {
+    if (m_world.m_junctions.empty()) {
+        return;
+    }
+    QRect city;
+    for (const Junction& j : m_world.m_junctions) {
+        city |= QRect(j.x, j.y, 1, 1);
+    }
+    CentreOn(city.center());
 }
 
 void CVelmoraView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    const QPoint origin = ToMap(QPoint(0, 0));
-    painter.translate(-origin);
-    const QRect area = event->rect().translated(origin);
+    const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    painter.translate(-scroll);
+    painter.scale(m_zoom, m_zoom);
+    const QRectF device(event->rect().translated(scroll));
+    const QRect area = QRectF(device.topLeft() / m_zoom, device.size() / m_zoom).toAlignedRect();
     COffscreenDC dc(painter, area);
     m_renderer.DrawScene(dc.Painter(), area);
 }
@@ -141,15 +267,26 @@ void CVelmoraView::timerEvent(QTimerEvent* event) {
         QAbstractScrollArea::timerEvent(event);
         return;
     }
-    m_world.Step();
-    viewport()->update();
+    RunTick();
 }
 
 // Viewport coordinates, not map pixels: the scroll position is not added.
 void CVelmoraView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     emit StatusText(QString::asprintf("X %d  Y %d", point.x(), point.y()));
+    emit PointerOnMap(ToMap(point));
     QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+// Ctrl and the wheel zoom about the pointer; the wheel alone scrolls.
+void CVelmoraView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    const double notches = event->angleDelta().y() / 120.0;
+    SetZoom(m_zoom * std::pow(kZoomStep, notches), event->position().toPoint());
+    event->accept();
 }
 
 void CVelmoraView::mousePressEvent(QMouseEvent* event) {
@@ -167,6 +304,7 @@ bool CVelmoraView::Click(const QPoint& map) {
         if (const int car = FindCarAt(m_world.m_cars, map.x(), map.y()); car >= 0) {
             m_world.RemoveCar(car);
             viewport()->update();
+            emit WorldChanged();
             return true;
         }
         return false;
@@ -181,6 +319,7 @@ bool CVelmoraView::Click(const QPoint& map) {
             junction >= 0) {
             m_world.AddCar(junction);
             viewport()->update();
+            emit WorldChanged();
             return true;
         }
         return false;
@@ -192,6 +331,9 @@ bool CVelmoraView::Click(const QPoint& map) {
 
 void CVelmoraView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    if (m_zoom < MinZoom()) {
+        SetZoom(MinZoom());
+    }
     UpdateScrollBars();
 }
 
@@ -205,8 +347,10 @@ void CVelmoraView::UpdateScrollBars() {
         QScrollBar* bar;
         int total;
         int page;
-    } axes[] = {{horizontalScrollBar(), m_totalSize.width(), page.width()},
-                {verticalScrollBar(), m_totalSize.height(), page.height()}};
+    } axes[] = {{horizontalScrollBar(), static_cast<int>(std::ceil(m_totalSize.width() * m_zoom)),
+                 page.width()},
+                {verticalScrollBar(), static_cast<int>(std::ceil(m_totalSize.height() * m_zoom)),
+                 page.height()}};
     for (const auto& axis : axes) {
         axis.bar->setRange(0, std::max(0, axis.total - axis.page));
         axis.bar->setPageStep(axis.page);

@@ -9,6 +9,7 @@
 #include "render/scene_renderer.hpp"
 #include "sim/world.hpp"
 #include "ui/log_dialog.hpp"
+#include "ui/sim_speed.hpp"
 
 // Fills an empty world; throws when the world files cannot be used.
 using WorldLoader = std::function<void(CWorld&)>;
@@ -44,11 +45,40 @@ class CVelmoraView : public QAbstractScrollArea {
     // Prints the scene at one printer pixel per map pixel.
     void OnFilePrint();
 
+    const CWorld& World() const { return m_world; }
     bool IsRunning() const { return m_running; }
     int TimerId() const { return m_timer.timerId(); }
     ToolMode Tool() const { return m_toolMode; }
-    // The map pixel under a point of the viewport.
+
+    // Time: one step while stopped; running on until a step; the speed, an
+    // index into kSimSpeeds.
+    void OnStep();
+    void RunToStep(int64_t step);
+    void SetSpeed(int speed);
+    int Speed() const { return m_speed; }
+
+    // Zoom: 1 shows one map pixel per screen pixel. The range runs from the
+    // scale at which the whole city fits (or 1, if it fits already) to 4.
+    static constexpr double kMaxZoom = 4.0;
+    static constexpr double kZoomStep = 1.25;
+    double Zoom() const { return m_zoom; }
+    double MinZoom() const;
+    // Zooms keeping the map point under `anchor` (viewport pixels) in place.
+    void SetZoom(double zoom, const QPoint& anchor);
+    void SetZoom(double zoom) { SetZoom(zoom, viewport()->rect().center()); }
+    void OnZoomIn() { SetZoom(m_zoom * kZoomStep); }
+    void OnZoomOut() { SetZoom(m_zoom / kZoomStep); }
+    void OnZoomActualSize() { SetZoom(1.0); }
+    void OnZoomToFit() { SetZoom(MinZoom()); }
+    // Scrolls so that the map point lies at the middle of the viewport.
+    void CentreOn(const QPoint& map);
+    // Scrolls to the middle of the junctions, where the city is, whatever
+    // empty ground a large map has around it.
+    void CentreOnCity();
+
+    // The map pixel under a point of the viewport, and back.
     QPoint ToMap(const QPoint& client) const;
+    QPoint FromMap(const QPoint& map) const;
 
   signals:
     // The check mark of a tool command changed; emitted in the order in which
@@ -56,18 +86,32 @@ class CVelmoraView : public QAbstractScrollArea {
     void CommandChecked(int command, bool checked);
     // Text for the status bar's message pane.
     void StatusText(const QString& text);
+    // The map pixel under the pointer.
+    void PointerOnMap(const QPoint& map);
+    // The simulation started or stopped; the world changed (a tick's steps,
+    // a car added or removed), and a repaint is on its way; the zoom changed.
+    void RunningChanged(bool running);
+    void WorldChanged();
+    // One step was taken; emitted after every step, however many a tick runs.
+    void Stepped();
+    void ZoomChanged(double zoom);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
   private:
     void ToggleTool(ToolMode mode);
+    void StartTimer();
     void StopTimer();
+    void RunTick();
+    // Steps the world once; false when a step target has been reached.
+    bool StepOnce();
     void ShowCarLog(int car);
     bool Click(const QPoint& map);
     void UpdateScrollBars();
@@ -75,6 +119,9 @@ class CVelmoraView : public QAbstractScrollArea {
     CWorld& m_world; // loaded before any other member is made
     bool m_running = false;
     ToolMode m_toolMode = ToolNone;
+    int m_speed = velmora::kRealTimeSpeed;
+    int64_t m_runTarget = -1; // the step that RunToStep stops at, or -1
+    double m_zoom = 1.0;
     // A window of its own, kept over the frame and centred on it.
     CLogDialog m_logDialog;
     // Stops itself when the view is destroyed.

@@ -1,0 +1,99 @@
+#include "render/overview_marks.hpp"
+
+#include <QImage>
+#include <algorithm>
+
+#include "sim/directions.hpp"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kCarMark = 3;
+constexpr int kJunctionMark = 5;
+constexpr QRgb kRoadColour = 0xFF9EA3A6;
+
+} // namespace
+
+COverviewMarks::COverviewMarks(QPainter& painter)
+    : m_painter(painter), m_toDevice(painter.combinedTransform()) {
+    auto* image = dynamic_cast<QImage*>(painter.device());
+    if (image != nullptr && image->depth() == 32 && m_toDevice.type() <= QTransform::TxScale) {
+        m_pixels = image;
+    }
+}
+
+void COverviewMarks::AddRoads(const Junction& junction, const std::vector<Junction>& junctions) {
+    // A road joins two junctions; the one that lies further East or North
+    // draws it, so it is drawn once.
+    for (int slot : {Heading::North, Heading::East}) {
+        if (const int n = junction.next[slot]; n >= 0 && n < static_cast<int>(junctions.size())) {
+            m_roads.emplace_back(junction.x, junction.y, junctions[n].x, junctions[n].y);
+        }
+    }
+}
+
+void COverviewMarks::DrawRoads() {
+    QPen pen(QColor::fromRgb(kRoadColour));
+    pen.setCosmetic(true);
+    m_painter.save();
+    m_painter.setPen(pen);
+    m_painter.drawLines(m_roads.data(), static_cast<int>(m_roads.size()));
+    m_painter.restore();
+    m_roads.clear();
+}
+
+QRgb COverviewMarks::CarColour(int state) {
+    constexpr QRgb kColours[8] = {
+        0xFF3CB44B,                         // driving
+        0xFFF58231,                         // waiting behind a car
+        0xFFFFE119,                         // driving up to the junction
+        0xFFF58231,                         // waiting behind a car before the junction
+        0xFFE6194B,                         // standing at the stop line
+        0xFF42D4F4, 0xFF42D4F4, 0xFF42D4F4, // crossing
+    };
+    return state >= 0 && state < 8 ? kColours[state] : 0xFFFFFFFF;
+}
+
+QRgb COverviewMarks::LightColour(const Junction& junction) {
+    if (junction.kind == -1) {
+        return 0xFF5A5F63;
+    }
+    switch (junction.phase) {
+    case LightPhase::GreenNorthSouth:
+        return 0xFF2FD25A;
+    case LightPhase::GreenEastWest:
+        return 0xFFE23B3B;
+    default:
+        return 0xFFF2C12E;
+    }
+}
+
+void COverviewMarks::MarkCar(int x, int y, int state) {
+    Mark(x, y, kCarMark, CarColour(state));
+}
+
+void COverviewMarks::MarkJunction(const Junction& junction) {
+    Mark(junction.x, junction.y, kJunctionMark, LightColour(junction));
+}
+
+void COverviewMarks::Mark(int x, int y, int size, QRgb colour) {
+    const QPointF centre = m_toDevice.map(QPointF(x, y));
+    const int left = static_cast<int>(centre.x()) - size / 2;
+    const int top = static_cast<int>(centre.y()) - size / 2;
+    if (m_pixels == nullptr) {
+        m_painter.save();
+        m_painter.resetTransform();
+        m_painter.fillRect(left, top, size, size, QColor::fromRgb(colour));
+        m_painter.restore();
+        return;
+    }
+    const int x0 = std::max(left, 0);
+    const int x1 = std::min(left + size, m_pixels->width());
+    for (int row = std::max(top, 0); row < std::min(top + size, m_pixels->height()); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(m_pixels->scanLine(row));
+        std::fill(line + x0, line + std::max(x0, x1), colour);
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace velmora {
+
+// How fast the simulation runs: the timer's period and the steps of one tick.
+// Speeds above real time run more steps per 50 ms tick rather than a shorter
+// timer, so the picture stays as smooth and the window as responsive.
+struct SimSpeed {
+    const char* label;
+    int periodMs;
+    int stepsPerTick; // 0: as many as fit into kFastTickBudgetMs
+};
+
+inline constexpr SimSpeed kSimSpeeds[] = {
+    {"0.25×", 200, 1}, {"0.5×", 100, 1}, {"1×", 50, 1},      {"2×", 50, 2},
+    {"4×", 50, 4},     {"8×", 50, 8},    {"Fastest", 50, 0},
+};
+inline constexpr int kRealTimeSpeed = 2;
+inline constexpr int kFastestSpeed = 6;
+inline constexpr int kSpeedCount = sizeof kSimSpeeds / sizeof kSimSpeeds[0];
+// Stepping time of one tick as fast as it goes; the rest of the 50 ms is left
+// for painting and for the user.
+inline constexpr int kFastTickBudgetMs = 35;
+
+} // namespace velmora

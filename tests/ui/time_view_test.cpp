@@ -1,0 +1,255 @@
+#include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <memory>
+
+#include "app/resource_ids.hpp"
+#include "app/velmora_doc.hpp"
+#include "modal_script.hpp"
+#include "render/overview_marks.hpp"
+#include "test_city.hpp"
+#include "ui/city_panels.hpp"
+#include "ui/light_strip.hpp"
+#include "ui/main_frame.hpp"
+#include "ui/sim_status_panes.hpp"
+#include "ui/status_bar.hpp"
+#include "ui/time_controls.hpp"
+
+using velmora::CTimeControls;
+
+namespace {
+
+struct Program {
+    CVelmoraDoc document;
+    CMainFrame frame{document, BuildTestCity};
+};
+
+// Zoom factors by name; "fit" is the smallest, where the whole city shows.
+double ZoomFor(const QString& name, const CVelmoraView& view) {
+    return name == QStringLiteral("fit") ? view.MinZoom() : name.toDouble();
+}
+
+} // namespace
+
+class TimeViewTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Program> m_program;
+    std::unique_ptr<ModalScript> m_script;
+
+    CMainFrame& Frame() { return m_program->frame; }
+    CVelmoraView& View() { return m_program->frame.View(); }
+    CWorld& World() { return m_program->document.m_world; }
+    CTimeControls& Controls() { return Frame().TimeControls(); }
+
+    void PlaceCar(int car, const QPoint& at) {
+        for (CCar& each : World().m_cars) {
+            each.m_drawX = CCar::kNotDrawn;
+        }
+        World().m_cars[car].m_drawX = at.x();
+        World().m_cars[car].m_drawY = at.y();
+    }
+    void ClickMap(const QPoint& map) {
+        QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, View().FromMap(map));
+    }
+
+  private slots:
+    void init() {
+        m_script = std::make_unique<ModalScript>();
+        m_program = std::make_unique<Program>();
+        Frame().resize(640, 480);
+        Frame().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
+    }
+    void cleanup() {
+        QCOMPARE(m_script->Unexpected(), 0);
+        QCOMPARE(m_script->Pending(), 0);
+        m_program.reset();
+        m_script.reset();
+    }
+
+    // Every tool acts on what lies under the pointer at every zoom, the view
+    // scrolled away from its corner.
+    void toolsHitAtEveryZoom_data() {
+        QTest::addColumn<QString>("zoom");
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<bool>("hit");
+        for (const char* zoom : {"fit", "1", "2", "4"}) {
+            for (int tool : {ID_REMOVE_CAR, ID_ADD_CAR}) {
+                const char* name = tool == ID_REMOVE_CAR ? "remove" : "add";
+                QTest::addRow("%s at %s, on it", name, zoom)
+                    << zoom << tool << QPoint(0, 0) << true;
+                QTest::addRow("%s at %s, 20 px off", name, zoom)
+                    << zoom << tool << QPoint(12, -16) << true;
+                QTest::addRow("%s at %s, 30 px off", name, zoom)
+                    << zoom << tool << QPoint(-18, 24) << false;
+            }
+        }
+    }
+    void toolsHitAtEveryZoom() {
+        QFETCH(QString, zoom);
+        QFETCH(int, tool);
+        QFETCH(QPoint, offset);
+        QFETCH(bool, hit);
+        const Junction& target = World().m_junctions[4];
+        const QPoint centre(target.x, target.y);
+        View().SetZoom(ZoomFor(zoom, View()));
+        View().CentreOn(centre + QPoint(40, 30));
+        Frame().Action(tool)->trigger();
+        PlaceCar(5, centre);
+        ClickMap(centre + offset);
+        const int expected = tool == ID_REMOVE_CAR ? (hit ? 8 : 9) : (hit ? 10 : 9);
+        QCOMPARE(World().m_cars.size(), expected);
+    }
+
+    // Ctrl and the wheel zoom about the pointer: the map point under it stays.
+    void wheelZoomKeepsThePointUnderThePointer() {
+        const QPoint pointer(200, 150);
+        const QPoint before = View().ToMap(pointer);
+        QWheelEvent wheel(pointer, View().viewport()->mapToGlobal(pointer), {}, {0, 120},
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(View().viewport(), &wheel);
+        QCOMPARE(View().Zoom(), CVelmoraView::kZoomStep);
+        const QPoint after = View().ToMap(pointer);
+        QVERIFY2((after - before).manhattanLength() <= 1, "the point under the pointer moved");
+    }
+
+    void zoomStaysBetweenFitAndFourTimes() {
+        for (int i = 0; i < 20; ++i) {
+            Controls().Action(CTimeControls::ZoomIn)->trigger();
+        }
+        QCOMPARE(View().Zoom(), CVelmoraView::kMaxZoom);
+        QVERIFY(Controls().Panes().Simulation()->text().endsWith(QStringLiteral("  ·  400%")));
+        Controls().Action(CTimeControls::ZoomFit)->trigger();
+        QCOMPARE(View().Zoom(), View().MinZoom());
+        QVERIFY(View().MinZoom() < 1.0);
+        QCOMPARE(View().horizontalScrollBar()->maximum() * View().verticalScrollBar()->maximum(),
+                 0);
+        Controls().Action(CTimeControls::ZoomOut)->trigger();
+        QCOMPARE(View().Zoom(), View().MinZoom());
+        Controls().Action(CTimeControls::ZoomActual)->trigger();
+        QCOMPARE(View().Zoom(), 1.0);
+    }
+
+    void stepRunsOneStepOnlyWhileStopped() {
+        QAction* step = Controls().Action(CTimeControls::Step);
+        step->trigger();
+        step->trigger();
+        QCOMPARE(World().StepNumber(), 2);
+        QCOMPARE(Controls().Panes().Simulation()->text(),
+                 QStringLiteral("Stopped  ·  Step 2  ·  9 cars  ·  1×  ·  100%"));
+        Frame().Action(ID_PLAY)->trigger();
+        QVERIFY(!step->isEnabled());
+        QVERIFY(Controls().Panes().Simulation()->text().startsWith(QStringLiteral("Running")));
+        Frame().Action(ID_STOP)->trigger();
+        QVERIFY(step->isEnabled());
+        QVERIFY(Controls().Panes().Simulation()->text().startsWith(QStringLiteral("Stopped")));
+    }
+
+    // Faster speeds take more steps per tick, not only a shorter timer.
+    void speedSetsStepsPerTick_data() {
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("0.25x") << 0 << 200 << 1;
+        QTest::newRow("1x") << 2 << 50 << 1;
+        QTest::newRow("4x") << 4 << 50 << 4;
+        QTest::newRow("8x") << 5 << 50 << 8;
+    }
+    void speedSetsStepsPerTick() {
+        QFETCH(int, speed);
+        QFETCH(int, period);
+        QFETCH(int, steps);
+        Controls().SpeedAction(speed)->trigger();
+        QCOMPARE(Controls().SpeedBox()->currentIndex(), speed);
+        QVERIFY(Controls().Panes().Simulation()->text().contains(
+            QString::fromUtf8(velmora::kSimSpeeds[speed].label)));
+        QSignalSpy ticks(&View(), &CVelmoraView::WorldChanged);
+        QElapsedTimer clock;
+        clock.start();
+        Frame().Action(ID_PLAY)->trigger();
+        QVERIFY(ticks.wait(4 * period));
+        Frame().Action(ID_STOP)->trigger();
+        QVERIFY(clock.elapsed() >= period - 5);
+        QCOMPARE(World().StepNumber(), steps);
+    }
+
+    void runToStepStopsThere() {
+        m_script->Expect([](QDialog& dialog) {
+            auto& input = dynamic_cast<QInputDialog&>(dialog);
+            input.setIntValue(137);
+            return int(QDialog::Accepted);
+        });
+        Controls().Action(CTimeControls::RunToStep)->trigger();
+        QVERIFY(View().IsRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!View().IsRunning(), 10000);
+        QCOMPARE(World().StepNumber(), 137);
+        QVERIFY(Controls().Panes().Simulation()->text().contains(QStringLiteral("Step 137")));
+    }
+
+    // Every step lands in the strip, however many steps a tick runs.
+    void lightStripRecordsEveryStep() {
+        velmora::CLightStrip& strip = Controls().Panels().LightStrip();
+        std::vector<std::vector<QRgb>> history;
+        for (int step = 0; step < 40; ++step) {
+            Controls().Action(CTimeControls::Step)->trigger();
+            std::vector<QRgb> colours;
+            for (const Junction& j : World().m_junctions) {
+                colours.push_back(velmora::COverviewMarks::LightColour(j));
+            }
+            history.push_back(colours);
+        }
+        View().RunToStep(45);
+        QTRY_VERIFY(!View().IsRunning());
+        QCOMPARE(strip.StepsRecorded(), 45);
+        for (int age = 5; age < 45; ++age) {
+            for (int j = 0; j < static_cast<int>(World().m_junctions.size()); ++j) {
+                QCOMPARE(strip.CellColour(j, age), history[44 - age][j]);
+            }
+        }
+        QVERIFY(history.front() != history.back());
+    }
+
+    void panesShowCarsAndTheMapPointAtAnyZoom() {
+        QVERIFY(Controls().Panes().Simulation()->text().contains(QStringLiteral("  9 cars  ")));
+        View().SetZoom(2.0);
+        View().horizontalScrollBar()->setValue(30);
+        QTest::mouseMove(View().viewport(), QPoint(50, 40));
+        const QPoint map = View().ToMap(QPoint(50, 40));
+        QCOMPARE(Controls().Panes().MapPoint()->text(),
+                 QStringLiteral("Map %1, %2").arg(map.x()).arg(map.y()));
+        QCOMPARE(Frame().m_statusBar->currentMessage(), QStringLiteral("X 50  Y 40"));
+    }
+
+    void recordsWhatTheViewShows() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("clip.mp4"));
+        m_script->Expect([path](QDialog& dialog) {
+            dynamic_cast<QFileDialog&>(dialog).selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        QAction* record = Controls().Action(CTimeControls::Record);
+        record->trigger();
+        QVERIFY(record->isChecked());
+        QVERIFY(Controls().Panes().Recording()->isVisible());
+        Frame().Action(ID_PLAY)->trigger();
+        QTest::qWait(400);
+        record->trigger();
+        QVERIFY(!Controls().Panes().Recording()->isVisible());
+        QVERIFY(QFileInfo(path).size() > 0);
+        QCOMPARE(m_script->Messages(), QStringList());
+    }
+};
+
+QTEST_MAIN(TimeViewTest)
+#include "time_view_test.moc"
