@@ -19,6 +19,7 @@ CCityPanels::CCityPanels(QMainWindow& frame, CVelmoraView& view, QMenu& menu)
     m_lightDock =
         AddDock(frame, menu, tr("Light Phases"), QStringLiteral("lightPhasesDock"), scroll);
     connect(&view, &CVelmoraView::Stepped, m_lightStrip, &CLightStrip::RecordStep);
+    connect(&view, &CVelmoraView::WorldReplaced, m_lightStrip, &CLightStrip::Reset);
 }
 
 QDockWidget* CCityPanels::AddDock(QMainWindow& frame, QMenu& menu, const QString& title,

@@ -68,6 +68,8 @@ void CVelmoraView::OnInitialUpdate() {
 void CVelmoraView::OnWorldReplaced() {
     m_renderer.ReloadPictures();
     OnInitialUpdate();
+    emit WorldReplaced();
+    emit WorldChanged();
 }
 
 void CVelmoraView::OnPlay() {

@@ -92,6 +92,8 @@ class CVelmoraView : public QAbstractScrollArea {
     // a car added or removed), and a repaint is on its way; the zoom changed.
     void RunningChanged(bool running);
     void WorldChanged();
+    // Another world took the place of the one shown (an opened file).
+    void WorldReplaced();
     // One step was taken; emitted after every step, however many a tick runs.
     void Stepped();
     void ZoomChanged(double zoom);
