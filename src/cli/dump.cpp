@@ -2,11 +2,13 @@
 
 #include "cli/json_writer.hpp"
 #include "render/car_placement.hpp"
+#include "sim/explanation.hpp"
 #include "sim/world.hpp"
 
 namespace {
 
-void WriteCar(CJsonWriter& json, const CCar& car, const std::vector<Junction>& junctions) {
+void WriteCar(CJsonWriter& json, const CCar& car, const std::vector<Junction>& junctions,
+              const velmora::Explanation& explanation) {
     json.BeginObject();
     json.Field("state", car.m_state);
     json.Field("from", car.m_from);
@@ -22,6 +24,9 @@ void WriteCar(CJsonWriter& json, const CCar& car, const std::vector<Junction>& j
     json.Field("x", placement.cx);
     json.Field("y", placement.cy);
     json.Field("slot", placement.slot);
+    // Why the car does what it does, and who is in its way.
+    json.StringField("reason", velmora::ReasonName(explanation.reason));
+    json.Field("blocker", explanation.blocker);
     json.EndObject();
 }
 
@@ -45,9 +50,11 @@ void AppendDumpLine(std::string& out, const CWorld& world, int64_t step) {
     json.BeginObject();
     json.Field("step", step);
     json.Field("counter", world.LightCounter());
+    std::vector<velmora::Explanation> explanations;
+    velmora::ExplainAll(world, explanations);
     json.BeginArray("cars");
-    for (const CCar& car : world.m_cars) {
-        WriteCar(json, car, world.m_junctions);
+    for (int i = 0; i < world.m_cars.size(); ++i) {
+        WriteCar(json, world.m_cars[i], world.m_junctions, explanations[i]);
     }
     json.EndArray();
     json.BeginArray("junctions");

@@ -48,3 +48,10 @@ void CJsonWriter::Field(std::string_view key, const std::array<int32_t, 4>& valu
     }
     EndArray();
 }
+
+void CJsonWriter::StringField(std::string_view key, std::string_view value) {
+    Item(key);
+    m_out += '"';
+    m_out += value;
+    m_out += '"';
+}

@@ -22,6 +22,9 @@ class CJsonWriter {
     void Field(std::string_view key, int64_t value);
     void Field(std::string_view key, bool value);
     void Field(std::string_view key, const std::array<int32_t, 4>& values);
+    // A string value, written as given: it must need no escaping. (A separate
+    // name, since a character pointer would otherwise choose the bool overload.)
+    void StringField(std::string_view key, std::string_view value);
 
   private:
     void Item(std::string_view key);

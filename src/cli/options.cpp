@@ -23,6 +23,17 @@ int64_t ParseNumber(std::string_view option, std::string_view text, int64_t min,
     return value;
 }
 
+velmora::LogLanguage ParseLogLanguage(std::string_view text) {
+    if (text == "ru") {
+        return velmora::LogLanguage::kRussian;
+    }
+    if (text == "en") {
+        return velmora::LogLanguage::kEnglish;
+    }
+    throw UsageError("--log-language: expected \"ru\" or \"en\", found \"" + std::string(text) +
+                     "\"");
+}
+
 FrameArea ParseViewport(std::string_view text) {
     int64_t parts[4] = {};
     std::size_t start = 0;
@@ -60,6 +71,8 @@ constexpr OptionEntry kOptions[] = {
          o.logCar =
              static_cast<int32_t>(ParseNumber("--log", v, 0, std::numeric_limits<int32_t>::max()));
      }},
+    {"--log-language", "ru|en", "language of printed event logs (default: ru, Russian)",
+     [](CliOptions& o, std::string_view v) { o.logLanguage = ParseLogLanguage(v); }},
     {"--dump", "FILE", "write the world as JSON Lines to FILE (\"-\": standard output)",
      [](CliOptions& o, std::string_view v) { o.dumpFile = std::string(v); }},
     {"--dump-every", "M", "dump after loading and every M-th step (default: 1)",

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "sim/event_log.hpp"
+
 // A rectangle of the map, in map pixels.
 struct FrameArea {
     int x = 0;
@@ -20,6 +22,7 @@ struct CliOptions {
     int64_t steps = 100;
     std::string scriptFile; // empty: no script
     std::optional<int32_t> logCar;
+    velmora::LogLanguage logLanguage = velmora::LogLanguage::kRussian; // of printed logs
     std::string dumpFile; // empty: no dump; "-": standard output
     int64_t dumpEvery = 1;
     bool stats = false;

@@ -65,13 +65,14 @@ std::vector<ScriptCommand> LoadScript(const std::string& fileName) {
     return ParseScript(ReadFileBytes(fileName, fileName), fileName);
 }
 
-void PrintFinalLog(const CWorld& world, int32_t car, std::ostream& out) {
+void PrintFinalLog(const CWorld& world, int32_t car, velmora::LogLanguage language,
+                   std::ostream& out) {
     if (car >= world.m_cars.size()) {
         throw std::runtime_error("--log " + std::to_string(car) + ": car " + std::to_string(car) +
                                  " does not exist (" +
                                  CountOf(static_cast<uint64_t>(world.m_cars.size()), "car") + ")");
     }
-    out << world.m_cars[car].LogText();
+    out << world.m_cars[car].LogText(language);
 }
 
 } // namespace
@@ -110,7 +111,7 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
     // the world that step S + 1 starts from.
     auto afterStep = [&](int64_t step) {
         for (; nextCommand != script.end() && nextCommand->step == step; ++nextCommand) {
-            ApplyCommand(world, *nextCommand, options.scriptFile, out);
+            ApplyCommand(world, *nextCommand, options.scriptFile, out, options.logLanguage);
             if (stats && nextCommand->action == ScriptCommand::kAdd) {
                 stats->CarAdded(world, step - first);
             } else if (stats && nextCommand->action == ScriptCommand::kRemove) {
@@ -149,7 +150,7 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
         SaveState(world, options.saveState);
     }
     if (options.logCar) {
-        PrintFinalLog(world, *options.logCar, out);
+        PrintFinalLog(world, *options.logCar, options.logLanguage, out);
     }
     if (stats) {
         stats->Write(err, world, options.steps, stepping.count());

@@ -80,7 +80,7 @@ std::vector<ScriptCommand> ParseScript(std::string_view text, const std::string&
 }
 
 void ApplyCommand(CWorld& world, const ScriptCommand& command, const std::string& fileName,
-                  std::ostream& out) {
+                  std::ostream& out, velmora::LogLanguage language) {
     auto fail = [&](const std::string& reason) {
         return LoadError(fileName, command.line,
                          reason + " after step " + std::to_string(command.step));
@@ -103,6 +103,6 @@ void ApplyCommand(CWorld& world, const ScriptCommand& command, const std::string
     if (command.action == ScriptCommand::kRemove) {
         world.RemoveCar(command.target);
     } else {
-        out << world.m_cars[command.target].LogText();
+        out << world.m_cars[command.target].LogText(language);
     }
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/event_log.hpp"
+
 class CWorld;
 
 // One line of a run script: after step `step`, add a car at junction
@@ -25,7 +27,9 @@ struct ScriptCommand {
 // LoadError naming `fileName` and the line.
 std::vector<ScriptCommand> ParseScript(std::string_view text, const std::string& fileName);
 
-// Applies a command to the world; a log goes to `out`. A junction or car that
-// does not exist at that moment raises a LoadError naming the script's line.
+// Applies a command to the world; a log goes to `out` in `language`. A junction
+// or car that does not exist at that moment raises a LoadError naming the
+// script's line.
 void ApplyCommand(CWorld& world, const ScriptCommand& command, const std::string& fileName,
-                  std::ostream& out);
+                  std::ostream& out,
+                  velmora::LogLanguage language = velmora::LogLanguage::kRussian);

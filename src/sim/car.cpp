@@ -7,6 +7,7 @@
 #include "sim/edge_length.hpp"
 #include "sim/fleet.hpp"
 #include "sim/random.hpp"
+#include "sim/road_rules.hpp"
 
 namespace {
 
@@ -14,10 +15,10 @@ namespace {
 // slot 3 drawn half as often as each of the others.
 constexpr double kSlotScale = 0.00010681478316599017;
 
-constexpr int kApproachZone = 60;
-constexpr int kStopLine = 25;
-constexpr int kNewEdgeDistance = 37;
-constexpr int kCarGap = 40;
+using velmora::kApproachZone;
+using velmora::kCarGap;
+using velmora::kNewEdgeDistance;
+using velmora::kStopLine;
 
 enum Input { kX0, kX1, kX2, kX3, kX4, kX5, kX6 };
 enum Action { kZ0, kZ1, kZ2, kZ3, kZ4, kZ5, kZ6 };

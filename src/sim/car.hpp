@@ -64,7 +64,9 @@ class CCar {
     // Lets go of the held junction as z6 does, without a log line.
     void ReleaseJunction();
 
-    std::string LogText() const { return m_log.Text(); }
+    std::string LogText(velmora::LogLanguage language = velmora::LogLanguage::kRussian) const {
+        return m_log.Text(language);
+    }
 
     // Inputs: each writes its line after computing its value.
     bool x0();

@@ -6,60 +6,110 @@
 
 namespace {
 
-constexpr const char* kUnknownStateName = "?";
-constexpr const char* kUnknownStateDescription = "неизвестное состояние";
+using velmora::LogLanguage;
 
-void AppendState(std::string& out, int code) {
+// The fixed pieces of the trace lines in one language.
+struct LogTexts {
+    const NamePair* states;
+    const NamePair* inputs;
+    const NamePair* outputs;
+    const char* entryHead;
+    const char* entryTail;
+    const char* exitHead;
+    const char* returned;
+    const char* error;
+    const char* unknownStateDescription;
+};
+
+constexpr LogTexts kRussianTexts = {
+    kStateNames,
+    kInputNames,
+    kOutputNames,
+    "Автомобиль: в состоянии ",
+    " запущен с событием e0 (Прошло время dt)\r\n",
+    "Автомобиль: завершил обработку события e0 (Прошло время dt) в состоянии ",
+    " - вернул ",
+    kErrorText,
+    "неизвестное состояние",
+};
+
+constexpr LogTexts kEnglishTexts = {
+    velmora::kStateNamesEnglish,
+    velmora::kInputNamesEnglish,
+    velmora::kOutputNamesEnglish,
+    "Car: in state ",
+    " started with event e0 (time dt has passed)\r\n",
+    "Car: finished handling event e0 (time dt has passed) in state ",
+    " - returned ",
+    velmora::kErrorTextEnglish,
+    "unknown state",
+};
+
+const LogTexts& TextsFor(LogLanguage language) {
+    return language == LogLanguage::kEnglish ? kEnglishTexts : kRussianTexts;
+}
+
+constexpr const char* kUnknownStateName = "?";
+
+void AppendState(std::string& out, int code, const LogTexts& texts) {
     if (code < 8) {
-        out += kStateNames[code].name;
+        out += texts.states[code].name;
         out += " (";
-        out += kStateNames[code].description;
+        out += texts.states[code].description;
     } else {
         out += kUnknownStateName;
         out += " (";
-        out += kUnknownStateDescription;
+        out += texts.unknownStateDescription;
     }
     out += ")";
 }
 
 } // namespace
 
-void CEventLog::AppendLine(std::string& out, uint8_t record) const {
-    const int kind = record >> 5;
+CEventLog::Record CEventLog::RecordAt(int slot) const {
+    const uint8_t record = m_log[slot];
+    const Kind kind = static_cast<Kind>(record >> 5);
     const int payload = record & 31;
-    switch (kind) {
+    if (kind == kInput) {
+        return {kind, payload >> 2, (payload & 3) - 1};
+    }
+    return {kind, payload, 0};
+}
+
+void CEventLog::AppendRecord(std::string& out, const Record& record, LogLanguage language) {
+    const LogTexts& texts = TextsFor(language);
+    switch (record.kind) {
     case kEntry:
-        out += "Автомобиль: в состоянии ";
-        AppendState(out, payload);
-        out += " запущен с событием e0 (Прошло время dt)\r\n";
+        out += texts.entryHead;
+        AppendState(out, record.code, texts);
+        out += texts.entryTail;
         break;
     case kExit:
-        out += "Автомобиль: завершил обработку события e0 (Прошло время dt) в состоянии ";
-        AppendState(out, payload);
+        out += texts.exitHead;
+        AppendState(out, record.code, texts);
         out += "\r\n";
         break;
     case kInput: {
-        const NamePair& input = kInputNames[payload >> 2];
-        const int value = (payload & 3) - 1;
+        const NamePair& input = texts.inputs[record.code];
         out += "    ";
         out += input.name;
         out += " - ";
         out += input.description;
-        out += " - вернул ";
-        out += static_cast<char>(static_cast<uint8_t>(48 + value));
+        out += texts.returned;
+        out += static_cast<char>(static_cast<uint8_t>(48 + record.value));
         out += "\r\n";
         break;
     }
     case kAction:
         out += "        ";
-        out += kOutputNames[payload].name;
+        out += texts.outputs[record.code].name;
         out += " - ";
-        out += kOutputNames[payload].description;
+        out += texts.outputs[record.code].description;
         out += "\r\n";
         break;
     case kError:
         out += "! ";
-        out += kErrorText;
+        out += texts.error;
         out += "\r\n";
         break;
     default:
@@ -67,19 +117,19 @@ void CEventLog::AppendLine(std::string& out, uint8_t record) const {
     }
 }
 
-std::string CEventLog::LineText(int slot) const {
+std::string CEventLog::LineText(int slot, LogLanguage language) const {
     std::string line;
-    AppendLine(line, m_log[slot]);
+    AppendRecord(line, RecordAt(slot), language);
     return line;
 }
 
-std::string CEventLog::Text() const {
+std::string CEventLog::Text(LogLanguage language) const {
     std::string text;
     text.reserve(kLines * 64);
     for (int j = (m_logIndex + 1) % kLines; j != m_logIndex; j = (j + 1) % kLines) {
-        AppendLine(text, m_log[j]);
+        AppendRecord(text, RecordAt(j), language);
     }
-    AppendLine(text, m_log[m_logIndex]);
+    AppendRecord(text, RecordAt(m_logIndex), language);
     return text;
 }
 

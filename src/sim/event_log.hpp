@@ -6,6 +6,13 @@
 #include <string_view>
 #include <vector>
 
+namespace velmora {
+
+// The language in which the trace is read; the records themselves hold none.
+enum class LogLanguage : uint8_t { kRussian, kEnglish };
+
+} // namespace velmora
+
 // The ring of a car's last 100 trace lines. A line is stored as one byte (its
 // kind and what it names) and becomes text only in Text(), so writing a line
 // during a simulation step never allocates.
@@ -20,11 +27,24 @@ class CEventLog {
     void WriteAction(int action) { Write(kAction, action); }
     void WriteError() { Write(kError, 0); }
 
+    enum Kind : uint8_t { kEmpty, kEntry, kExit, kInput, kAction, kError };
+    // One line as written: `code` is the state, input or action it names;
+    // `value` is an input's value.
+    struct Record {
+        Kind kind = kEmpty;
+        int code = 0;
+        int value = 0;
+    };
+
     int NewestSlot() const { return m_logIndex; }
+    Record RecordAt(int slot) const;
     // The text of the line in ring slot `slot`, empty for a slot never written.
-    std::string LineText(int slot) const;
+    std::string LineText(int slot,
+                         velmora::LogLanguage language = velmora::LogLanguage::kRussian) const;
+    // Appends the line of `record`, ending in "\r\n"; nothing for an empty one.
+    static void AppendRecord(std::string& out, const Record& record, velmora::LogLanguage language);
     // All lines from the oldest to the newest, each ending in "\r\n".
-    std::string Text() const;
+    std::string Text(velmora::LogLanguage language = velmora::LogLanguage::kRussian) const;
 
     // A line in a short form that outlives changes of the ring's encoding,
     // for saving: "" for a slot never written, "enter S" and "exit S" (S a
@@ -41,7 +61,6 @@ class CEventLog {
     }
 
   private:
-    enum Kind : uint8_t { kEmpty, kEntry, kExit, kInput, kAction, kError };
     static constexpr int kUnknownState = 31;
 
     static int StateCode(int state) { return state >= 0 && state <= 7 ? state : kUnknownState; }
@@ -49,7 +68,6 @@ class CEventLog {
         m_logIndex = (m_logIndex + 1) % kLines;
         m_log[m_logIndex] = static_cast<uint8_t>(kind << 5 | payload);
     }
-    void AppendLine(std::string& out, uint8_t record) const;
     static bool ParseLineCode(std::string_view code, uint8_t& record);
 
     std::array<uint8_t, kLines> m_log{};

@@ -107,6 +107,30 @@ bool CFleet::AnyCarAhead(const CCar& car, int gap) const {
     return false;
 }
 
+int CFleet::NearestCarAhead(const CCar& car, int gap) const {
+    int nearest = -1;
+    auto consider = [&](int i) {
+        if (!IsAhead(car, m_items[i], gap)) {
+            return;
+        }
+        const int distance = m_items[i].m_distance;
+        if (nearest == -1 || distance < m_items[nearest].m_distance ||
+            (distance == m_items[nearest].m_distance && i < nearest)) {
+            nearest = i;
+        }
+    };
+    if (m_scanAll || !IndexFitsJunctions()) {
+        for (int i = 0; i < size(); ++i) {
+            consider(i);
+        }
+    } else {
+        for (int i = m_head[Bucket(car.m_from, car.m_to)]; i != -1; i = m_nextOnEdge[i]) {
+            consider(i);
+        }
+    }
+    return nearest;
+}
+
 std::size_t CFleet::BytesPerCar() const {
     const std::size_t perCar = sizeof(CCar) + sizeof(m_nextOnEdge[0]) + sizeof(m_prevOnEdge[0]);
     if (m_items.empty()) {

@@ -43,6 +43,9 @@ class CFleet {
     // x0: some other car on the same edge stands at least 1 and less than
     // `gap` pixels ahead of `car`.
     bool AnyCarAhead(const CCar& car, int gap) const;
+    // The car that AnyCarAhead would find nearest to `car`, the lowest number
+    // among equally near ones; -1 for none.
+    int NearestCarAhead(const CCar& car, int gap) const;
     // Answers AnyCarAhead by looking at every car, as a reference for the index.
     void SetScanAllCars(bool scanAll) { m_scanAll = scanAll; }
 

@@ -58,6 +58,22 @@ TEST_F(CliRunTest, PrintsTheLogOfACarAfterTheLastStep) {
     EXPECT_NE(result.out.find("\r\n"), std::string::npos);
 }
 
+// Both ways of printing a log, the script's and --log, follow --log-language.
+TEST_F(CliRunTest, PrintsLogsInTheChosenLanguage) {
+    WriteFile(Scratch("run.txt"), "1 log 0\n");
+    const RunResult result =
+        Run(WorldArg() + " --steps 3 --script run.txt --log 2 --log-language en");
+    ASSERT_EQ(result.status, 0) << result.err;
+    CReferenceRun reference(World());
+    reference.World().Step();
+    std::string expected = reference.World().m_cars[0].LogText(velmora::LogLanguage::kEnglish);
+    reference.World().Step();
+    reference.World().Step();
+    expected += reference.World().m_cars[2].LogText(velmora::LogLanguage::kEnglish);
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.out.rfind("Car: in state 0 (Driving)", 0), 0u);
+}
+
 TEST_F(CliRunTest, SummarisesTheRunWithoutAProgressBarWhenNotOnATerminal) {
     const RunResult result = Run(WorldArg() + " --steps 5 --stats");
     ASSERT_EQ(result.status, 0) << result.err;

@@ -47,6 +47,18 @@ TEST(ParseOptions, ReadsEveryOptionWithOrWithoutEquals) {
     EXPECT_EQ(more.viewport->height, 400);
 }
 
+TEST(ParseOptions, ReadsTheLogLanguage) {
+    EXPECT_EQ(Parse({}).logLanguage, velmora::LogLanguage::kRussian);
+    EXPECT_EQ(Parse({"--log-language", "en"}).logLanguage, velmora::LogLanguage::kEnglish);
+    EXPECT_EQ(Parse({"--log-language=ru"}).logLanguage, velmora::LogLanguage::kRussian);
+    try {
+        Parse({"--log-language", "de"});
+        FAIL() << "no error";
+    } catch (const UsageError& error) {
+        EXPECT_STREQ(error.what(), "--log-language: expected \"ru\" or \"en\", found \"de\"");
+    }
+}
+
 TEST(ParseOptions, RejectsWhatCannotBeRun) {
     const std::pair<std::vector<const char*>, const char*> cases[] = {
         {{"--speed", "3"}, "unknown option \"--speed\""},

@@ -46,6 +46,55 @@ TEST(EventLog, LineFormats) {
     EXPECT_EQ(Lines(log.Text()), expected);
 }
 
+// Every kind of line in English keeps the Russian line's layout: the same
+// indents, separators and value characters, only the words differ.
+TEST(EventLog, EnglishLinesKeepTheLayout) {
+    CEventLog log;
+    log.WriteEntry(0);
+    log.WriteInput(0, 0);
+    log.WriteInput(3, -1);
+    log.WriteAction(1);
+    log.WriteError();
+    log.WriteExit(9);
+    const std::vector<std::string> expected = {
+        "Car: in state 0 (Driving) started with event e0 (time dt has passed)",
+        "    x0 - A car stands ahead - returned 0",
+        "    x3 - Turn direction - returned /",
+        "        z1 - Drive dx",
+        "! Error in automaton A0: unknown state number!",
+        "Car: finished handling event e0 (time dt has passed) in state ? (unknown state)",
+    };
+    EXPECT_EQ(Lines(log.Text(velmora::LogLanguage::kEnglish)), expected);
+    EXPECT_EQ(log.LineText(2, velmora::LogLanguage::kEnglish), expected[1] + "\r\n");
+    const auto russian = Lines(log.Text());
+    ASSERT_EQ(russian.size(), expected.size());
+    EXPECT_EQ(russian[1], "    x0 - Впереди стоит машина - вернул 0");
+}
+
+// The decoded records name what the lines name, for readers that need the
+// values rather than the text.
+TEST(EventLog, RecordsDecodeKindCodeAndValue) {
+    CEventLog log;
+    log.WriteEntry(4);
+    log.WriteInput(3, -1);
+    log.WriteInput(5, 1);
+    log.WriteAction(6);
+    const CEventLog::Record entry = log.RecordAt(1);
+    const CEventLog::Record turn = log.RecordAt(2);
+    const CEventLog::Record green = log.RecordAt(3);
+    const CEventLog::Record action = log.RecordAt(4);
+    EXPECT_EQ(entry.kind, CEventLog::kEntry);
+    EXPECT_EQ(entry.code, 4);
+    EXPECT_EQ(turn.kind, CEventLog::kInput);
+    EXPECT_EQ(turn.code, 3);
+    EXPECT_EQ(turn.value, -1);
+    EXPECT_EQ(green.code, 5);
+    EXPECT_EQ(green.value, 1);
+    EXPECT_EQ(action.kind, CEventLog::kAction);
+    EXPECT_EQ(action.code, 6);
+    EXPECT_EQ(log.RecordAt(5).kind, CEventLog::kEmpty);
+}
+
 TEST(EventLog, RingKeepsTheLastHundredLinesOldestFirst) {
     // Lines numbered by the action they name, cycling z0..z6.
     for (int written : {99, 100, 101, 250}) {
