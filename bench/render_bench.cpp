@@ -15,6 +15,8 @@
 #include "sim/spawner.hpp"
 #include "sim/world.hpp"
 
+namespace velmora {
+
 namespace {
 
 const std::filesystem::path kDefaultWorld = VELMORA_DEFAULT_WORLD;
@@ -116,3 +118,5 @@ BENCHMARK(BM_RepaintDefaultCity)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintGridCity)->Args({50, 10000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickGridCity)->Args({100, 100000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintFittedGridCity)->Args({100, 100000})->Unit(benchmark::kMillisecond);
+
+} // namespace velmora

@@ -5,6 +5,8 @@
 #include "sim/spawner.hpp"
 #include "sim/world.hpp"
 
+namespace velmora {
+
 namespace {
 
 // A square grid with about one junction per four cars, populated and run
@@ -36,3 +38,5 @@ void BM_Step(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Step)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace velmora

@@ -8,6 +8,7 @@
 #include "load/load_error.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    using namespace velmora;
     try {
         const Picture picture = ReadBitmap({data, size}, "Map.bmp");
         if (picture.pixels.size() !=

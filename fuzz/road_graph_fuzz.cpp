@@ -9,6 +9,7 @@
 #include "load/road_graph_check.hpp"
 #include "sim/world.hpp"
 
+namespace velmora {
 namespace {
 
 constexpr int kSteps = 100;
@@ -23,8 +24,10 @@ void Drive(std::vector<Junction> junctions) {
 }
 
 } // namespace
+} // namespace velmora
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    using namespace velmora;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<Junction> junctions;
     try {

@@ -10,6 +10,7 @@
 #include "cmdline/command_line.hpp"
 #include "sim/spawner.hpp"
 
+namespace velmora {
 namespace {
 
 // --check: what a script or test needs to see that the window program
@@ -21,16 +22,17 @@ void PrintLoadedWorld(const QString& folder, std::size_t junctions, std::size_t 
 }
 
 } // namespace
+} // namespace velmora
 
 int main(int argc, char* argv[]) {
+    using namespace velmora;
     // The command line is read before the application object exists, so
     // that --help and --version work without a display.
-    const std::variant<velmora::StartOptions, int> parsed =
-        velmora::ParseStartOptions(velmora::ArgumentList(argc, argv));
+    const std::variant<StartOptions, int> parsed = ParseStartOptions(ArgumentList(argc, argv));
     if (const int* status = std::get_if<int>(&parsed)) {
         return *status;
     }
-    const velmora::StartOptions& options = std::get<velmora::StartOptions>(parsed);
+    const StartOptions& options = std::get<StartOptions>(parsed);
 
     QApplication application(argc, argv);
     QString folder;
@@ -38,10 +40,10 @@ int main(int argc, char* argv[]) {
     std::size_t cars = 0;
     const auto loadWorld = [&](CWorld& world) {
         if (options.folder.isEmpty()) {
-            folder = velmora::LoadStartWorld(world);
+            folder = LoadStartWorld(world);
         } else {
             folder = options.folder;
-            velmora::LoadWorldFolder(world, folder);
+            LoadWorldFolder(world, folder);
         }
         SpawnCars(world, options.spawn);
         junctions = world.m_junctions.size();

@@ -5,16 +5,18 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/modal_runner.hpp"
-#include "app/resource_ids.hpp"
-#include "app/resources.hpp"
-#include "app/string_table.hpp"
+#include "app_base/modal_runner.hpp"
+#include "app_base/resource_ids.hpp"
+#include "app_base/resources.hpp"
+#include "app_base/string_table.hpp"
 #include "velmora/version.hpp"
+
+namespace velmora {
 
 bool CVelmoraApp::InitInstance(const QStringList& arguments, const WorldLoader& loadWorld) {
     QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     QCoreApplication::setApplicationName(LoadStringResource(AFX_IDS_APP_TITLE));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(velmora::kVersion));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(kVersion));
     // Names the installed org.velmora.Velmora.desktop, whose icon Wayland shows.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
     QApplication::setWindowIcon(LoadIconResource(IDR_MAINFRAME));
@@ -38,3 +40,5 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments, const WorldLoader& 
     QTimer::singleShot(0, &m_mainFrame->View(), &CVelmoraView::CentreOnCity);
     return true;
 }
+
+} // namespace velmora

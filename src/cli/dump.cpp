@@ -1,9 +1,11 @@
 #include "cli/dump.hpp"
 
-#include "cli/json_writer.hpp"
+#include "json_writer.hpp"
 #include "render/car_placement.hpp"
 #include "sim/explanation.hpp"
 #include "sim/world.hpp"
+
+namespace velmora::cli {
 
 namespace {
 
@@ -20,7 +22,7 @@ void WriteCar(CJsonWriter& json, const CCar& car, const std::vector<Junction>& j
     json.Field("heldJunction", car.m_heldJunction);
     json.Field("heldHeading", car.m_heldHeading);
     // Where the window would draw the car now, and with which picture.
-    const CarPlacement placement = PlaceCar(car, junctions);
+    const CarPlacement placement = PlacementOf(car, junctions);
     json.Field("x", placement.cx);
     json.Field("y", placement.cy);
     json.Field("slot", placement.slot);
@@ -65,3 +67,5 @@ void AppendDumpLine(std::string& out, const CWorld& world, int64_t step) {
     json.EndObject();
     out += '\n';
 }
+
+} // namespace velmora::cli

@@ -1,7 +1,9 @@
-#include "cli/dump_sink.hpp"
+#include "dump_sink.hpp"
 
 #include "cli/dump.hpp"
 #include "load/load_error.hpp"
+
+namespace velmora::cli {
 
 CDumpSink::CDumpSink(const std::string& fileName, std::ostream& out) : m_name(fileName) {
     if (fileName == "-") {
@@ -29,3 +31,5 @@ void CDumpSink::Close() {
         throw LoadError(m_name, 0, "cannot write");
     }
 }
+
+} // namespace velmora::cli

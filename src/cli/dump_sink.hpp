@@ -5,7 +5,11 @@
 #include <ostream>
 #include <string>
 
+namespace velmora {
 class CWorld;
+} // namespace velmora
+
+namespace velmora::cli {
 
 // Where the dump lines go: standard output for "-", a file, or nowhere for an
 // empty name. Write failures surface in Close, as a LoadError naming the file.
@@ -22,3 +26,5 @@ class CDumpSink {
     std::ostream* m_stream = nullptr;
     std::string m_line; // reused, so a long run does not allocate per line
 };
+
+} // namespace velmora::cli

@@ -1,4 +1,4 @@
-#include "cli/frame_writer.hpp"
+#include "frame_writer.hpp"
 
 #include <QImage>
 #include <QRect>
@@ -11,7 +11,7 @@
 #include "render/scene_renderer.hpp"
 #include "render/video_encoder.hpp"
 
-using velmora::CVideoEncoder;
+namespace velmora::cli {
 
 struct CFrameWriter::Impl {
     CSceneRenderer renderer;
@@ -83,3 +83,5 @@ void CFrameWriter::Finish() {
         m_impl->video->Finish();
     }
 }
+
+} // namespace velmora::cli

@@ -5,7 +5,11 @@
 
 #include "cli/options.hpp"
 
+namespace velmora {
 class CWorld;
+} // namespace velmora
+
+namespace velmora::cli {
 
 // Writes the scene after every M-th step as DIR/frame-000123.png, as the
 // next picture of a video, or both: the whole map, or only the viewport the
@@ -29,3 +33,5 @@ class CFrameWriter {
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+} // namespace velmora::cli

@@ -1,7 +1,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "cli/frame_writer.hpp"
+#include "frame_writer.hpp"
+
+namespace velmora::cli {
 
 // Built without the Qt parts: there is nothing to draw frames with.
 struct CFrameWriter::Impl {};
@@ -16,3 +18,5 @@ CFrameWriter::~CFrameWriter() = default;
 void CFrameWriter::AfterStep(int64_t) {}
 
 void CFrameWriter::Finish() {}
+
+} // namespace velmora::cli

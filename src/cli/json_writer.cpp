@@ -1,6 +1,8 @@
-#include "cli/json_writer.hpp"
+#include "json_writer.hpp"
 
 #include <charconv>
+
+namespace velmora::cli {
 
 void CJsonWriter::Item(std::string_view key) {
     if (!m_first) {
@@ -55,3 +57,5 @@ void CJsonWriter::StringField(std::string_view key, std::string_view value) {
     m_out += value;
     m_out += '"';
 }
+
+} // namespace velmora::cli

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace velmora::cli {
+
 // Appends compact JSON (no spaces) to a string. Commas come by themselves:
 // every value or container after the first in its container gets one. Keys are
 // written as given, so they must need no escaping.
@@ -35,3 +37,5 @@ class CJsonWriter {
     std::string& m_out;
     bool m_first = true;
 };
+
+} // namespace velmora::cli

@@ -8,6 +8,7 @@
 #include "velmora/version.hpp"
 
 int main(int argc, char* argv[]) {
+    using namespace velmora::cli;
     std::ios::sync_with_stdio(false);
     CliOptions options;
     try {

@@ -6,6 +6,8 @@
 #include <set>
 #include <string_view>
 
+namespace velmora::cli {
+
 namespace {
 
 constexpr int64_t kMaxCount = std::numeric_limits<int64_t>::max();
@@ -181,3 +183,5 @@ std::string UsageText() {
                   "junction order, until N cars are on the road. A junction's cars thus leave\n"
                   "it 42 pixels apart, and the same world always gets the same fleet.\n";
 }
+
+} // namespace velmora::cli

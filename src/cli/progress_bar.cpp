@@ -1,8 +1,10 @@
-#include "cli/progress_bar.hpp"
+#include "progress_bar.hpp"
 
 #include <string>
 
 #include "load/number_text.hpp"
+
+namespace velmora::cli {
 
 namespace {
 
@@ -41,3 +43,5 @@ void CProgressBar::Finish() {
         m_drawn = false;
     }
 }
+
+} // namespace velmora::cli

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <ostream>
 
+namespace velmora::cli {
+
 // A one-line progress bar for long runs. It stays silent for the first second,
 // so short runs leave no trace, and redraws at most ten times a second.
 class CProgressBar {
@@ -24,3 +26,5 @@ class CProgressBar {
     Clock::time_point m_start;
     Clock::time_point m_nextDraw;
 };
+
+} // namespace velmora::cli

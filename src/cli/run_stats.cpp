@@ -1,4 +1,4 @@
-#include "cli/run_stats.hpp"
+#include "run_stats.hpp"
 
 #include <array>
 #include <cmath>
@@ -6,6 +6,8 @@
 
 #include "load/number_text.hpp"
 #include "sim/world.hpp"
+
+namespace velmora::cli {
 
 namespace {
 
@@ -95,3 +97,5 @@ void CRunStats::Write(std::ostream& out, const CWorld& world, int64_t steps, dou
         << " car-steps/s\n"
         << "memory: " << world.m_cars.BytesPerCar() << " bytes per car\n";
 }
+
+} // namespace velmora::cli

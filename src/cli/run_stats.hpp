@@ -4,8 +4,12 @@
 #include <ostream>
 #include <vector>
 
+namespace velmora {
 class CCar;
 class CWorld;
+} // namespace velmora
+
+namespace velmora::cli {
 
 // What a run did, for the summary of --stats. It follows every car from step
 // to step to find the ones that stand still, so it must hear of every car
@@ -38,3 +42,5 @@ class CRunStats {
     std::vector<Track> m_tracks;
     int64_t m_carSteps = 0;
 };
+
+} // namespace velmora::cli

@@ -8,18 +8,20 @@
 #include <stdexcept>
 #include <string>
 
-#include "cli/dump_sink.hpp"
-#include "cli/frame_writer.hpp"
-#include "cli/progress_bar.hpp"
-#include "cli/run_stats.hpp"
 #include "cli/script.hpp"
+#include "dump_sink.hpp"
+#include "frame_writer.hpp"
 #include "load/file_reader.hpp"
 #include "load/load_error.hpp"
 #include "load/number_text.hpp"
 #include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
+#include "progress_bar.hpp"
+#include "run_stats.hpp"
 #include "sim/spawner.hpp"
 #include "sim/world.hpp"
+
+namespace velmora::cli {
 
 namespace {
 
@@ -156,3 +158,5 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
         stats->Write(err, world, options.steps, stepping.count());
     }
 }
+
+} // namespace velmora::cli

@@ -9,6 +9,8 @@
 #include "load/number_text.hpp"
 #include "sim/world.hpp"
 
+namespace velmora::cli {
+
 namespace {
 
 constexpr const char* kForm = "expected \"S add J\", \"S remove K\" or \"S log K\"";
@@ -106,3 +108,5 @@ void ApplyCommand(CWorld& world, const ScriptCommand& command, const std::string
         out << world.m_cars[command.target].LogText(language);
     }
 }
+
+} // namespace velmora::cli

@@ -4,6 +4,8 @@
 #include "load/load_error.hpp"
 #include "load/number_text.hpp"
 
+namespace velmora {
+
 namespace {
 
 constexpr std::size_t kHeaderBytes = 54;
@@ -102,3 +104,5 @@ Picture LoadBitmapFile(const std::filesystem::path& directory, const std::string
     const std::string bytes = ReadFileBytes(directory / fileName, fileName);
     return ReadBitmap({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, fileName);
 }
+
+} // namespace velmora

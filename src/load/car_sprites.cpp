@@ -2,6 +2,8 @@
 
 #include "load/bmp_reader.hpp"
 
+namespace velmora {
+
 namespace {
 
 struct NamePart {
@@ -42,3 +44,5 @@ void LoadCarSprites(CWorld& world, const std::filesystem::path& directory,
         world.m_carSprites[file.slot] = LoadBitmapFile(directory, file.name);
     }
 }
+
+} // namespace velmora

@@ -4,6 +4,8 @@
 
 #include "load/load_error.hpp"
 
+namespace velmora {
+
 std::string ReadFileBytes(const std::filesystem::path& path, const std::string& fileName) {
     // A folder opens like a file on some systems and then reads as empty.
     std::error_code error;
@@ -24,3 +26,5 @@ std::string ReadFileBytes(const std::filesystem::path& path, const std::string& 
     }
     return bytes;
 }
+
+} // namespace velmora

@@ -2,6 +2,8 @@
 
 #include "load/bmp_reader.hpp"
 
+namespace velmora {
+
 const std::array<JunctionSpriteFile, 12>& JunctionSpriteFiles() {
     static const std::array<JunctionSpriteFile, 12> files{{
         {"Junc X bg.bmp", &CWorld::m_junctionSprites, 0},
@@ -25,3 +27,5 @@ void LoadJunctionSprites(CWorld& world, const std::filesystem::path& directory) 
         (world.*file.table)[file.kind] = LoadBitmapFile(directory, file.name);
     }
 }
+
+} // namespace velmora

@@ -1,5 +1,7 @@
 #include "load/line_reader.hpp"
 
+namespace velmora {
+
 std::string_view CLineReader::Next() {
     ++m_lineNumber;
     if (AtEnd()) {
@@ -19,3 +21,5 @@ std::string_view CLineReader::Next() {
     }
     return line;
 }
+
+} // namespace velmora

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace velmora {
+
 namespace {
 
 bool IsCSpace(char c) {
@@ -51,3 +53,5 @@ std::string GroupedNumber(uint64_t value) {
 std::string CountOf(uint64_t count, const std::string& noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
+
+} // namespace velmora

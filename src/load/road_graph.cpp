@@ -6,6 +6,8 @@
 #include "load/load_error.hpp"
 #include "load/number_text.hpp"
 
+namespace velmora {
+
 namespace {
 
 constexpr char kSpace = ' ';
@@ -77,3 +79,5 @@ std::vector<Junction> ParseRoadGraph(std::string_view text, const std::string& f
     }
     return junctions;
 }
+
+} // namespace velmora

@@ -6,6 +6,8 @@
 #include "load/number_text.hpp"
 #include "sim/directions.hpp"
 
+namespace velmora {
+
 namespace {
 
 constexpr const char* kHeadingNames[4] = {"North", "East", "South", "West"};
@@ -75,3 +77,5 @@ void CheckRoadGraph(const std::vector<Junction>& junctions, const std::string& f
         }
     }
 }
+
+} // namespace velmora

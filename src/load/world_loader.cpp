@@ -11,6 +11,8 @@
 #include "load/road_graph.hpp"
 #include "load/road_graph_check.hpp"
 
+namespace velmora {
+
 namespace {
 
 constexpr const char* kCarModel = "Car1";
@@ -50,3 +52,5 @@ void LoadWorld(CWorld& world, const std::filesystem::path& directory, const std:
     world.m_sourceFolder = std::filesystem::weakly_canonical(std::filesystem::absolute(directory));
     world.m_sourceList = listName;
 }
+
+} // namespace velmora

@@ -3,6 +3,8 @@
 #include "render/offscreen_dc.hpp"
 #include "render/scene_renderer.hpp"
 
+namespace velmora {
+
 QImage RenderFrame(CSceneRenderer& renderer, const QRect& area) {
     QImage frame(area.size(), QImage::Format_RGB32);
     QPainter painter(&frame);
@@ -13,3 +15,5 @@ QImage RenderFrame(CSceneRenderer& renderer, const QRect& area) {
     }
     return frame;
 }
+
+} // namespace velmora

@@ -1,5 +1,7 @@
 #include "render/offscreen_dc.hpp"
 
+namespace velmora {
+
 COffscreenDC::COffscreenDC(QPainter& target, const QRect& area, bool printing)
     : m_target(target), m_rect(area), m_bMemDC(!printing) {
     if (!m_bMemDC) {
@@ -24,3 +26,5 @@ COffscreenDC::~COffscreenDC() {
     m_target.drawImage(m_deviceRect.topLeft(), m_bitmap);
     m_target.restore();
 }
+
+} // namespace velmora

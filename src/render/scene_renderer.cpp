@@ -4,6 +4,8 @@
 #include "render/overview_marks.hpp"
 #include "sim/directions.hpp"
 
+namespace velmora {
+
 namespace {
 
 // Top-left corner of a junction's background picture, by kind, relative to
@@ -53,7 +55,7 @@ void CSceneRenderer::DrawOverview(QPainter& painter, const QRect& area) {
     }
     marks.DrawRoads();
     for (CCar& car : m_world.m_cars) {
-        const CarPlacement place = PlaceCar(car, m_world.m_junctions);
+        const CarPlacement place = PlacementOf(car, m_world.m_junctions);
         car.m_drawX = place.cx;
         car.m_drawY = place.cy;
         if (area.contains(place.cx, place.cy)) {
@@ -105,7 +107,7 @@ void CSceneRenderer::DrawJunctions(QPainter& painter, const QRect& area) {
 
 void CSceneRenderer::DrawCars(QPainter& painter, const QRect& area) {
     for (CCar& car : m_world.m_cars) {
-        const CarPlacement place = PlaceCar(car, m_world.m_junctions);
+        const CarPlacement place = PlacementOf(car, m_world.m_junctions);
         if (place.slot >= 0 && place.slot < static_cast<int>(m_images.cars.size())) {
             const int x = place.cx - kCarHalf;
             const int y = place.cy - kCarHalf;
@@ -145,3 +147,5 @@ void CSceneRenderer::DrawLights(QPainter& painter, const QRect& area) {
         }
     }
 }
+
+} // namespace velmora

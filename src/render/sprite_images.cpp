@@ -1,5 +1,7 @@
 #include "render/sprite_images.hpp"
 
+namespace velmora {
+
 namespace {
 
 template <std::size_t N> std::array<QImage, N> WrapAll(const std::array<Picture, N>& pictures) {
@@ -25,3 +27,5 @@ CSpriteImages::CSpriteImages(const CWorld& world)
       junctions(WrapAll(world.m_junctionSprites)), greenLights(WrapAll(world.m_greenLightSprites)),
       redLights(WrapAll(world.m_redLightSprites)),
       yellowLights(WrapAll(world.m_yellowLightSprites)), cars(WrapAll(world.m_carSprites)) {}
+
+} // namespace velmora

@@ -9,6 +9,8 @@
 #include "sim/random.hpp"
 #include "sim/road_rules.hpp"
 
+namespace velmora {
+
 namespace {
 
 // The double nearest to 3.5 / 32767: maps a draw of 0..32767 onto slots 0..3,
@@ -38,7 +40,7 @@ int CCar::HeadingOf(int a, int b) const {
 int CCar::EdgeLength() const {
     const Junction& from = (*m_pJunctions)[m_from];
     const Junction& to = (*m_pJunctions)[m_to];
-    return ::EdgeLength(to.x - from.x, to.y - from.y);
+    return velmora::EdgeLength(to.x - from.x, to.y - from.y);
 }
 
 int CCar::ChooseTurn() const {
@@ -307,3 +309,5 @@ void CCar::RunTurning() {
         z2();
     }
 }
+
+} // namespace velmora

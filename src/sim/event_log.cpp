@@ -4,6 +4,8 @@
 
 #include "sim/names.hpp"
 
+namespace velmora {
+
 namespace {
 
 using velmora::LogLanguage;
@@ -210,3 +212,5 @@ bool CEventLog::Restore(const std::vector<std::string>& codes, int newest) {
     m_logIndex = newest;
     return true;
 }
+
+} // namespace velmora

@@ -1,5 +1,7 @@
 #include "sim/fleet.hpp"
 
+namespace velmora {
+
 int CFleet::Bucket(int from, int to) const {
     const int junctionCount = static_cast<int>(m_pJunctions->size());
     if (from >= 0 && from < junctionCount && to != -1) {
@@ -142,3 +144,5 @@ std::size_t CFleet::BytesPerCar() const {
         m_head.capacity() * sizeof(int32_t);
     return total / m_items.size();
 }
+
+} // namespace velmora

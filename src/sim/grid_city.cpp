@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace velmora {
+
 int GridCity::X(int column, int row) const {
     return margin + kNorthStepX * (rows - 1 - row) + kEastStepX * column;
 }
@@ -34,3 +36,5 @@ std::vector<Junction> GridCity::Build() const {
     }
     return junctions;
 }
+
+} // namespace velmora

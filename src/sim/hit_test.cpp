@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace velmora {
+
 bool IsHit(int itemX, int itemY, int x, int y) {
     const double dx = static_cast<double>(itemX) - x;
     const double dy = static_cast<double>(itemY) - y;
@@ -26,3 +28,5 @@ int FindJunctionAt(const std::vector<Junction>& junctions, int x, int y) {
     }
     return -1;
 }
+
+} // namespace velmora

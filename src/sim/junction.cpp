@@ -2,6 +2,8 @@
 
 #include "sim/directions.hpp"
 
+namespace velmora {
+
 void CyclePhase(Junction& junction, int event) {
     if (event != 0 || junction.phase < 0 || junction.phase > 3) {
         return;
@@ -57,3 +59,5 @@ int DeriveJunctionKind(const std::array<int32_t, 4>& next) {
     constexpr int kindByEmptySlot[4] = {3, 4, 1, 2};
     return kindByEmptySlot[emptySlot];
 }
+
+} // namespace velmora

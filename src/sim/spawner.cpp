@@ -2,6 +2,8 @@
 
 #include "sim/world.hpp"
 
+namespace velmora {
+
 void CSpawner::BeforeStep(CWorld& world, int step) {
     if (Done() || step % kInterval != 0) {
         return;
@@ -29,3 +31,5 @@ void SpawnCars(CWorld& world, int total) {
         }
     }
 }
+
+} // namespace velmora

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace velmora {
+
 namespace {
 
 constexpr uint32_t kRandomSeed = 32767;
@@ -149,3 +151,5 @@ void CWorld::RemoveCar(int car) {
     }
     m_cars.Remove(car);
 }
+
+} // namespace velmora

@@ -7,6 +7,7 @@
 // names, so they come last and nothing of Qt's event classes is used here.
 #include <X11/XKBlib.h>
 
+namespace velmora {
 namespace {
 
 bool IndicatorOn(Display* display, const char* name) {
@@ -29,8 +30,12 @@ std::optional<LockKeys> QueryLockKeys() {
 
 #else
 
+namespace velmora {
+
 std::optional<LockKeys> QueryLockKeys() {
     return std::nullopt;
 }
 
 #endif
+
+} // namespace velmora

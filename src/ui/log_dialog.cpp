@@ -10,8 +10,10 @@
 #include <climits>
 #include <optional>
 
-#include "app/dialog_units.hpp"
-#include "app/modal_runner.hpp"
+#include "app_base/dialog_units.hpp"
+#include "app_base/modal_runner.hpp"
+
+namespace velmora {
 
 namespace {
 
@@ -138,3 +140,5 @@ void CLogDialog::OnCarNumberChanged() {
     m_logText = count == 0 ? QString() : QString::fromStdString(m_cars[m_carNumber].LogText());
     UpdateData(false);
 }
+
+} // namespace velmora

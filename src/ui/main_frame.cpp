@@ -16,18 +16,20 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "app/about_dialog.hpp"
-#include "app/menu_resource.hpp"
-#include "app/modal_runner.hpp"
-#include "app/recent_file_list.hpp"
-#include "app/resource_ids.hpp"
-#include "app/resources.hpp"
-#include "app/string_table.hpp"
-#include "app/velmora_doc.hpp"
+#include "app_base/about_dialog.hpp"
+#include "app_base/menu_resource.hpp"
+#include "app_base/modal_runner.hpp"
+#include "app_base/recent_file_list.hpp"
+#include "app_base/resource_ids.hpp"
+#include "app_base/resources.hpp"
+#include "app_base/string_table.hpp"
+#include "app_base/velmora_doc.hpp"
 #include "load/snapshot.hpp"
 #include "ui/status_bar.hpp"
 #include "ui/time_controls.hpp"
 #include "ui/tool_bar_pictures.hpp"
+
+namespace velmora {
 
 namespace {
 
@@ -41,6 +43,21 @@ constexpr ToolButtonResource kToolButtons[] = {
     {ID_ADD_CAR, 3}, {ID_REMOVE_CAR, 4}, {ID_CAR_INFO, 5},
 };
 constexpr QSize kButtonSize(36, 31);
+
+// The command whose check mark shows that the view's tool is selected.
+int ToolCommand(CVelmoraView::ToolMode tool) {
+    switch (tool) {
+    case CVelmoraView::ToolAddCar:
+        return ID_ADD_CAR;
+    case CVelmoraView::ToolRemoveCar:
+        return ID_REMOVE_CAR;
+    case CVelmoraView::ToolCarInfo:
+        return ID_CAR_INFO;
+    case CVelmoraView::ToolNone:
+        break;
+    }
+    return 0;
+}
 
 const QString kAllFiles = QStringLiteral("All Files (*)");
 const QString kSnapshots = QStringLiteral("Velmora simulations (*.velmora)");
@@ -225,8 +242,10 @@ void CMainFrame::ConnectCommands() {
     connect(Action(ID_APP_ABOUT), &QAction::triggered, this, &CMainFrame::OnAppAbout);
     connect(Action(AFX_IDW_TOOLBAR), &QAction::toggled, m_toolBar, &QWidget::setVisible);
     connect(Action(AFX_IDW_STATUS_BAR), &QAction::toggled, m_statusBar, &QWidget::setVisible);
-    connect(m_view, &CVelmoraView::CommandChecked, this,
-            [this](int command, bool checked) { Action(command)->setChecked(checked); });
+    connect(m_view, &CVelmoraView::ToolChecked, this,
+            [this](CVelmoraView::ToolMode tool, bool checked) {
+                Action(ToolCommand(tool))->setChecked(checked);
+            });
     connect(m_view, &CVelmoraView::StatusText, m_statusBar, &CStatusBar::SetMessageText);
 }
 
@@ -358,3 +377,5 @@ void CMainFrame::ShowIdleMessageSoon() {
         }
     });
 }
+
+} // namespace velmora

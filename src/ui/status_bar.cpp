@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QLabel>
 
-#include "app/resource_ids.hpp"
-#include "app/string_table.hpp"
+#include "app_base/resource_ids.hpp"
+#include "app_base/string_table.hpp"
+
+namespace velmora {
 
 namespace {
 
@@ -58,3 +60,5 @@ void CStatusBar::RefreshLockKeys() {
         ShowLockKeys(*keys);
     }
 }
+
+} // namespace velmora

@@ -13,7 +13,7 @@
 #include <QToolBar>
 #include <limits>
 
-#include "app/modal_runner.hpp"
+#include "app_base/modal_runner.hpp"
 #include "ui/city_panels.hpp"
 #include "ui/sim_speed.hpp"
 #include "ui/sim_status_panes.hpp"

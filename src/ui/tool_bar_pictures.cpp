@@ -1,5 +1,7 @@
 #include "ui/tool_bar_pictures.hpp"
 
+namespace velmora {
+
 namespace {
 
 constexpr QRgb kGrey = qRgb(192, 192, 192);
@@ -49,3 +51,5 @@ QList<QPixmap> SplitToolPictures(const QImage& bitmap) {
     }
     return pictures;
 }
+
+} // namespace velmora

@@ -12,15 +12,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/modal_runner.hpp"
-#include "app/resource_ids.hpp"
-#include "app/resources.hpp"
+#include "app_base/modal_runner.hpp"
+#include "app_base/resource_ids.hpp"
+#include "app_base/resources.hpp"
 #include "render/offscreen_dc.hpp"
 #include "sim/hit_test.hpp"
 #include "ui/sim_speed.hpp"
 
 using velmora::kFastTickBudgetMs;
 using velmora::kSimSpeeds;
+
+namespace velmora {
 
 namespace {
 
@@ -29,17 +31,14 @@ CWorld& Loaded(CWorld& world, const WorldLoader& loadWorld) {
     return world;
 }
 
-// Per tool: its command, and the other two tool commands in the order in
-// which their marks are cleared when it is selected.
-struct ToolCommands {
-    int own;
-    int others[2];
-};
-constexpr ToolCommands kToolCommands[] = {
-    {0, {0, 0}},
-    {ID_ADD_CAR, {ID_REMOVE_CAR, ID_CAR_INFO}},
-    {ID_REMOVE_CAR, {ID_ADD_CAR, ID_CAR_INFO}},
-    {ID_CAR_INFO, {ID_REMOVE_CAR, ID_ADD_CAR}},
+// Per tool, the other two tools in the order in which their marks are
+// cleared when it is selected.
+using Tool = CVelmoraView::ToolMode;
+constexpr Tool kOtherTools[][2] = {
+    {Tool::ToolNone, Tool::ToolNone},
+    {Tool::ToolRemoveCar, Tool::ToolCarInfo},
+    {Tool::ToolAddCar, Tool::ToolCarInfo},
+    {Tool::ToolRemoveCar, Tool::ToolAddCar},
 };
 
 } // namespace
@@ -170,15 +169,14 @@ void CVelmoraView::ShowCarLog(int car) {
 }
 
 void CVelmoraView::ToggleTool(ToolMode mode) {
-    const ToolCommands& commands = kToolCommands[mode];
     if (m_toolMode == mode) {
-        emit CommandChecked(commands.own, false);
+        emit ToolChecked(mode, false);
         m_toolMode = ToolNone;
     } else {
         m_toolMode = mode;
-        emit CommandChecked(commands.own, true);
-        for (int other : commands.others) {
-            emit CommandChecked(other, false);
+        emit ToolChecked(mode, true);
+        for (ToolMode other : kOtherTools[mode]) {
+            emit ToolChecked(other, false);
         }
     }
     setCursor(m_cursors[m_toolMode]);
@@ -359,3 +357,5 @@ void CVelmoraView::UpdateScrollBars() {
         axis.bar->setSingleStep(std::max(1, axis.total / 100));
     }
 }
+
+} // namespace velmora

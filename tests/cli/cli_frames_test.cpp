@@ -8,6 +8,8 @@
 #include "render/frame.hpp"
 #include "render/scene_renderer.hpp"
 
+namespace velmora::cli {
+
 namespace {
 
 TEST_F(CliRunTest, WritesFramesOfTheMapOrAViewport) {
@@ -73,3 +75,5 @@ TEST_F(CliRunTest, VideoFailuresNameTheFile) {
 }
 
 } // namespace
+
+} // namespace velmora::cli

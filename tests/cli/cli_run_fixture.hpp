@@ -12,6 +12,8 @@
 #include "load/world_loader.hpp"
 #include "test_world.hpp"
 
+namespace velmora::cli {
+
 inline std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -67,7 +69,8 @@ class CReferenceRun {
     CWorld m_world;
 };
 
-inline std::vector<std::string> Lines(const std::string& text) {
+// The lines of a text, each with its "\n".
+inline std::vector<std::string> TerminatedLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
@@ -75,3 +78,5 @@ inline std::vector<std::string> Lines(const std::string& text) {
     }
     return lines;
 }
+
+} // namespace velmora::cli

@@ -4,6 +4,8 @@
 #include "cli_run_fixture.hpp"
 #include "sim/spawner.hpp"
 
+namespace velmora::cli {
+
 namespace {
 
 TEST_F(CliRunTest, DumpsAfterLoadingAndEveryMthStep) {
@@ -20,7 +22,7 @@ TEST_F(CliRunTest, DumpsAfterLoadingAndEveryMthStep) {
         }
     }
     EXPECT_EQ(ReadText(Scratch("dump.jsonl")), expected);
-    EXPECT_EQ(Lines(expected).size(), 3u);
+    EXPECT_EQ(TerminatedLines(expected).size(), 3u);
 }
 
 TEST_F(CliRunTest, AppliesScriptCommandsAfterTheirStepAndBeforeItsDump) {
@@ -127,7 +129,7 @@ TEST_F(CliRunTest, SpawnsCarsInRoundsBeforeEveryFourteenthStep) {
         expected.push_back(reference.Dump(step));
     }
     EXPECT_EQ(reference.World().m_cars.size(), 29);
-    EXPECT_EQ(Lines(ReadText(Scratch("dump.jsonl"))), expected);
+    EXPECT_EQ(TerminatedLines(ReadText(Scratch("dump.jsonl"))), expected);
 }
 
 TEST_F(CliRunTest, ExitsWithTwoAndTheUsageForUsageErrors) {
@@ -144,3 +146,5 @@ TEST_F(CliRunTest, ExitsWithTwoAndTheUsageForUsageErrors) {
 }
 
 } // namespace
+
+} // namespace velmora::cli

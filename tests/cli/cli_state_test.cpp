@@ -2,6 +2,8 @@
 
 #include "cli_run_fixture.hpp"
 
+namespace velmora::cli {
+
 namespace {
 
 // A run saved after 500 steps and continued for 500 more gives the same dumps
@@ -19,9 +21,9 @@ TEST_F(CliRunTest, ARunContinuedFromItsSavedStateEndsAsTheUninterruptedOne) {
         Run("--load-state half.velmora --steps 500 --dump second.jsonl" + common);
     ASSERT_EQ(second.status, 0) << second.err;
 
-    const auto whole = Lines(ReadText(Scratch("whole.jsonl")));
-    const auto firstHalf = Lines(ReadText(Scratch("first.jsonl")));
-    const auto secondHalf = Lines(ReadText(Scratch("second.jsonl")));
+    const auto whole = TerminatedLines(ReadText(Scratch("whole.jsonl")));
+    const auto firstHalf = TerminatedLines(ReadText(Scratch("first.jsonl")));
+    const auto secondHalf = TerminatedLines(ReadText(Scratch("second.jsonl")));
     ASSERT_EQ(whole.size(), 101u);
     ASSERT_EQ(firstHalf.size(), 51u);
     ASSERT_EQ(secondHalf.size(), 51u);
@@ -54,3 +56,5 @@ TEST_F(CliRunTest, RefusesABrokenStateAndLeavesItAsItWas) {
 }
 
 } // namespace
+
+} // namespace velmora::cli

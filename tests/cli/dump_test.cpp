@@ -3,6 +3,8 @@
 #include "cli/dump.hpp"
 #include "sim/world.hpp"
 
+namespace velmora::cli {
+
 namespace {
 
 // The car's x, y and slot are where and with which picture the window would
@@ -41,3 +43,5 @@ TEST(AppendDumpLine, WritesEmptyArraysForAnEmptyWorld) {
 }
 
 } // namespace
+
+} // namespace velmora::cli

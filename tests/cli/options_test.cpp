@@ -4,6 +4,8 @@
 
 #include "cli/options.hpp"
 
+namespace velmora::cli {
+
 namespace {
 
 CliOptions Parse(std::vector<const char*> args) {
@@ -102,3 +104,5 @@ TEST(UsageText, ListsEveryOption) {
 }
 
 } // namespace
+
+} // namespace velmora::cli

@@ -7,6 +7,8 @@
 #include "sim/world.hpp"
 #include "test_world.hpp"
 
+namespace velmora::cli {
+
 namespace {
 
 TEST(ParseScript, OrdersCommandsByStepAndSkipsBlankAndCommentLines) {
@@ -106,3 +108,5 @@ TEST_F(ApplyCommandTest, RefusesJunctionsAndCarsThatDoNotExist) {
 }
 
 } // namespace
+
+} // namespace velmora::cli

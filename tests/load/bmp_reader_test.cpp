@@ -4,6 +4,8 @@
 #include "load/load_error.hpp"
 #include "test_world.hpp"
 
+namespace velmora {
+
 namespace {
 
 Picture Read(const std::string& bytes) {
@@ -98,3 +100,5 @@ TEST(LoadBitmapFile, ReadsTheFileInItsFolderAndNamesItInErrors) {
 }
 
 } // namespace
+
+} // namespace velmora

@@ -5,6 +5,8 @@
 #include "load/road_graph_check.hpp"
 #include "test_world.hpp"
 
+namespace velmora {
+
 namespace {
 
 void ParseAndCheck(const std::string& text) {
@@ -61,3 +63,5 @@ TEST(CheckRoadGraph, RejectsWhatWouldSendACarOffTheGraph) {
 }
 
 } // namespace
+
+} // namespace velmora

@@ -6,6 +6,8 @@
 #include "load/number_text.hpp"
 #include "load/road_graph.hpp"
 
+namespace velmora {
+
 namespace {
 
 using Slots = std::array<int32_t, 4>;
@@ -157,3 +159,5 @@ TEST(GroupedNumber, PutsACommaBetweenGroupsOfThree) {
 }
 
 } // namespace
+
+} // namespace velmora

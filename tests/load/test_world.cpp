@@ -6,6 +6,8 @@
 
 #include "sim/grid_city.hpp"
 
+namespace velmora {
+
 namespace {
 
 void PutU16(std::string& out, uint32_t value) {
@@ -135,3 +137,5 @@ void WriteTestWorld(const std::filesystem::path& directory) {
                   BmpBytes({.width = 2, .height = 2, .pixels = {colour, colour, 0, colour}}));
     }
 }
+
+} // namespace velmora

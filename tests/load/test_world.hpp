@@ -8,6 +8,8 @@
 
 #include "sim/junction.hpp"
 
+namespace velmora {
+
 // A fresh folder under the system's temporary folder, removed with its content
 // when the object goes.
 class TempDir {
@@ -59,3 +61,5 @@ const std::vector<std::string>& SpriteFileNames();
 // "Roads.txt" (the test city), and every sprite as a 2 × 2 picture of its
 // colour with one black pixel.
 void WriteTestWorld(const std::filesystem::path& directory);
+
+} // namespace velmora

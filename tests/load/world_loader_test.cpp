@@ -4,6 +4,8 @@
 #include "load/world_loader.hpp"
 #include "test_world.hpp"
 
+namespace velmora {
+
 namespace {
 
 class WorldLoaderTest : public ::testing::Test {
@@ -176,3 +178,5 @@ TEST_F(WorldLoaderTest, NamesAFolderThatStandsWhereAFileShould) {
 }
 
 } // namespace
+
+} // namespace velmora

@@ -3,6 +3,8 @@
 #include "render/car_placement.hpp"
 #include "sim/directions.hpp"
 
+namespace velmora {
+
 namespace {
 
 struct Frame {
@@ -33,7 +35,7 @@ std::vector<Frame> Animate(int state, int h, int turn, bool lampOn, int steps) {
     std::vector<Frame> frames;
     for (int n = 0; n < steps; ++n) {
         car.m_turnSteps = n;
-        const CarPlacement p = PlaceCar(car, junctions);
+        const CarPlacement p = PlacementOf(car, junctions);
         frames.push_back({{p.cx, p.cy}, p.slot});
     }
     return frames;
@@ -50,7 +52,7 @@ void ExpectFrames(const std::vector<Frame>& got, const std::vector<MapPoint>& ce
 
 } // namespace
 
-TEST(PlaceCar, OnAnEdgeTruncatesTowardZeroAndKeepsToItsLane) {
+TEST(PlacementOf, OnAnEdgeTruncatesTowardZeroAndKeepsToItsLane) {
     std::vector<Junction> junctions(2);
     junctions[0].x = 100;
     junctions[0].y = 300;
@@ -65,27 +67,27 @@ TEST(PlaceCar, OnAnEdgeTruncatesTowardZeroAndKeepsToItsLane) {
     const int slotByState[] = {0, 0, 2, 2, 2};
     for (int state = 0; state <= 4; ++state) {
         car.m_state = state;
-        const CarPlacement p = PlaceCar(car, junctions);
+        const CarPlacement p = PlacementOf(car, junctions);
         EXPECT_EQ(p.cx, 127);
         EXPECT_EQ(p.cy, 276) << "py is 300 + (-2960) / 100 = 271, not 270";
         EXPECT_EQ(p.slot, slotByState[state]) << "state " << state;
     }
 }
 
-TEST(PlaceCar, LaneOffsetsByHeading) {
+TEST(PlacementOf, LaneOffsetsByHeading) {
     const MapPoint expected[4] = {{305, 205}, {295, 205}, {295, 195}, {305, 195}};
     for (int h = 0; h < 4; ++h) {
         const std::vector<Junction> junctions = CentreWithNeighbour(h);
         CCar car;
         car.m_from = 0;
         car.m_to = 1;
-        const CarPlacement p = PlaceCar(car, junctions);
+        const CarPlacement p = PlacementOf(car, junctions);
         EXPECT_EQ((MapPoint{p.cx, p.cy}), expected[h]) << h;
         EXPECT_EQ(p.slot, 9 * h) << h;
     }
 }
 
-TEST(PlaceCar, AnEdgeOfLengthZeroDrawsAtItsStart) {
+TEST(PlacementOf, AnEdgeOfLengthZeroDrawsAtItsStart) {
     std::vector<Junction> junctions(2);
     junctions[0].x = junctions[1].x = 50;
     junctions[0].y = junctions[1].y = 70;
@@ -93,11 +95,11 @@ TEST(PlaceCar, AnEdgeOfLengthZeroDrawsAtItsStart) {
     car.m_from = 0;
     car.m_to = 1;
     car.m_distance = 60;
-    const CarPlacement p = PlaceCar(car, junctions);
+    const CarPlacement p = PlacementOf(car, junctions);
     EXPECT_EQ((MapPoint{p.cx, p.cy}), (MapPoint{45, 75}));
 }
 
-TEST(PlaceCar, ATurnBackNeverLeavesItsPictureGroup) {
+TEST(PlacementOf, ATurnBackNeverLeavesItsPictureGroup) {
     const std::vector<Junction> junctions = CentreWithNeighbour(Heading::North);
     CCar car;
     car.m_from = 0;
@@ -105,10 +107,10 @@ TEST(PlaceCar, ATurnBackNeverLeavesItsPictureGroup) {
     car.m_state = 4;
     car.m_turn = TurnDirection::Back;
     car.m_lampOn = true;
-    EXPECT_EQ(PlaceCar(car, junctions).slot, 0);
+    EXPECT_EQ(PlacementOf(car, junctions).slot, 0);
 }
 
-TEST(PlaceCar, RightTurnLeavingEast) {
+TEST(PlacementOf, RightTurnLeavingEast) {
     // The lamp changes the picture, never the path.
     const std::vector<MapPoint> centres = {{293, 225}, {295, 221}, {297, 217}, {301, 214},
                                            {305, 212}, {311, 209}, {315, 211}, {319, 212}};
@@ -118,7 +120,7 @@ TEST(PlaceCar, RightTurnLeavingEast) {
                  {0, 0, 3, 3, 3, 9, 9, 9});
 }
 
-TEST(PlaceCar, LeftTurnLeavingWest) {
+TEST(PlacementOf, LeftTurnLeavingWest) {
     ExpectFrames(Animate(5, Heading::West, TurnDirection::Left, false, 12),
                  {{293, 225},
                   {295, 221},
@@ -135,7 +137,7 @@ TEST(PlaceCar, LeftTurnLeavingWest) {
                  {0, 0, 6, 6, 6, 6, 6, 6, 6, 27, 27, 27});
 }
 
-TEST(PlaceCar, StraightOnSouthIgnoresTheLamp) {
+TEST(PlacementOf, StraightOnSouthIgnoresTheLamp) {
     ExpectFrames(Animate(7, Heading::South, TurnDirection::Straight, true, 12),
                  {{307, 175},
                   {304, 179},
@@ -165,3 +167,5 @@ TEST(EntryHeading, InvertsTheTurn) {
         EXPECT_EQ(EntryHeading((h + 3) % 4, TurnDirection::Left), h);
     }
 }
+
+} // namespace velmora

@@ -8,6 +8,8 @@
 #include "render/scene_renderer.hpp"
 #include "sim/directions.hpp"
 
+namespace velmora {
+
 namespace {
 
 constexpr uint32_t kMap = 0xFF405060;
@@ -226,3 +228,5 @@ TEST(SceneRenderer, TheSceneReachesEveryJunction) {
     world.m_junctions.push_back(far);
     EXPECT_EQ(CSceneRenderer(world).SceneSize(), QSize(1080, 780));
 }
+
+} // namespace velmora

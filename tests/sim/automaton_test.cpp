@@ -3,6 +3,8 @@
 #include "sim/directions.hpp"
 #include "world_fixture.hpp"
 
+namespace velmora {
+
 using Names = std::vector<std::string>;
 
 namespace {
@@ -14,7 +16,7 @@ constexpr int kStopLine = kApproachLength - 25;
 
 CCar& CarApproachingCentre(CWorld& world, int distance, int state, int turn) {
     BuildCross(world);
-    CCar& car = PlaceCar(world, 3, 0, distance, state);
+    CCar& car = AddCarOnEdge(world, 3, 0, distance, state);
     car.m_turn = turn;
     car.m_heldJunction = 0;
     car.m_heldHeading = Heading::North;
@@ -92,8 +94,8 @@ TEST(A0, CarAheadIsSeenOnlyOnTheSameEdgeWithinThirtyNinePixels) {
     for (const Case& c : cases) {
         CWorld world;
         BuildCross(world);
-        PlaceCar(world, 3, 0, 100);
-        PlaceCar(world, c.from, c.to, c.distance);
+        AddCarOnEdge(world, 3, 0, 100);
+        AddCarOnEdge(world, c.from, c.to, c.distance);
         EXPECT_EQ(world.m_cars[0].x0(), c.seen) << c.name;
     }
 }
@@ -103,7 +105,7 @@ TEST(A0, JunctionAheadWithinSixtyPixels) {
         CWorld world;
         AddJunction(world, 0, 0, {-1, 1, -1, -1});
         AddJunction(world, length, 0, {-1, -1, -1, 0});
-        CCar& car = PlaceCar(world, 0, 1, 60);
+        CCar& car = AddCarOnEdge(world, 0, 1, 60);
         EXPECT_EQ(car.x1(), near) << length;
     }
 }
@@ -112,7 +114,7 @@ TEST(A0, OtherEventsOnlyWriteEntryAndExit) {
     CWorld world;
     CCar& car = CarApproachingCentre(world, 100, 0, TurnDirection::Straight);
     car.A0(1);
-    const auto lines = Lines(car.LogText());
+    const auto lines = LogLines(car.LogText());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Автомобиль: в состоянии 0 (Едем) запущен с событием e0 (Прошло время dt)");
     EXPECT_EQ(car.m_distance, 100);
@@ -122,7 +124,7 @@ TEST(A0, UnknownStateWritesTheErrorLineAndStays) {
     CWorld world;
     CCar& car = CarApproachingCentre(world, 100, 9, TurnDirection::Straight);
     car.A0(0);
-    const auto lines = Lines(car.LogText());
+    const auto lines = LogLines(car.LogText());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "! Ошибка в автомате A0: неизвестный номер состояния!");
     EXPECT_EQ(car.m_state, 9);
@@ -146,7 +148,7 @@ TEST(A0, ACarTurningBackHoldsNothingAndWaitsAtTheStopLine) {
 TEST(A0, UsualCourseThroughAJunction) {
     CWorld world;
     BuildCross(world);
-    CCar& car = PlaceCar(world, 3, 0, 60);
+    CCar& car = AddCarOnEdge(world, 3, 0, 60);
     std::vector<int> states = {0};
     for (int i = 0; i < 80 && !(car.m_from == 0 && car.m_state == 0); ++i) {
         car.A0(0);
@@ -188,3 +190,5 @@ TEST(CCarCopy, KeepsTheWholeLog) {
     EXPECT_EQ(copy.LogText(), car.LogText());
     EXPECT_EQ(copy.m_distance, car.m_distance);
 }
+
+} // namespace velmora

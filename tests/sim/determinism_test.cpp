@@ -7,6 +7,8 @@
 #include "sim/spawner.hpp"
 #include "sim/world.hpp"
 
+namespace velmora {
+
 namespace {
 
 // FNV-1a over everything a step can change: the cars, their logs and the
@@ -67,3 +69,5 @@ TEST(Determinism, ALongRunGivesTheSameWorldEveryTime) {
     // The value this city has always had; a change here is a change of behaviour.
     EXPECT_EQ(first, 2428967084573068302u);
 }
+
+} // namespace velmora

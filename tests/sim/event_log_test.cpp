@@ -3,6 +3,8 @@
 #include "sim/event_log.hpp"
 #include "world_fixture.hpp"
 
+namespace velmora {
+
 TEST(EventLog, ANewCarHasAnEmptyLog) {
     CCar car;
     EXPECT_EQ(car.LogText(), "");
@@ -12,7 +14,7 @@ TEST(EventLog, ANewCarHasAnEmptyLog) {
 TEST(EventLog, FirstStepOfANewCarWritesFiveLinesInSlotsOneToFive) {
     CWorld world;
     BuildCross(world);
-    CCar& car = PlaceCar(world, 3, 0, 20);
+    CCar& car = AddCarOnEdge(world, 3, 0, 20);
     car.A0(0);
     EXPECT_EQ(car.m_log.NewestSlot(), 5);
     EXPECT_EQ(car.LogText(),
@@ -22,7 +24,7 @@ TEST(EventLog, FirstStepOfANewCarWritesFiveLinesInSlotsOneToFive) {
               "        z1 - Проехать dx\r\n"
               "Автомобиль: завершил обработку события e0 (Прошло время dt) в состоянии 0 "
               "(Едем)\r\n");
-    EXPECT_EQ(car.m_log.LineText(1), Lines(car.LogText())[0] + "\r\n");
+    EXPECT_EQ(car.m_log.LineText(1), LogLines(car.LogText())[0] + "\r\n");
 }
 
 TEST(EventLog, LineFormats) {
@@ -43,7 +45,7 @@ TEST(EventLog, LineFormats) {
         "Автомобиль: завершил обработку события e0 (Прошло время dt) в состоянии 4 (Стоим на "
         "перекрестке)",
     };
-    EXPECT_EQ(Lines(log.Text()), expected);
+    EXPECT_EQ(LogLines(log.Text()), expected);
 }
 
 // Every kind of line in English keeps the Russian line's layout: the same
@@ -103,7 +105,7 @@ TEST(EventLog, RingKeepsTheLastHundredLinesOldestFirst) {
             log.WriteAction(i % 7);
         }
         EXPECT_EQ(log.NewestSlot(), written % 100) << written;
-        const auto lines = Lines(log.Text());
+        const auto lines = LogLines(log.Text());
         ASSERT_EQ(lines.size(), std::min(written, 100)) << written;
         const int oldest = std::max(1, written - 99);
         EXPECT_EQ(lines.front().substr(0, 10), "        z" + std::to_string(oldest % 7)) << written;
@@ -155,3 +157,5 @@ TEST(EventLog, RefusesCodesItNeverWrites) {
     EXPECT_FALSE(log.Restore(std::vector<std::string>(100), 100));
     EXPECT_EQ(log.Text(), before);
 }
+
+} // namespace velmora

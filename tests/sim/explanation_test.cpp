@@ -19,7 +19,7 @@ constexpr int kStopLineOnNorthEdge = 149;
 // A car in `state` on the edge from `from` into junction 0, holding it with
 // `turn` from its own heading, as z4 leaves it.
 void Holding(CWorld& world, int from, int distance, int state, int turn) {
-    CCar& car = PlaceCar(world, from, 0, distance, state);
+    CCar& car = AddCarOnEdge(world, from, 0, distance, state);
     car.m_turn = turn;
     car.m_heldJunction = 0;
     car.m_heldHeading = car.Heading();
@@ -42,26 +42,26 @@ std::vector<ReasonCase> Cases() {
     using TurnDirection::Right;
     using TurnDirection::Straight;
     return {
-        {"Driving", [](CWorld& w) { PlaceCar(w, 3, 0, 20, 0); }, 0, Reason::kDriving, -1},
+        {"Driving", [](CWorld& w) { AddCarOnEdge(w, 3, 0, 20, 0); }, 0, Reason::kDriving, -1},
         // Car 2 is nearer than car 1; car 3 stands on the reverse edge.
         {"WaitingBehindTheNearestCar",
          [](CWorld& w) {
-             PlaceCar(w, 3, 0, 20, 1);
-             PlaceCar(w, 3, 0, 50);
-             PlaceCar(w, 3, 0, 40);
-             PlaceCar(w, 0, 3, 40);
+             AddCarOnEdge(w, 3, 0, 20, 1);
+             AddCarOnEdge(w, 3, 0, 50);
+             AddCarOnEdge(w, 3, 0, 40);
+             AddCarOnEdge(w, 0, 3, 40);
          },
          0, Reason::kCarAhead, 2},
         // Car 1 is exactly 40 pixels ahead, too far; cars 2 and 3 tie.
         {"WaitingBeforeTheJunctionTieGoesToTheLowestNumber",
          [](CWorld& w) {
              Holding(w, 3, 100, 3, Straight);
-             PlaceCar(w, 3, 0, 140);
-             PlaceCar(w, 3, 0, 125);
-             PlaceCar(w, 3, 0, 125);
+             AddCarOnEdge(w, 3, 0, 140);
+             AddCarOnEdge(w, 3, 0, 125);
+             AddCarOnEdge(w, 3, 0, 125);
          },
          0, Reason::kCarAhead, 2},
-        {"WaitingButTheCarAheadHasGone", [](CWorld& w) { PlaceCar(w, 3, 0, 20, 1); }, 0,
+        {"WaitingButTheCarAheadHasGone", [](CWorld& w) { AddCarOnEdge(w, 3, 0, 20, 1); }, 0,
          Reason::kCarAhead, -1},
         {"Approaching", [](CWorld& w) { Holding(w, 3, 100, 2, Straight); }, 0, Reason::kApproaching,
          -1},
@@ -83,7 +83,7 @@ std::vector<ReasonCase> Cases() {
          [](CWorld& w) {
              Holding(w, 1, 120, 2, Left);
              Holding(w, 4, 120, 2, Straight);
-             CCar& gone = PlaceCar(w, 0, 3, 50, 0);
+             CCar& gone = AddCarOnEdge(w, 0, 3, 50, 0);
              gone.m_heldJunction = 0;
              gone.m_heldHeading = Heading::South;
              gone.m_turn = Straight;
@@ -102,11 +102,11 @@ std::vector<ReasonCase> Cases() {
          Reason::kDeadEnd, -1},
         {"Ready", [](CWorld& w) { Holding(w, 3, kStopLineOnNorthEdge, 4, Straight); }, 0,
          Reason::kReady, -1},
-        {"TurningLeft", [](CWorld& w) { PlaceCar(w, 0, 4, 37, 5); }, 0, Reason::kTurning, -1},
-        {"TurningRight", [](CWorld& w) { PlaceCar(w, 0, 2, 37, 6); }, 0, Reason::kTurning, -1},
-        {"CrossingStraightOn", [](CWorld& w) { PlaceCar(w, 0, 1, 37, 7); }, 0, Reason::kTurning,
+        {"TurningLeft", [](CWorld& w) { AddCarOnEdge(w, 0, 4, 37, 5); }, 0, Reason::kTurning, -1},
+        {"TurningRight", [](CWorld& w) { AddCarOnEdge(w, 0, 2, 37, 6); }, 0, Reason::kTurning, -1},
+        {"CrossingStraightOn", [](CWorld& w) { AddCarOnEdge(w, 0, 1, 37, 7); }, 0, Reason::kTurning,
          -1},
-        {"UnknownState", [](CWorld& w) { PlaceCar(w, 3, 0, 20, 8); }, 0, Reason::kUnknown, -1},
+        {"UnknownState", [](CWorld& w) { AddCarOnEdge(w, 3, 0, 20, 8); }, 0, Reason::kUnknown, -1},
     };
 }
 

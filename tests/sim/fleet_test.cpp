@@ -5,6 +5,8 @@
 #include "sim/spawner.hpp"
 #include "world_fixture.hpp"
 
+namespace velmora {
+
 namespace {
 
 void BuildGrid(CWorld& world, int columns, int rows) {
@@ -104,13 +106,13 @@ TEST(RemoveCar, LetsGoOfTheJunctionSoLeftTurnsFlowAgain) {
     CWorld world;
     BuildCross(world);
     // Car 0 crosses the centre straight on, having arrived heading North.
-    CCar& crossing = PlaceCar(world, 0, 1, 37, 7);
+    CCar& crossing = AddCarOnEdge(world, 0, 1, 37, 7);
     crossing.m_turn = TurnDirection::Straight;
     crossing.m_heldJunction = 0;
     crossing.m_heldHeading = Heading::North;
     world.m_junctions[0].straightCount[Heading::North] = 1;
     // Car 1 arrived heading South and waits at the stop line to turn left.
-    CCar& waiting = PlaceCar(world, 1, 0, 154, 4);
+    CCar& waiting = AddCarOnEdge(world, 1, 0, 154, 4);
     waiting.m_turn = TurnDirection::Left;
     waiting.m_heldJunction = 0;
     waiting.m_heldHeading = Heading::South;
@@ -191,3 +193,5 @@ TEST(Spawner, SpawnCarsStepsOnlyUntilTheLastRound) {
     SpawnCars(empty, 5);
     EXPECT_TRUE(empty.m_cars.empty());
 }
+
+} // namespace velmora

@@ -6,6 +6,8 @@
 #include "sim/random.hpp"
 #include "world_fixture.hpp"
 
+namespace velmora {
+
 struct HeadingCase {
     int dx, dy, heading;
 };
@@ -71,7 +73,7 @@ TEST(ChooseTurn, MapsTheDrawnNeighbourToATurn) {
     CWorld world;
     BuildCross(world);
     // Arriving at the centre from the South neighbour, heading North.
-    CCar& car = PlaceCar(world, 3, 0, 60);
+    CCar& car = AddCarOnEdge(world, 3, 0, 60);
     int seen[3] = {};
     for (int i = 0; i < 300; ++i) {
         const int turn = car.ChooseTurn();
@@ -90,7 +92,7 @@ TEST(ChooseTurn, AtATJunctionOnlyTheTwoOtherSlotsAreChosen) {
     AddJunction(world, 390, 150, {-1, -1, 0, -1});
     AddJunction(world, 500, 360, {-1, -1, -1, 0});
     AddJunction(world, 210, 450, {0, -1, -1, -1});
-    CCar& car = PlaceCar(world, 2, 0, 60);
+    CCar& car = AddCarOnEdge(world, 2, 0, 60);
     int seen[3] = {};
     for (int i = 0; i < 400; ++i) {
         ++seen[car.ChooseTurn()];
@@ -105,7 +107,7 @@ TEST(ChooseTurn, ADeadEndGivesBackWithoutDrawing) {
     CWorld world;
     AddJunction(world, 0, 0, {-1, 1, -1, -1});
     AddJunction(world, 200, 60, {-1, -1, -1, 0});
-    CCar& car = PlaceCar(world, 0, 1, 60);
+    CCar& car = AddCarOnEdge(world, 0, 1, 60);
     CRandom untouched = world.m_random;
     EXPECT_EQ(car.ChooseTurn(), TurnDirection::Back);
     EXPECT_EQ(world.m_random.Next(), untouched.Next());
@@ -127,7 +129,7 @@ TEST(AdvanceEdge, TakesTheSlotOfTheTurnAndStarts37PixelsIn) {
     for (const AdvanceCase& c : cases) {
         CWorld world;
         BuildCross(world);
-        CCar& car = PlaceCar(world, c.from, 0, 150);
+        CCar& car = AddCarOnEdge(world, c.from, 0, 150);
         car.AdvanceEdge(c.turn);
         EXPECT_EQ(car.m_from, 0) << c.name;
         EXPECT_EQ(car.m_to, c.expectedTo) << c.name;
@@ -138,9 +140,9 @@ TEST(AdvanceEdge, TakesTheSlotOfTheTurnAndStarts37PixelsIn) {
 TEST(HitTest, StrictlyInsideTwentyFivePixelsAndFirstInOrder) {
     CWorld world;
     BuildCross(world);
-    PlaceCar(world, 3, 0, 60);
-    PlaceCar(world, 3, 0, 90);
-    PlaceCar(world, 3, 0, 120);
+    AddCarOnEdge(world, 3, 0, 60);
+    AddCarOnEdge(world, 3, 0, 90);
+    AddCarOnEdge(world, 3, 0, 120);
     EXPECT_EQ(FindCarAt(world.m_cars, 100, 100), -1) << "no car drawn yet";
     world.m_cars[0].m_drawX = 100;
     world.m_cars[0].m_drawY = 100;
@@ -155,3 +157,5 @@ TEST(HitTest, StrictlyInsideTwentyFivePixelsAndFirstInOrder) {
     EXPECT_EQ(FindJunctionAt(world.m_junctions, 300, 324), 0);
     EXPECT_EQ(FindJunctionAt(world.m_junctions, 300, 325), -1);
 }
+
+} // namespace velmora

@@ -3,6 +3,8 @@
 #include "sim/directions.hpp"
 #include "sim/junction.hpp"
 
+namespace velmora {
+
 TEST(JunctionFree, LeftTurnWaitsOnlyForStraightOrRightFromOpposite) {
     struct Case {
         const char* holder;
@@ -75,3 +77,5 @@ TEST(JunctionKind, FromTheEmptySlots) {
             << c.next[0] << " " << c.next[1] << " " << c.next[2] << " " << c.next[3];
     }
 }
+
+} // namespace velmora

@@ -4,6 +4,8 @@
 
 #include "world_fixture.hpp"
 
+namespace velmora {
+
 namespace {
 
 // For every junction, the steps (counted from 1) at which its phase changed.
@@ -82,8 +84,8 @@ TEST(Step, CarsMovedEarlierInAStepAreSeenAtTheirNewPlace) {
     CWorld world;
     BuildCross(world);
     // Car 0 drives 3 pixels first; car 1 then finds it exactly 40 ahead.
-    PlaceCar(world, 3, 0, 57);
-    PlaceCar(world, 3, 0, 20);
+    AddCarOnEdge(world, 3, 0, 57);
+    AddCarOnEdge(world, 3, 0, 20);
     world.Step();
     EXPECT_EQ(world.m_cars[0].m_distance, 60);
     EXPECT_EQ(world.m_cars[1].m_state, 0);
@@ -91,8 +93,10 @@ TEST(Step, CarsMovedEarlierInAStepAreSeenAtTheirNewPlace) {
     // Reversed fleet order: the car behind moves first and sees it 37 ahead.
     CWorld reversed;
     BuildCross(reversed);
-    PlaceCar(reversed, 3, 0, 20);
-    PlaceCar(reversed, 3, 0, 57);
+    AddCarOnEdge(reversed, 3, 0, 20);
+    AddCarOnEdge(reversed, 3, 0, 57);
     reversed.Step();
     EXPECT_EQ(reversed.m_cars[0].m_state, 1);
 }
+
+} // namespace velmora

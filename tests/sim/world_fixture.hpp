@@ -7,6 +7,8 @@
 #include "sim/junction.hpp"
 #include "sim/world.hpp"
 
+namespace velmora {
+
 // Builders for small road graphs held in memory.
 
 inline int AddJunction(CWorld& world, int x, int y,
@@ -39,7 +41,7 @@ inline void BuildIsolated(CWorld& world, int count) {
 }
 
 // Places a new car on the edge from `from` to `to` at `distance`.
-inline CCar& PlaceCar(CWorld& world, int from, int to, int distance, int state = 0) {
+inline CCar& AddCarOnEdge(CWorld& world, int from, int to, int distance, int state = 0) {
     world.m_cars.Append(CCar{});
     CCar& car = world.m_cars[world.m_cars.size() - 1];
     car.m_dx = 3;
@@ -55,7 +57,7 @@ inline CCar& PlaceCar(CWorld& world, int from, int to, int distance, int state =
 }
 
 // The lines of a log text, without their "\r\n".
-inline std::vector<std::string> Lines(const std::string& text) {
+inline std::vector<std::string> LogLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
@@ -67,7 +69,7 @@ inline std::vector<std::string> Lines(const std::string& text) {
 // Just the names ("x0", "z5"...) of the input and action lines of a log.
 inline std::vector<std::string> Trace(const std::string& text) {
     std::vector<std::string> names;
-    for (const std::string& line : Lines(text)) {
+    for (const std::string& line : LogLines(text)) {
         const std::size_t first = line.find_first_not_of(' ');
         if (first == 4 || first == 8) {
             names.push_back(line.substr(first, 2));
@@ -75,3 +77,5 @@ inline std::vector<std::string> Trace(const std::string& text) {
     }
     return names;
 }
+
+} // namespace velmora

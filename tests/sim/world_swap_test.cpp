@@ -3,6 +3,8 @@
 #include "sim/grid_city.hpp"
 #include "sim/world.hpp"
 
+namespace velmora {
+
 namespace {
 
 void BuildCity(CWorld& world, int columns, int rows) {
@@ -59,3 +61,5 @@ TEST(World, SwappedWorldsRunOnAsBefore) {
         EXPECT_EQ(car.m_pRandom, &other.m_random);
     }
 }
+
+} // namespace velmora

@@ -11,6 +11,8 @@
 #include "scratch_directory.hpp"
 #include "worldgen/bmp_writer.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 std::vector<uint8_t> Bytes(const std::filesystem::path& file) {
@@ -70,3 +72,5 @@ TEST(BmpWriter, RefusesPicturesTheFormatCannotHold) {
 }
 
 } // namespace
+
+} // namespace velmora::worldgen

@@ -6,6 +6,8 @@
 #include "load/road_graph_check.hpp"
 #include "worldgen/city_plan.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 int Links(const Junction& junction) {
@@ -84,3 +86,5 @@ TEST(CityPlan, FirstNineJunctionsSpreadOverTheCity) {
 }
 
 } // namespace
+
+} // namespace velmora::worldgen

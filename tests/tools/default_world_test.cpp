@@ -5,6 +5,8 @@
 
 #include "load/world_loader.hpp"
 
+namespace velmora::worldgen {
+
 // The world that the build generates and the program starts with.
 namespace {
 
@@ -163,3 +165,5 @@ TEST_F(DefaultWorld, MapHoldsEveryJunctionsPictures) {
 }
 
 } // namespace
+
+} // namespace velmora::worldgen

@@ -11,6 +11,8 @@
 #include "load/world_loader.hpp"
 #include "scratch_directory.hpp"
 
+namespace velmora::worldgen {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -104,3 +106,5 @@ TEST(GeneratorRun, TakesAJoinedValueThatLooksLikeAnOption) {
 }
 
 } // namespace
+
+} // namespace velmora::worldgen

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velmora::worldgen {
+
 // An empty directory of its own for one test, in the test temporary
 // directory, so that test runs side by side never share files.
 inline std::filesystem::path ScratchDirectory(const std::string& name) {
@@ -15,3 +17,5 @@ inline std::filesystem::path ScratchDirectory(const std::string& name) {
     std::filesystem::create_directories(dir);
     return dir;
 }
+
+} // namespace velmora::worldgen

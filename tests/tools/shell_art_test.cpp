@@ -5,6 +5,8 @@
 
 #include "load/bmp_reader.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 QImage Art(const std::string& name) {
@@ -69,3 +71,5 @@ TEST(ShellArt, IconIsSquareWithTransparentCorners) {
 }
 
 } // namespace
+
+} // namespace velmora::worldgen

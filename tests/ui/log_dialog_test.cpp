@@ -5,10 +5,12 @@
 #include <QTest>
 #include <memory>
 
-#include "app/dialog_units.hpp"
+#include "app_base/dialog_units.hpp"
 #include "modal_script.hpp"
 #include "test_city.hpp"
 #include "ui/log_dialog.hpp"
+
+namespace velmora {
 
 namespace {
 
@@ -189,5 +191,7 @@ class LogDialogTest : public QObject {
     }
 };
 
-QTEST_MAIN(LogDialogTest)
+} // namespace velmora
+
+QTEST_MAIN(velmora::LogDialogTest)
 #include "log_dialog_test.moc"

@@ -17,9 +17,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "app/recent_file_list.hpp"
-#include "app/resource_ids.hpp"
-#include "app/velmora_doc.hpp"
+#include "app_base/recent_file_list.hpp"
+#include "app_base/resource_ids.hpp"
+#include "app_base/velmora_doc.hpp"
 #include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
 #include "modal_script.hpp"
@@ -29,6 +29,8 @@
 #include "ui/main_frame.hpp"
 #include "ui/status_bar.hpp"
 #include "velmora/version.hpp"
+
+namespace velmora {
 
 namespace {
 
@@ -610,5 +612,7 @@ class MainFrameTest : public QObject {
     }
 };
 
-QTEST_MAIN(MainFrameTest)
+} // namespace velmora
+
+QTEST_MAIN(velmora::MainFrameTest)
 #include "main_frame_test.moc"

@@ -2,7 +2,9 @@
 
 #include <QMessageBox>
 
-#include "app/modal_runner.hpp"
+#include "app_base/modal_runner.hpp"
+
+namespace velmora {
 
 ModalScript::ModalScript() {
     SetModalRunner([this](QDialog& dialog) { return Run(dialog); });
@@ -27,3 +29,5 @@ int ModalScript::Run(QDialog& dialog) {
     m_answers.pop_front();
     return answer(dialog);
 }
+
+} // namespace velmora

@@ -5,6 +5,8 @@
 #include <deque>
 #include <functional>
 
+namespace velmora {
+
 // Answers the program's modal dialogs while it is installed, without entering
 // a nested event loop: a test can never hang on a dialog. Message boxes with
 // only an OK button are answered with OK; questions and other dialogs take
@@ -32,3 +34,5 @@ class ModalScript {
     QStringList m_messages;
     int m_unexpected = 0;
 };
+
+} // namespace velmora

@@ -2,6 +2,8 @@
 
 #include "sim/grid_city.hpp"
 
+namespace velmora {
+
 void BuildTestCity(CWorld& world) {
     const GridCity city{3, 3};
     world.m_junctions = city.Build();
@@ -17,3 +19,5 @@ void RemoveAllCars(CWorld& world) {
         world.RemoveCar(0);
     }
 }
+
+} // namespace velmora

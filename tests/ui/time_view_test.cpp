@@ -12,8 +12,8 @@
 #include <QWheelEvent>
 #include <memory>
 
-#include "app/resource_ids.hpp"
-#include "app/velmora_doc.hpp"
+#include "app_base/resource_ids.hpp"
+#include "app_base/velmora_doc.hpp"
 #include "modal_script.hpp"
 #include "render/overview_marks.hpp"
 #include "test_city.hpp"
@@ -23,6 +23,8 @@
 #include "ui/sim_status_panes.hpp"
 #include "ui/status_bar.hpp"
 #include "ui/time_controls.hpp"
+
+namespace velmora {
 
 using velmora::CTimeControls;
 
@@ -251,5 +253,7 @@ class TimeViewTest : public QObject {
     }
 };
 
-QTEST_MAIN(TimeViewTest)
+} // namespace velmora
+
+QTEST_MAIN(velmora::TimeViewTest)
 #include "time_view_test.moc"

@@ -2,6 +2,8 @@
 
 #include "ui/tool_bar_pictures.hpp"
 
+namespace velmora {
+
 // The tool bar's three picture sets from one bitmap, checked pixel by pixel
 // with the classic desktop colours.
 class ToolBarPicturesTest : public QObject {
@@ -105,5 +107,7 @@ class ToolBarPicturesTest : public QObject {
     }
 };
 
-QTEST_MAIN(ToolBarPicturesTest)
+} // namespace velmora
+
+QTEST_MAIN(velmora::ToolBarPicturesTest)
 #include "tool_bar_pictures_test.moc"

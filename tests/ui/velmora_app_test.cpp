@@ -17,6 +17,8 @@
 #include "ui/status_bar.hpp"
 #include "velmora/version.hpp"
 
+namespace velmora {
+
 namespace {
 
 // Collects what is written to the standard error stream while it lives.
@@ -69,7 +71,7 @@ class VelmoraAppTest : public QObject {
         QCOMPARE(QCoreApplication::organizationName(),
                  QStringLiteral("Local AppWizard-Generated Applications"));
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Velmora"));
-        QCOMPARE(QCoreApplication::applicationVersion(), QString::fromUtf8(velmora::kVersion));
+        QCOMPARE(QCoreApplication::applicationVersion(), QString::fromUtf8(kVersion));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.velmora.Velmora"));
         QVERIFY(frame->close());
         QCOMPARE(script.Unexpected(), 0);
@@ -98,7 +100,7 @@ class VelmoraAppTest : public QObject {
         // It names where it looked: the working folder and the bundled city's,
         // which is not installed beside the test program.
         QVERIFY2(message.contains(empty.path()), qPrintable(message));
-        QVERIFY2(message.contains(velmora::BundledWorldFolder()), qPrintable(message));
+        QVERIFY2(message.contains(BundledWorldFolder()), qPrintable(message));
         QCOMPARE(errors, message + QLatin1Char('\n'));
         for (const QWidget* window : QApplication::topLevelWidgets()) {
             QVERIFY(!window->isVisible());
@@ -131,7 +133,7 @@ class VelmoraAppTest : public QObject {
         const QString working = dir.filePath(QStringLiteral("working"));
         const QString bundled = dir.filePath(QStringLiteral("bundled"));
         try {
-            QCOMPARE(velmora::FindWorldFolder(working, bundled), dir.filePath(found));
+            QCOMPARE(FindWorldFolder(working, bundled), dir.filePath(found));
             QVERIFY(!found.isEmpty());
         } catch (const std::runtime_error& error) {
             QVERIFY(found.isEmpty());
@@ -161,5 +163,7 @@ class VelmoraAppTest : public QObject {
     }
 };
 
-QTEST_MAIN(VelmoraAppTest)
+} // namespace velmora
+
+QTEST_MAIN(velmora::VelmoraAppTest)
 #include "velmora_app_test.moc"

@@ -5,13 +5,15 @@
 #include <QToolButton>
 #include <memory>
 
-#include "app/resource_ids.hpp"
-#include "app/resources.hpp"
-#include "app/velmora_doc.hpp"
+#include "app_base/resource_ids.hpp"
+#include "app_base/resources.hpp"
+#include "app_base/velmora_doc.hpp"
 #include "modal_script.hpp"
 #include "test_city.hpp"
 #include "ui/main_frame.hpp"
 #include "ui/status_bar.hpp"
+
+namespace velmora {
 
 namespace {
 
@@ -320,5 +322,7 @@ class VelmoraViewTest : public QObject {
     }
 };
 
-QTEST_MAIN(VelmoraViewTest)
+} // namespace velmora
+
+QTEST_MAIN(velmora::VelmoraViewTest)
 #include "velmora_view_test.moc"

@@ -27,7 +27,7 @@ void WriteArt(const std::filesystem::path& directory) {
     WritePng(ProgramIcon(), directory / "icon-128.png");
 }
 
-namespace velmora {
+namespace velmora::worldgen {
 
 void WriteIcons(const std::filesystem::path& directory) {
     const QImage icon = ProgramIcon();
@@ -40,4 +40,4 @@ void WriteIcons(const std::filesystem::path& directory) {
     }
 }
 
-} // namespace velmora
+} // namespace velmora::worldgen

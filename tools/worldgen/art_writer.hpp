@@ -8,10 +8,10 @@
 // "icon-128.png".
 void WriteArt(const std::filesystem::path& directory);
 
-namespace velmora {
+namespace velmora::worldgen {
 
 // Writes the program's icon for the desktop's icon theme: for each of the
 // usual sizes, "SIZExSIZE/apps/velmora.png" in `directory`.
 void WriteIcons(const std::filesystem::path& directory);
 
-} // namespace velmora
+} // namespace velmora::worldgen

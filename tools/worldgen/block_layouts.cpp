@@ -7,6 +7,8 @@
 #include "worldgen/palette.hpp"
 #include "worldgen/shapes.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 const QColor kHouseWalls[] = {
@@ -312,3 +314,5 @@ void LayOutLake(const QRectF& land, CRandomStream& random, CLandCheck& check,
     check.KeepOff(blob(6));
     PlantTrees(land, 90, 4, 7, random, check, scenery);
 }
+
+} // namespace velmora::worldgen

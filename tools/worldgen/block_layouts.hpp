@@ -8,6 +8,8 @@
 #include "worldgen/random_stream.hpp"
 #include "worldgen/scenery.hpp"
 
+namespace velmora::worldgen {
+
 // What stands on a city block of each use. `land` is the block inside its
 // pavements (world coordinates); every building and tree goes through
 // `check`, so nothing leaves the block or covers a signal head's corner.
@@ -29,3 +31,5 @@ TreeSpec CityTree(QPointF at, double crown, CRandomStream& random);
 // `crown1`, keeping those that fit.
 void PlantTrees(const QRectF& area, int attempts, double crown0, double crown1,
                 CRandomStream& random, CLandCheck& check, CScenery& scenery);
+
+} // namespace velmora::worldgen

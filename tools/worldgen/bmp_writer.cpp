@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace velmora::worldgen {
+
 namespace {
 
 constexpr uint32_t kHeaderBytes = 54;
@@ -112,3 +114,5 @@ void WritePlainBmp(int width, int height, QRgb colour, const std::filesystem::pa
     }
     Finish(out, file);
 }
+
+} // namespace velmora::worldgen

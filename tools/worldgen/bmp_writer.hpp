@@ -4,6 +4,8 @@
 #include <QRgb>
 #include <filesystem>
 
+namespace velmora::worldgen {
+
 // World pictures are uncompressed 24-bit BMP files: a 54-byte header, pixel
 // data from offset 54, rows bottom row first, each padded to a multiple of
 // four bytes. Failures to write throw std::runtime_error naming the file.
@@ -18,3 +20,5 @@ void WriteBmp(const QImage& image, const std::filesystem::path& file);
 // Writes a picture of one colour row by row, without holding it in memory,
 // for maps too large to paint.
 void WritePlainBmp(int width, int height, QRgb colour, const std::filesystem::path& file);
+
+} // namespace velmora::worldgen

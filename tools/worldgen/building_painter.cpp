@@ -4,6 +4,8 @@
 
 #include "worldgen/shapes.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 QPointF Sw(const QRectF& r) {
@@ -185,3 +187,5 @@ void PaintBuilding(QPainter& painter, const CGround& ground, const BuildingSpec&
     }
     painter.restore();
 }
+
+} // namespace velmora::worldgen

@@ -7,6 +7,8 @@
 
 #include "worldgen/ground.hpp"
 
+namespace velmora::worldgen {
+
 enum class RoofShape { Flat, GableAlongU, GableAlongV };
 
 // A building standing on a world rectangle: walls up to `wallHeight`, then
@@ -36,3 +38,5 @@ void PaintBuilding(QPainter& painter, const CGround& ground, const BuildingSpec&
 // The ground offset of a shadow per unit of height: the sun stands in the
 // West-North-West, the upper left of the map.
 QPointF ShadowReach(double height);
+
+} // namespace velmora::worldgen

@@ -9,6 +9,8 @@
 #include "worldgen/shapes.hpp"
 #include "worldgen/sprite_finish.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 constexpr int kSize = 32;
@@ -126,3 +128,5 @@ QImage CarSprite(int heading, int pose, int lamp) {
     painter.end();
     return FinishSprite(painted);
 }
+
+} // namespace velmora::worldgen

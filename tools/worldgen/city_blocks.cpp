@@ -11,6 +11,8 @@
 #include "worldgen/road_painter.hpp"
 #include "worldgen/shapes.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 constexpr double kOpenSideInset = 5;
@@ -158,3 +160,5 @@ void LayOutBlock(const CityBlock& block, CRandomStream& random, std::vector<Grou
         break;
     }
 }
+
+} // namespace velmora::worldgen

@@ -9,6 +9,8 @@
 #include "worldgen/random_stream.hpp"
 #include "worldgen/scenery.hpp"
 
+namespace velmora::worldgen {
+
 enum class BlockUse { Downtown, Apartments, Houses, Park, Lake };
 
 // The land between four junctions of the grid, in world coordinates.
@@ -28,3 +30,5 @@ std::vector<CityBlock> PlanBlocks(const CityPlan& plan, CRandomStream& random);
 // water) and its buildings and trees.
 void LayOutBlock(const CityBlock& block, CRandomStream& random, std::vector<GroundPatch>& ground,
                  CScenery& scenery);
+
+} // namespace velmora::worldgen

@@ -6,6 +6,8 @@
 #include "sim/directions.hpp"
 #include "worldgen/ground.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 // Bends pair up the South row from its East end, the East column from its
@@ -124,3 +126,5 @@ CityPlan PlanCity(int columns, int rows) {
     CheckPlayable(plan);
     return plan;
 }
+
+} // namespace velmora::worldgen

@@ -6,6 +6,8 @@
 #include "sim/grid_city.hpp"
 #include "sim/junction.hpp"
 
+namespace velmora::worldgen {
+
 // A city on the junction grid whose every junction has a picture for its kind
 // and a way on for every car. The grid's South row and East column would be T
 // junctions of the two kinds that have no picture, so there the roads pair up
@@ -33,3 +35,5 @@ struct CityPlan {
 // start) are spread over the whole city. Throws std::invalid_argument when the
 // size leaves some junction a dead end or without a picture.
 CityPlan PlanCity(int columns, int rows);
+
+} // namespace velmora::worldgen

@@ -10,6 +10,8 @@
 #include "worldgen/road_painter.hpp"
 #include "worldgen/shapes.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 constexpr double kRoadClearance = RoadMeasure::kPavement + 4;
@@ -232,3 +234,5 @@ void SpeckleMeadow(QImage& map, CRandomStream& random) {
                          1);
     }
 }
+
+} // namespace velmora::worldgen

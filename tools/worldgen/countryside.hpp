@@ -10,6 +10,8 @@
 #include "worldgen/road_network.hpp"
 #include "worldgen/scenery.hpp"
 
+namespace velmora::worldgen {
+
 // The land around and between the city's blocks: a river south of the city,
 // fields, orchards and woods elsewhere, meadow in between. Nothing comes
 // nearer to a road than its pavement.
@@ -19,3 +21,5 @@ void LayOutCountryside(const QSize& mapSize, const CGround& ground, const RoadNe
 
 // Fine speckles of lighter and darker grass all over the picture.
 void SpeckleMeadow(QImage& map, CRandomStream& random);
+
+} // namespace velmora::worldgen

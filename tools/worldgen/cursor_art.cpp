@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+namespace velmora::worldgen {
+
 namespace {
 
 constexpr int kSize = 32;
@@ -83,3 +85,5 @@ QImage CursorImage(CursorSign sign) {
     }
     return image;
 }
+
+} // namespace velmora::worldgen

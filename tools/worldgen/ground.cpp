@@ -4,6 +4,8 @@
 
 #include "sim/grid_city.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 double StepLength(int dx, int dy) {
@@ -46,3 +48,5 @@ QPointF CGround::Lifted(QPointF world, double z) {
 QTransform CGround::Transform() const {
     return QTransform(kEast.x(), kEast.y(), kNorth.x(), kNorth.y(), m_origin.x(), m_origin.y());
 }
+
+} // namespace velmora::worldgen

@@ -4,6 +4,8 @@
 #include <QPolygonF>
 #include <QTransform>
 
+namespace velmora::worldgen {
+
 // The map shows the ground in an oblique projection. World coordinates (u, v)
 // measure the ground in pixels along the roads: u grows to the East, along
 // (10, 3) on the screen, v to the North, along (3, -5). Heights z rise
@@ -31,3 +33,5 @@ class CGround {
   private:
     QPointF m_origin;
 };
+
+} // namespace velmora::worldgen

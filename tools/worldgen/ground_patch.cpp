@@ -1,5 +1,7 @@
 #include "worldgen/ground_patch.hpp"
 
+namespace velmora::worldgen {
+
 void PaintGround(QPainter& painter, const CGround& ground,
                  const std::vector<GroundPatch>& patches) {
     painter.save();
@@ -11,3 +13,5 @@ void PaintGround(QPainter& painter, const CGround& ground,
     }
     painter.restore();
 }
+
+} // namespace velmora::worldgen

@@ -7,6 +7,8 @@
 
 #include "worldgen/ground.hpp"
 
+namespace velmora::worldgen {
+
 // A flat piece of ground (lawn, path, water, field) in world coordinates.
 struct GroundPatch {
     QPolygonF shape;
@@ -15,3 +17,5 @@ struct GroundPatch {
 
 // Paints the patches in order, later ones over earlier ones.
 void PaintGround(QPainter& painter, const CGround& ground, const std::vector<GroundPatch>& patches);
+
+} // namespace velmora::worldgen

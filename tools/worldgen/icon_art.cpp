@@ -9,6 +9,8 @@
 #include "worldgen/road_network.hpp"
 #include "worldgen/road_painter.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 constexpr int kSize = 256;
@@ -75,3 +77,5 @@ QImage ProgramIcon() {
     painter.drawPath(tile);
     return icon;
 }
+
+} // namespace velmora::worldgen

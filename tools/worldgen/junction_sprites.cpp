@@ -8,6 +8,8 @@
 #include "worldgen/road_painter.hpp"
 #include "worldgen/sprite_finish.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 // The cut runs through the middle of the pavement, where the picture is one
@@ -73,3 +75,5 @@ QImage JunctionBackground(int kind) {
     }
     return FinishSprite(painted);
 }
+
+} // namespace velmora::worldgen

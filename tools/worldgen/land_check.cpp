@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace velmora::worldgen {
+
 namespace {
 
 double RectDistance(const QRectF& rect, QPointF p) {
@@ -84,3 +86,5 @@ void CLandCheck::Take(const BuildingSpec& building) {
 void CLandCheck::Take(const TreeSpec& tree) {
     m_trees.push_back({tree.at, tree.crown});
 }
+
+} // namespace velmora::worldgen

@@ -8,6 +8,8 @@
 #include "worldgen/building_painter.hpp"
 #include "worldgen/tree_painter.hpp"
 
+namespace velmora::worldgen {
+
 // Decides whether a building or tree fits where it is planned: all of it,
 // as drawn, and its shadow inside the land it belongs to, clear of the
 // corners where signal heads stand, of water and paths, and of what is
@@ -40,3 +42,5 @@ class CLandCheck {
     std::vector<QRectF> m_buildings;
     std::vector<Disc> m_trees;
 };
+
+} // namespace velmora::worldgen

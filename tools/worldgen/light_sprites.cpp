@@ -8,6 +8,8 @@
 #include "worldgen/road_network.hpp"
 #include "worldgen/sprite_finish.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 constexpr QSize kSize{78, 116};
@@ -62,3 +64,5 @@ QImage LightSprite(int kind, SignalShow show) {
     painter.end();
     return FinishSprite(painted);
 }
+
+} // namespace velmora::worldgen

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
+namespace velmora::worldgen {
+
 // What a junction's lights show: "g" is green for cars arriving North and
 // South and red for East and West, "r" the reverse, "y" yellow for all.
 enum class SignalShow { GreenNorthSouth, GreenEastWest, Yellow };
@@ -15,3 +17,5 @@ enum class SignalLamp { Red, Amber, Green };
 
 // One signal head centred on `at`, at the painter's scale, with lamp `lit` on.
 void PaintSignalHead(QPainter& painter, QPointF at, SignalLamp lit);
+
+} // namespace velmora::worldgen

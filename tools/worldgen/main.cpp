@@ -9,6 +9,7 @@
 #include "worldgen/world_writer.hpp"
 
 int main(int argc, char** argv) {
+    using namespace velmora::worldgen;
     const std::variant<GeneratorOptions, int> parsed =
         ParseOptions(velmora::ArgumentList(argc, argv));
     if (const int* status = std::get_if<int>(&parsed)) {
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
             WriteArt(*options.artDirectory);
         }
         if (options.iconDirectory) {
-            velmora::WriteIcons(*options.iconDirectory);
+            WriteIcons(*options.iconDirectory);
         }
         return 0;
     } catch (const std::invalid_argument& error) {

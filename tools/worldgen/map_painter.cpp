@@ -12,6 +12,8 @@
 #include "worldgen/road_painter.hpp"
 #include "worldgen/scenery.hpp"
 
+namespace velmora::worldgen {
+
 QImage PaintMap(const CityPlan& plan, uint64_t seed) {
     QImage map(plan.grid.MapWidth(), plan.grid.MapHeight(), QImage::Format_RGB32);
     map.fill(Palette::kMeadow);
@@ -38,3 +40,5 @@ QImage PaintMap(const CityPlan& plan, uint64_t seed) {
     scenery.Paint(painter, ground);
     return map;
 }
+
+} // namespace velmora::worldgen

@@ -6,6 +6,8 @@
 
 #include "cmdline/command_line.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 // The largest grid worth asking for: its map picture would already be far
@@ -50,15 +52,14 @@ std::optional<uint64_t> ParseNumber(const QString& text, uint64_t max) {
     return value;
 }
 
-std::filesystem::path PathOf(const velmora::CommandLine& commandLine,
-                             const QCommandLineOption& option) {
+std::filesystem::path PathOf(const CommandLine& commandLine, const QCommandLineOption& option) {
     return std::filesystem::path(commandLine.Parser().value(option).toStdString());
 }
 
 } // namespace
 
 std::variant<GeneratorOptions, int> ParseOptions(const QStringList& arguments) {
-    velmora::CommandLine commandLine(
+    CommandLine commandLine(
         QStringLiteral("velmora-worldgen"),
         QStringLiteral("Makes a Velmora world: a city of junctions on a painted map, with the "
                        "sprites of its cars and traffic lights."));
@@ -107,3 +108,5 @@ std::variant<GeneratorOptions, int> ParseOptions(const QStringList& arguments) {
     }
     return options;
 }
+
+} // namespace velmora::worldgen

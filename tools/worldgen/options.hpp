@@ -6,6 +6,8 @@
 #include <optional>
 #include <variant>
 
+namespace velmora::worldgen {
+
 struct GeneratorOptions {
     std::optional<std::filesystem::path> worldDirectory; // --out
     std::optional<std::filesystem::path> artDirectory;   // --art
@@ -20,3 +22,5 @@ struct GeneratorOptions {
 // the status to exit with at once (0 after --help or --version, 2 after a
 // usage error), the text for the user already printed.
 std::variant<GeneratorOptions, int> ParseOptions(const QStringList& arguments);
+
+} // namespace velmora::worldgen

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+namespace velmora::worldgen {
+
 // The map's calm colours; cars and lights use stronger ones of their own.
 namespace Palette {
 inline const QColor kMeadow{148, 176, 112};
@@ -18,3 +20,5 @@ inline const QColor kShore{210, 198, 160};
 inline const QColor kPath{222, 208, 170};
 inline const QColor kShadow{20, 40, 20, 64};
 } // namespace Palette
+
+} // namespace velmora::worldgen

@@ -1,5 +1,7 @@
 #include "worldgen/random_stream.hpp"
 
+namespace velmora::worldgen {
+
 uint64_t CRandomStream::Next() {
     uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -26,3 +28,5 @@ bool CRandomStream::Chance(double probability) {
 CRandomStream CRandomStream::Fork(uint64_t salt) {
     return CRandomStream(Next() ^ (salt * 0xD1B54A32D192ED03ULL));
 }
+
+} // namespace velmora::worldgen

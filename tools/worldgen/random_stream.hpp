@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace velmora::worldgen {
+
 // A small seeded generator (SplitMix64) with its own arithmetic for ranges,
 // so that a seed gives the same pictures with every compiler and library.
 class CRandomStream {
@@ -23,3 +25,5 @@ class CRandomStream {
   private:
     uint64_t m_state;
 };
+
+} // namespace velmora::worldgen

@@ -7,6 +7,8 @@
 #include "sim/directions.hpp"
 #include "worldgen/ground.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 double SegmentDistance(QPointF p, QPointF a, QPointF b) {
@@ -81,3 +83,5 @@ RoadNetwork NeighbourhoodOf(int kind) {
     }
     return network;
 }
+
+} // namespace velmora::worldgen

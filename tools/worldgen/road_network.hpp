@@ -6,6 +6,8 @@
 
 #include "worldgen/city_plan.hpp"
 
+namespace velmora::worldgen {
+
 // The roads as the painter sees them, in world coordinates (see CGround).
 // Every road runs along a world axis, so a junction's arms point North (+v),
 // East (+u), South (-v) and West (-u), indexed by Heading.
@@ -36,3 +38,5 @@ RoadNetwork NetworkOf(const CityPlan& plan);
 // A junction of `kind` at world (0, 0) with a full grid step of every arm it
 // has: exactly what the map shows around each junction of that kind.
 RoadNetwork NeighbourhoodOf(int kind);
+
+} // namespace velmora::worldgen

@@ -5,6 +5,8 @@
 #include "worldgen/palette.hpp"
 #include "worldgen/shapes.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 // One layer of the road surface: bands along the roads, a box on every
@@ -120,3 +122,5 @@ void PaintRoads(QPainter& painter, const CGround& ground, const RoadNetwork& net
     }
     painter.restore();
 }
+
+} // namespace velmora::worldgen

@@ -5,6 +5,8 @@
 #include "worldgen/ground.hpp"
 #include "worldgen/road_network.hpp"
 
+namespace velmora::worldgen {
+
 // Road measures in world units from a road's centre line.
 namespace RoadMeasure {
 constexpr double kAsphalt = 13;    // the two lanes
@@ -17,3 +19,5 @@ constexpr double kStopLine = 16.6; // far edge of a stop line from the junction 
 // each the same set of shapes wherever a junction lies, so that a junction's
 // picture matches the map pixel for pixel.
 void PaintRoads(QPainter& painter, const CGround& ground, const RoadNetwork& network);
+
+} // namespace velmora::worldgen

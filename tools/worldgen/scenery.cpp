@@ -5,6 +5,8 @@
 
 #include "worldgen/palette.hpp"
 
+namespace velmora::worldgen {
+
 void CScenery::Paint(QPainter& painter, const CGround& ground) const {
     // One path, filled once, so that overlapping shadows do not darken twice.
     QPainterPath shadows;
@@ -45,3 +47,5 @@ void CScenery::Paint(QPainter& painter, const CGround& ground) const {
         }
     }
 }
+
+} // namespace velmora::worldgen

@@ -8,6 +8,8 @@
 #include "worldgen/ground.hpp"
 #include "worldgen/tree_painter.hpp"
 
+namespace velmora::worldgen {
+
 // The buildings and trees of the map, drawn together from the back of the
 // picture to the front so that nearer things hide farther ones, after all
 // their shadows.
@@ -22,3 +24,5 @@ class CScenery {
     std::vector<BuildingSpec> m_buildings;
     std::vector<TreeSpec> m_trees;
 };
+
+} // namespace velmora::worldgen

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace velmora::worldgen {
+
 namespace {
 
 constexpr int kArcSteps = 10;
@@ -96,3 +98,5 @@ QPolygonF ConvexHull(QPolygonF points) {
     }
     return hull;
 }
+
+} // namespace velmora::worldgen

@@ -4,6 +4,8 @@
 #include <QPolygonF>
 #include <array>
 
+namespace velmora::worldgen {
+
 // Polygons in world coordinates (v grows upwards, to the North). Arcs are
 // flattened here, so that a shape is the same set of points wherever it is
 // drawn.
@@ -37,3 +39,5 @@ QPointF RightOf(QPointF t);
 
 // The convex hull of `points`, counter-clockwise on the screen.
 QPolygonF ConvexHull(QPolygonF points);
+
+} // namespace velmora::worldgen

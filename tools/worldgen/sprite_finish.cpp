@@ -1,5 +1,7 @@
 #include "worldgen/sprite_finish.hpp"
 
+namespace velmora::worldgen {
+
 QImage FinishSprite(const QImage& painted) {
     const QImage straight = painted.convertToFormat(QImage::Format_ARGB32);
     QImage sprite(straight.size(), QImage::Format_RGB32);
@@ -25,3 +27,5 @@ QImage BlankSprite(int width, int height) {
     image.fill(Qt::transparent);
     return image;
 }
+
+} // namespace velmora::worldgen

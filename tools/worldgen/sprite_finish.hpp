@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+namespace velmora::worldgen {
+
 // Sprites are opaque or fully transparent, and transparent means pure black.
 // Turns a picture painted with antialiasing on a transparent image into such
 // a sprite: a pixel at least half covered keeps its own colour, unblended
@@ -11,3 +13,5 @@ QImage FinishSprite(const QImage& painted);
 
 // A transparent image to paint a sprite on.
 QImage BlankSprite(int width, int height);
+
+} // namespace velmora::worldgen

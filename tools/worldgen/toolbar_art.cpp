@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <cstdlib>
 
+namespace velmora::worldgen {
+
 namespace {
 
 constexpr int kCellWidth = 29;
@@ -162,3 +164,5 @@ QImage ToolbarStrip() {
     blank.fillRect(6 * kCellWidth, 0, kCellWidth, kCellHeight, Qt::white);
     return strip;
 }
+
+} // namespace velmora::worldgen

@@ -6,6 +6,8 @@
 #include "worldgen/building_painter.hpp"
 #include "worldgen/shapes.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 // Crown centre height above the ground.
@@ -66,3 +68,5 @@ void PaintTree(QPainter& painter, const CGround& ground, const TreeSpec& tree) {
     }
     painter.restore();
 }
+
+} // namespace velmora::worldgen

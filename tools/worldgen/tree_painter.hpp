@@ -6,6 +6,8 @@
 
 #include "worldgen/ground.hpp"
 
+namespace velmora::worldgen {
+
 // A round-crowned tree standing at a world point; sizes in pixels.
 struct TreeSpec {
     QPointF at;
@@ -21,3 +23,5 @@ QPolygonF TreeSilhouette(const TreeSpec& tree);
 QPolygonF TreeShadow(const TreeSpec& tree);
 double TreeDepth(const CGround& ground, const TreeSpec& tree);
 void PaintTree(QPainter& painter, const CGround& ground, const TreeSpec& tree);
+
+} // namespace velmora::worldgen

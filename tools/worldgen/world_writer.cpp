@@ -12,6 +12,8 @@
 #include "worldgen/map_painter.hpp"
 #include "worldgen/palette.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 constexpr const char* kMapFile = "Map.bmp";
@@ -111,3 +113,5 @@ void WriteWorld(const GeneratorOptions& options, const std::filesystem::path& di
     WriteJunctionSprites(directory);
     WriteCarSprites(directory);
 }
+
+} // namespace velmora::worldgen

@@ -4,7 +4,11 @@
 
 #include "worldgen/options.hpp"
 
+namespace velmora::worldgen {
+
 // Writes a complete world into `directory` (created if missing): "World.txt",
 // the map picture "Map.bmp", the road graph "Roads.txt", the 12 junction
 // sprites and the 28 car sprites.
 void WriteWorld(const GeneratorOptions& options, const std::filesystem::path& directory);
+
+} // namespace velmora::worldgen

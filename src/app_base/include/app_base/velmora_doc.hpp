@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "sim/world.hpp"
+
+namespace velmora {
+
+// The one document of the program. Its content is the running simulation:
+// Save writes it as a snapshot, Open restores a snapshot or loads the world
+// of a world's list file. The document keeps the file's name for the caption
+// and for later saves, and whether that file is a snapshot, since Save writes
+// over nothing else without asking.
+class CVelmoraDoc {
+  public:
+    CVelmoraDoc();
+    CVelmoraDoc(const CVelmoraDoc&) = delete;
+    CVelmoraDoc& operator=(const CVelmoraDoc&) = delete;
+
+    // A fresh untitled document; the world is left as it is.
+    void OnNewDocument();
+    // Reads `path` into a world of its own, which takes the place of the
+    // document's world only once all of it has been read and checked; on
+    // failure the running simulation is untouched and `error` says why.
+    bool OnOpenDocument(const QString& path, QString& error);
+    // Writes the running simulation to `path` as a snapshot, atomically.
+    bool OnSaveDocument(const QString& path, QString& error);
+    // Whether Save may write over the document's file without asking: it
+    // was opened or written as a snapshot, and still holds one.
+    bool CanSaveInPlace() const;
+
+    const QString& Title() const { return m_title; }
+    const QString& PathName() const { return m_pathName; }
+
+    CWorld m_world;
+    // Called when the world's content has been replaced, while the replaced
+    // content still exists: the views let go of it.
+    std::function<void()> m_updateViews;
+
+  private:
+    void SetPathName(const QString& path);
+
+    QString m_title;
+    QString m_pathName;
+    bool m_pathIsSnapshot = false;
+};
+
+} // namespace velmora

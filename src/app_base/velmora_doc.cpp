@@ -1,0 +1,81 @@
+#include "app_base/velmora_doc.hpp"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <exception>
+
+#include "load/snapshot.hpp"
+
+namespace velmora {
+
+namespace {
+
+const QString kUntitled = QStringLiteral("Untitled");
+
+} // namespace
+
+CVelmoraDoc::CVelmoraDoc() : m_title(kUntitled) {}
+
+void CVelmoraDoc::OnNewDocument() {
+    m_pathName.clear();
+    m_pathIsSnapshot = false;
+    m_title = kUntitled;
+}
+
+bool CVelmoraDoc::OnOpenDocument(const QString& path, QString& error) {
+    CWorld opened;
+    velmora::WorldFileKind kind{};
+    try {
+        kind = velmora::OpenWorldFile(opened, QFile::encodeName(path).toStdString());
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+        return false;
+    }
+    m_world.Swap(opened);
+    if (m_updateViews) {
+        m_updateViews();
+    }
+    SetPathName(path);
+    m_pathIsSnapshot = kind == velmora::WorldFileKind::Snapshot;
+    return true;
+}
+
+bool CVelmoraDoc::OnSaveDocument(const QString& path, QString& error) {
+    std::string text;
+    try {
+        text = velmora::SnapshotText(m_world);
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+        return false;
+    }
+    QSaveFile file(path);
+    const auto size = static_cast<qint64>(text.size());
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), size) != size ||
+        !file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    SetPathName(path);
+    m_pathIsSnapshot = true;
+    return true;
+}
+
+bool CVelmoraDoc::CanSaveInPlace() const {
+    if (m_pathName.isEmpty() || !m_pathIsSnapshot) {
+        return false;
+    }
+    QFile file(m_pathName);
+    if (!file.exists()) {
+        return true;
+    }
+    // Something else may have taken the snapshot's name since.
+    return file.open(QIODevice::ReadOnly) && velmora::IsSnapshotText(file.readAll().toStdString());
+}
+
+void CVelmoraDoc::SetPathName(const QString& path) {
+    m_pathName = QFileInfo(path).absoluteFilePath();
+    m_title = QFileInfo(path).fileName();
+}
+
+} // namespace velmora

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "sim/event_log.hpp"
+
+namespace velmora::cli {
+
+// A rectangle of the map, in map pixels.
+struct FrameArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// What the command line asks the headless runner to do.
+struct CliOptions {
+    std::filesystem::path directory = ".";
+    int64_t steps = 100;
+    std::string scriptFile; // empty: no script
+    std::optional<int32_t> logCar;
+    velmora::LogLanguage logLanguage = velmora::LogLanguage::kRussian; // of printed logs
+    std::string dumpFile; // empty: no dump; "-": standard output
+    int64_t dumpEvery = 1;
+    bool stats = false;
+    int64_t spawn = 0;
+    std::string framesDir; // empty: no frames
+    std::string videoFile; // empty: no video
+    int64_t framesEvery = 1;
+    std::optional<FrameArea> viewport; // none: the whole map
+    std::string loadState;             // empty: start from the world folder
+    std::string saveState;             // empty: save nothing
+    bool help = false;
+    bool version = false;
+};
+
+// A command line that cannot be run; the runner answers it with the usage text.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads "--name VALUE" or "--name=VALUE" options; argv[0] is the program.
+CliOptions ParseOptions(int argc, const char* const argv[]);
+
+// The usage text, one line per option, built from the same table as the parser.
+std::string UsageText();
+
+} // namespace velmora::cli

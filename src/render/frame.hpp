@@ -1,9 +1,0 @@
-#pragma once
-
-#include <QImage>
-#include <QRect>
-
-class CSceneRenderer;
-
-// The scene of `area` (map pixels) as a picture of the area's size.
-QImage RenderFrame(CSceneRenderer& renderer, const QRect& area);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QPainter>
+#include <QRect>
+#include <QSize>
+
+#include "render/sprite_images.hpp"
+#include "sim/world.hpp"
+
+namespace velmora {
+
+// Draws the world in map pixels: the map, the junction backgrounds, the cars
+// and, on top of everything, the traffic lights. Only what touches the area
+// being repainted is drawn; the picture is the same as drawing everything.
+class CSceneRenderer {
+  public:
+    // Wraps the world's pictures; the world must stay loaded while this lives.
+    explicit CSceneRenderer(CWorld& world);
+
+    // Wraps the world's pictures again, after the world's content has been
+    // replaced.
+    void ReloadPictures() { m_images = CSpriteImages(m_world); }
+
+    // Below this scale a sprite is too small to read: the scene is drawn as
+    // an overview of roads, lights and cars as small coloured marks.
+    static constexpr double kOverviewScale = 0.35;
+
+    // Draws `area` (map pixels) of the scene; `painter` maps map pixels onto
+    // its device, at any scale. Records every car's drawn position, drawn or
+    // culled.
+    void DrawScene(QPainter& painter, const QRect& area);
+
+    void DrawBackground(QPainter& painter, const QRect& area);
+    void DrawJunctions(QPainter& painter, const QRect& area);
+    void DrawCars(QPainter& painter, const QRect& area);
+    void DrawLights(QPainter& painter, const QRect& area);
+
+    // A 1:1 copy of the whole sprite with its top-left corner at (x, y):
+    // opaque pixels replace what is below, transparent ones leave it.
+    static void DrawSprite(QPainter& painter, const QImage& sprite, int x, int y);
+
+    QSize MapSize() const { return m_images.background.size(); }
+    // What there is to see: the map picture, grown where junctions lie beyond
+    // it (a large city may come with a small plain map), so that every car can
+    // be scrolled to.
+    QSize SceneSize() const;
+
+  private:
+    void DrawOverview(QPainter& painter, const QRect& area);
+    // The sprite if it is loaded and would touch `area` at (x, y).
+    static const QImage* Visible(const QImage& sprite, int x, int y, const QRect& area);
+    const QImage* LightFor(const Junction& junction) const;
+
+    CWorld& m_world;
+    CSpriteImages m_images;
+};
+
+} // namespace velmora

@@ -1,0 +1,44 @@
+namespace velmora {
+
+#pragma once
+
+// Small integer codes shared by the whole program. They stay plain ints because
+// they are stored in the 32-bit fields of cars and junctions and in world files.
+
+// Direction of travel along an edge; the four diagonal screen directions.
+namespace Heading {
+constexpr int North = 0; // up and to the right
+constexpr int East = 1;  // down and to the right
+constexpr int South = 2; // down and to the left
+constexpr int West = 3;  // up and to the left
+} // namespace Heading
+
+// The manoeuvre a car makes at the junction ahead.
+namespace TurnDirection {
+constexpr int Back = -1;
+constexpr int Straight = 0;
+constexpr int Right = 1;
+constexpr int Left = 2;
+} // namespace TurnDirection
+
+namespace LightPhase {
+constexpr int GreenNorthSouth = 0;
+constexpr int YellowNorthSouth = 1;
+constexpr int GreenEastWest = 2;
+constexpr int YellowEastWest = 3;
+} // namespace LightPhase
+
+// Heading of an edge from its end minus its start. A difference of 0 counts as
+// non-negative, so an edge between two junctions at one point is East.
+constexpr int HeadingOfDelta(int dx, int dy) {
+    if (dx >= 0) {
+        return dy >= 0 ? Heading::East : Heading::North;
+    }
+    return dy >= 0 ? Heading::South : Heading::West;
+}
+
+constexpr int OppositeHeading(int h) {
+    return (h + 2) % 4;
+}
+
+} // namespace velmora

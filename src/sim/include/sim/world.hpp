@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sim/car.hpp"
+#include "sim/fleet.hpp"
+#include "sim/junction.hpp"
+#include "sim/picture.hpp"
+#include "sim/random.hpp"
+
+namespace velmora {
+
+// The simulated city: the map picture, the road graph, the cars and the
+// pictures they are drawn with. Readers (the renderer, the window, the
+// headless runner) use the members directly; the world is never copied.
+class CWorld {
+  public:
+    static constexpr int kInitialFleet = 9;
+    static constexpr int kLightInterval = 30;
+
+    CWorld();
+    CWorld(const CWorld&) = delete;
+    CWorld& operator=(const CWorld&) = delete;
+
+    // Advances the world by one time step: every car runs A0 once, in fleet
+    // order, then the traffic lights are switched.
+    void Step();
+    // Nine cars on junctions 0..8; on a smaller graph one car on each
+    // junction that has a neighbour.
+    void CreateInitialFleet();
+    // Appends a new car starting at junction i; a junction without any
+    // neighbour gets none. Returns whether a car was added.
+    bool AddCar(int junction);
+    // Removes car k, letting go of the junction it holds.
+    void RemoveCar(int car);
+    // The light-switching counter: junction visits since it was last 30.
+    int LightCounter() const { return m_lightCounter; }
+    // Steps taken since the world was loaded.
+    int64_t StepNumber() const { return m_stepNumber; }
+
+    // Restoring a saved simulation into a freshly loaded world: the fleet is
+    // replaced by `cars` (linked to this world), and the counters and the
+    // random generator continue from where they were saved.
+    void RestoreFleet(const std::vector<CCar>& cars);
+    void RestoreCounters(int64_t stepNumber, int32_t lightCounter, uint32_t randomState);
+    // Exchanges everything two worlds hold, so that a world loaded aside can
+    // take the place of a running one in a single step that cannot fail.
+    void Swap(CWorld& other) noexcept;
+
+    Picture m_background;
+    std::vector<Junction> m_junctions;
+    CFleet m_cars{m_junctions};
+    std::array<Picture, 5> m_junctionSprites;
+    std::array<Picture, 5> m_greenLightSprites;
+    std::array<Picture, 5> m_redLightSprites;
+    std::array<Picture, 5> m_yellowLightSprites;
+    std::array<Picture, 36> m_carSprites;
+    CRandom m_random;
+    // Where the world was loaded from: its folder (absolute) and list file;
+    // both empty for a world built in memory.
+    std::filesystem::path m_sourceFolder;
+    std::string m_sourceList;
+
+  private:
+    void RunCars();
+    void SwitchLights();
+    CCar MakeCar(int junction);
+    void LinkCar(CCar& car);
+
+    int32_t m_lightCounter = 0;
+    int64_t m_stepNumber = 0;
+};
+
+// The number of junction visits per step: the smallest count at or above
+// `junctions` that shares no factor with 30, so that every light cycles.
+int LightVisitsPerStep(int junctions);
+
+} // namespace velmora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+class QDockWidget;
+class QMainWindow;
+class QMenu;
+
+namespace velmora {
+
+class CVelmoraView;
+
+class CLightStrip;
+
+// Docks that picture the whole city over time, fed after every step.
+class CCityPanels : public QObject {
+    Q_OBJECT
+
+  public:
+    // The docks start hidden; their show/hide actions go into `menu`.
+    CCityPanels(QMainWindow& frame, CVelmoraView& view, QMenu& menu);
+
+    CLightStrip& LightStrip() const { return *m_lightStrip; }
+    QDockWidget* LightDock() const { return m_lightDock; }
+
+  private:
+    QDockWidget* AddDock(QMainWindow& frame, QMenu& menu, const QString& title, const QString& name,
+                         QWidget* content);
+
+    CLightStrip* m_lightStrip = nullptr;
+    QDockWidget* m_lightDock = nullptr;
+};
+
+} // namespace velmora

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStatusBar>
+#include <array>
+
+#include "ui/lock_keys.hpp"
+
+class QLabel;
+
+namespace velmora {
+
+// The frame's status bar: a stretching message pane, then the caps, num and
+// scroll lock indicators, each showing its name while its lock is on.
+class CStatusBar : public QStatusBar {
+    Q_OBJECT
+  public:
+    explicit CStatusBar(QWidget* parent);
+
+    void SetMessageText(const QString& text);
+    void ShowLockKeys(const LockKeys& keys);
+    QLabel* Indicator(int index) const { return m_indicators[index]; }
+
+  protected:
+    // Lock keys change with key strokes anywhere in the program and while it
+    // is in the background, so the indicators are read again after each key
+    // and whenever the program becomes active.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void RefreshLockKeys();
+
+    std::array<QLabel*, 3> m_indicators{};
+};
+
+} // namespace velmora

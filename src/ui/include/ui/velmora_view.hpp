@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QCursor>
+#include <array>
+#include <functional>
+
+#include "render/scene_renderer.hpp"
+#include "sim/world.hpp"
+#include "ui/log_dialog.hpp"
+#include "ui/sim_speed.hpp"
+
+namespace velmora {
+
+// Fills an empty world; throws when the world files cannot be used.
+using WorldLoader = std::function<void(CWorld&)>;
+
+// The scrolling map through which the user runs the simulation: it steps the
+// world on a 50 ms timer, paints it, and turns clicks into calls on the world
+// by the selected mouse tool. It reports check marks and status text through
+// signals and knows nothing of the frame around it.
+class CVelmoraView : public QAbstractScrollArea {
+    Q_OBJECT
+  public:
+    enum ToolMode { ToolNone, ToolAddCar, ToolRemoveCar, ToolCarInfo };
+    static constexpr int kTimerPeriodMs = 50;
+
+    // Loads `world` with `loadWorld` first; a load error leaves the
+    // constructor, and no view exists.
+    CVelmoraView(CWorld& world, const WorldLoader& loadWorld, QWidget* parent = nullptr);
+
+    // The scrollable area becomes the map picture's size, grown to every
+    // junction of a city larger than its map.
+    void OnInitialUpdate();
+    // The world's content was replaced by another world's (an opened file):
+    // its pictures are taken up and the scroll range is set anew. A running
+    // simulation runs on in the new world.
+    void OnWorldReplaced();
+
+    void OnPlay();
+    void OnStop();
+    void OnShowLog();
+    void OnAddCar() { ToggleTool(ToolAddCar); }
+    void OnRemoveCar() { ToggleTool(ToolRemoveCar); }
+    void OnCarInfo() { ToggleTool(ToolCarInfo); }
+    // Prints the scene at one printer pixel per map pixel.
+    void OnFilePrint();
+
+    const CWorld& World() const { return m_world; }
+    bool IsRunning() const { return m_running; }
+    int TimerId() const { return m_timer.timerId(); }
+    ToolMode Tool() const { return m_toolMode; }
+
+    // Time: one step while stopped; running on until a step; the speed, an
+    // index into kSimSpeeds.
+    void OnStep();
+    void RunToStep(int64_t step);
+    void SetSpeed(int speed);
+    int Speed() const { return m_speed; }
+
+    // Zoom: 1 shows one map pixel per screen pixel. The range runs from the
+    // scale at which the whole city fits (or 1, if it fits already) to 4.
+    static constexpr double kMaxZoom = 4.0;
+    static constexpr double kZoomStep = 1.25;
+    double Zoom() const { return m_zoom; }
+    double MinZoom() const;
+    // Zooms keeping the map point under `anchor` (viewport pixels) in place.
+    void SetZoom(double zoom, const QPoint& anchor);
+    void SetZoom(double zoom) { SetZoom(zoom, viewport()->rect().center()); }
+    void OnZoomIn() { SetZoom(m_zoom * kZoomStep); }
+    void OnZoomOut() { SetZoom(m_zoom / kZoomStep); }
+    void OnZoomActualSize() { SetZoom(1.0); }
+    void OnZoomToFit() { SetZoom(MinZoom()); }
+    // Scrolls so that the map point lies at the middle of the viewport.
+    void CentreOn(const QPoint& map);
+    // Scrolls to the middle of the junctions, where the city is, whatever
+    // empty ground a large map has around it.
+    void CentreOnCity();
+
+    // The map pixel under a point of the viewport, and back.
+    QPoint ToMap(const QPoint& client) const;
+    QPoint FromMap(const QPoint& map) const;
+
+  signals:
+    // The check mark of a tool changed; emitted in the order in which the
+    // marks are to be updated.
+    void ToolChecked(CVelmoraView::ToolMode tool, bool checked);
+    // Text for the status bar's message pane.
+    void StatusText(const QString& text);
+    // The map pixel under the pointer.
+    void PointerOnMap(const QPoint& map);
+    // The simulation started or stopped; the world changed (a tick's steps,
+    // a car added or removed), and a repaint is on its way; the zoom changed.
+    void RunningChanged(bool running);
+    void WorldChanged();
+    // Another world took the place of the one shown (an opened file).
+    void WorldReplaced();
+    // One step was taken; emitted after every step, however many a tick runs.
+    void Stepped();
+    void ZoomChanged(double zoom);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+  private:
+    void ToggleTool(ToolMode mode);
+    void StartTimer();
+    void StopTimer();
+    void RunTick();
+    // Steps the world once; false when a step target has been reached.
+    bool StepOnce();
+    void ShowCarLog(int car);
+    bool Click(const QPoint& map);
+    void UpdateScrollBars();
+
+    CWorld& m_world; // loaded before any other member is made
+    bool m_running = false;
+    ToolMode m_toolMode = ToolNone;
+    int m_speed = velmora::kRealTimeSpeed;
+    int64_t m_runTarget = -1; // the step that RunToStep stops at, or -1
+    double m_zoom = 1.0;
+    // A window of its own, kept over the frame and centred on it.
+    CLogDialog m_logDialog;
+    // Stops itself when the view is destroyed.
+    QBasicTimer m_timer;
+    CSceneRenderer m_renderer;
+    std::array<QCursor, 4> m_cursors;
+    QSize m_totalSize;
+};
+
+} // namespace velmora
