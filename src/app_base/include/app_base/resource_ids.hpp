@@ -1,6 +1,6 @@
-namespace velmora {
-
 #pragma once
+
+namespace velmora {
 
 // Numbers of the commands, strings, menus and pictures that the windows share.
 // Commands reach their handlers by these numbers, and the string table holds

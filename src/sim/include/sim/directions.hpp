@@ -1,6 +1,6 @@
-namespace velmora {
-
 #pragma once
+
+namespace velmora {
 
 // Small integer codes shared by the whole program. They stay plain ints because
 // they are stored in the 32-bit fields of cars and junctions and in world files.

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace velmora {
+
 // The names and descriptions that the automaton's trace quotes (UTF-8).
 struct NamePair {
     const char* name;

@@ -1,6 +1,6 @@
-namespace velmora {
-
 #pragma once
+
+namespace velmora {
 
 class CWorld;
 
