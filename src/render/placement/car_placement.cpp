@@ -22,10 +22,10 @@ int Trunc(double v) {
 
 // The integer multiples 1m, 3m and 5m of a step count, formed as integers and
 // then taken as doubles, which the paths scale by their factors.
-struct Multiples {
-    double x1, x3, x5;
+struct StepMultiples {
+    double m1, m3, m5;
 };
-Multiples MultiplesOf(int m) {
+StepMultiples MultiplesOf(int m) {
     return {static_cast<double>(m), static_cast<double>(3 * m), static_cast<double>(5 * m)};
 }
 
@@ -104,46 +104,46 @@ int EntryHeading(int heading, int turn) {
 }
 
 MapPoint CrossingPoint(int k, int m, int X, int Y) {
-    const Multiples s = MultiplesOf(m);
+    const StepMultiples s = MultiplesOf(m);
     switch (k) {
     case Heading::North:
-        return {Trunc((X - 7) + s.x3 * kStep), Trunc((Y + 25) - s.x5 * kStep)};
+        return {Trunc((X - 7) + s.m3 * kStep), Trunc((Y + 25) - s.m5 * kStep)};
     case Heading::East:
-        return {Trunc((X - 25) + s.x5 * kStep), Trunc((Y - 1) + s.x1 * kDrift)};
+        return {Trunc((X - 25) + s.m5 * kStep), Trunc((Y - 1) + s.m1 * kDrift)};
     case Heading::South:
-        return {Trunc((X + 7) - s.x3 * kStep), Trunc((Y - 25) + s.x5 * kStep)};
+        return {Trunc((X + 7) - s.m3 * kStep), Trunc((Y - 25) + s.m5 * kStep)};
     default:
-        return {Trunc((X + 25) - s.x5 * kStep), Trunc((Y + 1) - s.x1 * kDrift)};
+        return {Trunc((X + 25) - s.m5 * kStep), Trunc((Y + 1) - s.m1 * kDrift)};
     }
 }
 
 MapPoint RightBendPoint(int k, int n, int X, int Y) {
     const MapPoint p = CrossingPoint(k, 2, X, Y);
-    const Multiples d = MultiplesOf(n - 2);
+    const StepMultiples d = MultiplesOf(n - 2);
     switch (k) {
     case Heading::North:
-        return {Trunc(p.x + d.x5 * kStep), Trunc(p.y - d.x3 * kStep)};
+        return {Trunc(p.x + d.m5 * kStep), Trunc(p.y - d.m3 * kStep)};
     case Heading::East:
-        return {Trunc(p.x + d.x1 * kDrift), Trunc(p.y + d.x5 * kStep)};
+        return {Trunc(p.x + d.m1 * kDrift), Trunc(p.y + d.m5 * kStep)};
     case Heading::South:
-        return {Trunc(p.x - d.x5 * kStep), Trunc(p.y + d.x3 * kStep)};
+        return {Trunc(p.x - d.m5 * kStep), Trunc(p.y + d.m3 * kStep)};
     default:
-        return {Trunc(p.x + d.x1 * kDrift), Trunc(p.y - d.x5 * kStep)};
+        return {Trunc(p.x + d.m1 * kDrift), Trunc(p.y - d.m5 * kStep)};
     }
 }
 
 MapPoint LeftBendPoint(int k, int n, int X, int Y) {
     const MapPoint p = CrossingPoint(k, 2, X, Y);
-    const Multiples d = MultiplesOf(n - 2);
+    const StepMultiples d = MultiplesOf(n - 2);
     switch (k) {
     case Heading::North:
-        return {Trunc(p.x - d.x3 * kStep), Trunc(p.y - d.x5 * kStep)};
+        return {Trunc(p.x - d.m3 * kStep), Trunc(p.y - d.m5 * kStep)};
     case Heading::East:
-        return {Trunc(p.x + d.x5 * kStep), Trunc(p.y - d.x1 * kDrift)};
+        return {Trunc(p.x + d.m5 * kStep), Trunc(p.y - d.m1 * kDrift)};
     case Heading::South:
-        return {Trunc(p.x + d.x3 * kStep), Trunc(p.y + d.x5 * kStep)};
+        return {Trunc(p.x + d.m3 * kStep), Trunc(p.y + d.m5 * kStep)};
     default:
-        return {Trunc(p.x - d.x5 * kStep), Trunc(p.y + d.x1 * kDrift)};
+        return {Trunc(p.x - d.m5 * kStep), Trunc(p.y + d.m1 * kDrift)};
     }
 }
 

@@ -26,7 +26,6 @@ class COffscreenDC {
 
     // The painter to draw the scene with, in the target's logical coordinates.
     QPainter& Painter() { return m_bMemDC ? *m_buffer : m_target; }
-    const QRect& Rect() const { return m_rect; }
     const QImage& Buffer() const { return m_bitmap; }
 
   private:
