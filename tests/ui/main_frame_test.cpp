@@ -25,6 +25,7 @@
 #include "modal_script.hpp"
 #include "sim/grid_city.hpp"
 #include "test_city.hpp"
+#include "test_program.hpp"
 #include "test_world.hpp"
 #include "ui/main_frame.hpp"
 #include "ui/status_bar.hpp"
@@ -34,22 +35,12 @@ namespace velmora {
 
 namespace {
 
-struct Program {
-    explicit Program(const WorldLoader& loadWorld = BuildTestCity) : frame(document, loadWorld) {}
-    CVelmoraDoc document;
-    CMainFrame frame;
-};
-
 QStringList MenuTexts(const QMenu* menu) {
     QStringList texts;
     for (const QAction* action : menu->actions()) {
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
     return texts;
-}
-
-QToolButton* Button(CMainFrame& frame, int command) {
-    return qobject_cast<QToolButton*>(frame.m_toolBar->widgetForAction(frame.Action(command)));
 }
 
 // A file dialog answer that chooses `path`.
@@ -118,7 +109,7 @@ struct Snapshot {
 class MainFrameTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<TestProgram> m_program;
     std::unique_ptr<ModalScript> m_script;
     QTemporaryDir m_dir;
 
@@ -133,7 +124,7 @@ class MainFrameTest : public QObject {
         QDir().mkpath(folder);
         WriteTestWorld(folder.toStdString());
         m_program.reset();
-        m_program = std::make_unique<Program>(
+        m_program = std::make_unique<TestProgram>(
             [folder](CWorld& world) { LoadWorld(world, folder.toStdString()); });
         Frame().show();
         Frame().activateWindow();
@@ -155,7 +146,7 @@ class MainFrameTest : public QObject {
     void init() {
         QSettings().clear();
         m_script = std::make_unique<ModalScript>();
-        m_program = std::make_unique<Program>();
+        m_program = std::make_unique<TestProgram>();
         Frame().show();
         Frame().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Frame()));
@@ -252,7 +243,7 @@ class MainFrameTest : public QObject {
     void toolTips() {
         QFETCH(int, command);
         QFETCH(QString, tip);
-        QToolButton* button = Button(Frame(), command);
+        QToolButton* button = ToolButton(Frame(), command);
         QToolTip::hideText();
         QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(button, &help);
@@ -262,7 +253,7 @@ class MainFrameTest : public QObject {
 
     void toolBarShowsNoPrompt() {
         Frame().m_statusBar->SetMessageText(QStringLiteral("before"));
-        QToolButton* button = Button(Frame(), ID_PLAY);
+        QToolButton* button = ToolButton(Frame(), ID_PLAY);
         QTest::mouseMove(button, QPoint(10, 10));
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(button, &enter);

@@ -10,17 +10,13 @@
 #include "app_base/velmora_doc.hpp"
 #include "modal_script.hpp"
 #include "test_city.hpp"
+#include "test_program.hpp"
 #include "ui/main_frame.hpp"
 #include "ui/status_bar.hpp"
 
 namespace velmora {
 
 namespace {
-
-struct Program {
-    CVelmoraDoc document;
-    CMainFrame frame{document, BuildTestCity};
-};
 
 constexpr int kToolCommands[] = {ID_ADD_CAR, ID_REMOVE_CAR, ID_CAR_INFO};
 
@@ -39,16 +35,13 @@ struct ShownLog {
 class VelmoraViewTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<TestProgram> m_program;
     std::unique_ptr<ModalScript> m_script;
 
     CMainFrame& Frame() { return m_program->frame; }
     CVelmoraView& View() { return m_program->frame.View(); }
     CWorld& World() { return m_program->document.m_world; }
-    QToolButton* Button(int command) {
-        return qobject_cast<QToolButton*>(
-            Frame().m_toolBar->widgetForAction(Frame().Action(command)));
-    }
+    QToolButton* Button(int command) { return ToolButton(Frame(), command); }
 
     // Puts every car's drawn position away from the scene, car `car` at
     // `at`; no repaint may come between this and the click that tests it.
@@ -88,7 +81,7 @@ class VelmoraViewTest : public QObject {
   private slots:
     void init() {
         m_script = std::make_unique<ModalScript>();
-        m_program = std::make_unique<Program>();
+        m_program = std::make_unique<TestProgram>();
         Frame().resize(640, 480);
         Frame().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Frame()));

@@ -1,0 +1,11 @@
+#include "test_program.hpp"
+
+#include <QToolBar>
+
+namespace velmora {
+
+QToolButton* ToolButton(CMainFrame& frame, int command) {
+    return qobject_cast<QToolButton*>(frame.m_toolBar->widgetForAction(frame.Action(command)));
+}
+
+} // namespace velmora

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QToolButton>
+
+#include "app_base/velmora_doc.hpp"
+#include "test_city.hpp"
+#include "ui/main_frame.hpp"
+
+namespace velmora {
+
+// The window program: one document and its main frame, on the test city
+// unless told otherwise.
+struct TestProgram {
+    explicit TestProgram(const WorldLoader& loadWorld = BuildTestCity)
+        : frame(document, loadWorld) {}
+    CVelmoraDoc document;
+    CMainFrame frame;
+};
+
+// The tool bar button of `command`.
+QToolButton* ToolButton(CMainFrame& frame, int command);
+
+} // namespace velmora
