@@ -3,14 +3,9 @@
 #include <QFileInfo>
 
 #include "cmdline/command_line.hpp"
+#include "sim/spawner.hpp"
 
 namespace velmora {
-
-namespace {
-
-constexpr int kMaxSpawn = 10'000'000;
-
-} // namespace
 
 // New options are one QCommandLineOption each, read after the parse.
 std::variant<StartOptions, int> ParseStartOptions(const QStringList& arguments) {
@@ -40,10 +35,10 @@ std::variant<StartOptions, int> ParseStartOptions(const QStringList& arguments) 
     if (parser.isSet(spawn)) {
         bool isNumber = false;
         options.spawn = parser.value(spawn).toInt(&isNumber);
-        if (!isNumber || options.spawn < 0 || options.spawn > kMaxSpawn) {
+        if (!isNumber || options.spawn < 0 || options.spawn > CSpawner::kMaxTotal) {
             return commandLine.UsageError(
                 QStringLiteral("--spawn expects a count from 0 to %1, not \"%2\"")
-                    .arg(kMaxSpawn)
+                    .arg(CSpawner::kMaxTotal)
                     .arg(parser.value(spawn)));
         }
     }

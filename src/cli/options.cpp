@@ -4,7 +4,10 @@
 #include <charconv>
 #include <limits>
 #include <set>
+#include <string>
 #include <string_view>
+
+#include "sim/spawner.hpp"
 
 namespace velmora::cli {
 
@@ -13,7 +16,6 @@ namespace {
 constexpr int64_t kMaxCount = std::numeric_limits<int64_t>::max();
 // Frames larger than this on a side would not fit in memory as one picture.
 constexpr int64_t kMaxCoordinate = 1'000'000;
-constexpr int64_t kMaxCars = 10'000'000;
 
 int64_t ParseNumber(std::string_view option, std::string_view text, int64_t min, int64_t max) {
     int64_t value = 0;
@@ -84,7 +86,9 @@ constexpr OptionEntry kOptions[] = {
     {"--stats", "", "print a summary of the run to standard error",
      [](CliOptions& o, std::string_view) { o.stats = true; }},
     {"--spawn", "N", "add N more cars, spread over the junctions and the first steps (below)",
-     [](CliOptions& o, std::string_view v) { o.spawn = ParseNumber("--spawn", v, 0, kMaxCars); }},
+     [](CliOptions& o, std::string_view v) {
+         o.spawn = ParseNumber("--spawn", v, 0, CSpawner::kMaxTotal);
+     }},
     {"--frames", "DIR", "write the scene as DIR/frame-000123.png after every M-th step",
      [](CliOptions& o, std::string_view v) { o.framesDir = std::string(v); }},
     {"--video", "FILE", "record the scene as a video through the ffmpeg program (FILE.mp4)",
@@ -171,17 +175,22 @@ std::string UsageText() {
         head.resize(std::max<std::size_t>(head.size() + 2, 20), ' ');
         text += head + std::string(entry.help) + "\n";
     }
-    return text + "\nA run continued with --load-state goes on from the saved step: script and\n"
-                  "dump steps count on from it, and the commands up to it count as done.\n"
-                  "\nScript lines, each applied after step S (S = 0: before the first step):\n"
-                  "  S add J           add a car at junction J\n"
-                  "  S remove K        remove car K\n"
-                  "  S log K           print the event log of car K to standard output\n"
-                  "Blank lines and lines starting with \"#\" are skipped.\n\n"
-                  "--spawn adds its cars in rounds, one round before every 14th step from the\n"
-                  "first on: each round adds one car on every junction that can take one, in\n"
-                  "junction order, until N cars are on the road. A junction's cars thus leave\n"
-                  "it 42 pixels apart, and the same world always gets the same fleet.\n";
+    return text +
+           "\nA run continued with --load-state goes on from the saved step: script and\n"
+           "dump steps count on from it, and the commands up to it count as done.\n"
+           "\nScript lines, each applied after step S (S = 0: before the first step):\n"
+           "  S add J           add a car at junction J\n"
+           "  S remove K        remove car K\n"
+           "  S log K           print the event log of car K to standard output\n"
+           "Blank lines and lines starting with \"#\" are skipped.\n\n"
+           "--spawn adds its cars in rounds, one round before every " +
+           std::to_string(CSpawner::kInterval) +
+           "th step from the\n"
+           "first on: each round adds one car on every junction that can take one, in\n"
+           "junction order, until N cars are on the road. A junction's cars thus leave\n"
+           "it " +
+           std::to_string(CSpawner::kSpacing) +
+           " pixels apart, and the same world always gets the same fleet.\n";
 }
 
 } // namespace velmora::cli

@@ -7,12 +7,16 @@ class CWorld;
 // Populates a world with many cars without stacking them: cars enter in
 // rounds, one round every kInterval steps, and each round adds one car on
 // every junction (in index order) that can take one, until `total` cars have
-// been added. A junction's cars thus leave it 42 pixels apart, more than the
-// 40 pixels at which a car waits for the one ahead. Deterministic: the same
-// world and total give the same fleet at every step.
+// been added. A junction's cars thus leave it kSpacing pixels apart, more than
+// the 40 pixels at which a car waits for the one ahead. Deterministic: the
+// same world and total give the same fleet at every step.
 class CSpawner {
   public:
+    // The most cars that one request may add, in every program.
+    static constexpr int kMaxTotal = 10'000'000;
     static constexpr int kInterval = 14;
+    // kInterval steps at the 3 pixels a car drives in a step.
+    static constexpr int kSpacing = 42;
 
     explicit CSpawner(int total) : m_remaining(total) {}
 
