@@ -8,6 +8,8 @@
 #include "worldgen/icon_art.hpp"
 #include "worldgen/toolbar_art.hpp"
 
+namespace velmora::worldgen {
+
 namespace {
 
 void WritePng(const QImage& image, const std::filesystem::path& file) {
@@ -26,8 +28,6 @@ void WriteArt(const std::filesystem::path& directory) {
     WritePng(CursorImage(CursorSign::Plus), directory / "cursor-134.png");
     WritePng(ProgramIcon(), directory / "icon-128.png");
 }
-
-namespace velmora::worldgen {
 
 void WriteIcons(const std::filesystem::path& directory) {
     const QImage icon = ProgramIcon();
