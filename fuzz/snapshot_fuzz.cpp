@@ -10,6 +10,7 @@
 #include "load/snapshot.hpp"
 #include "test_world.hpp"
 
+namespace velmora {
 namespace {
 
 constexpr int kSteps = 100;
@@ -22,8 +23,10 @@ const std::filesystem::path& WorldFolder() {
 }
 
 } // namespace
+} // namespace velmora
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    using namespace velmora;
     std::string text(reinterpret_cast<const char*>(data), size);
     const std::string folder = WorldFolder().string();
     for (std::size_t at = text.find("@WORLD@"); at != std::string::npos;
@@ -34,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     WriteFile(file, text);
     CWorld world;
     try {
-        velmora::RestoreSnapshot(world, file);
+        RestoreSnapshot(world, file);
     } catch (const LoadError&) {
         return 0;
     }
