@@ -8,8 +8,6 @@ namespace velmora {
 
 namespace {
 
-using velmora::LogLanguage;
-
 // The fixed pieces of the trace lines in one language.
 struct LogTexts {
     const NamePair* states;

@@ -34,8 +34,6 @@ inline constexpr NamePair kOutputNames[7] = {
 
 inline constexpr const char* kErrorText = "Ошибка в автомате A0: неизвестный номер состояния!";
 
-namespace velmora {
-
 // The same names and descriptions in English, for readers of the trace who do
 // not read Russian; the names themselves ("0", "x0", "z0") stay as they are.
 inline constexpr NamePair kStateNamesEnglish[8] = {

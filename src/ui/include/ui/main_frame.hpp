@@ -12,11 +12,8 @@ class QToolBar;
 namespace velmora {
 
 class CStatusBar;
-class CVelmoraDoc;
-
-namespace velmora {
 class CTimeControls;
-}
+class CVelmoraDoc;
 
 // The program's main window: the map view, the menu bar, a fixed tool bar of
 // six buttons along the top and the status bar along the bottom. Every command
@@ -73,7 +70,7 @@ class CMainFrame : public QMainWindow {
     CVelmoraDoc& m_document;
     CVelmoraView* m_view = nullptr;
     std::map<int, QAction*> m_actions;
-    velmora::CTimeControls* m_timeControls = nullptr;
+    CTimeControls* m_timeControls = nullptr;
 };
 
 } // namespace velmora
