@@ -11,8 +11,6 @@ namespace velmora {
 // The language in which the trace is read; the records themselves hold none.
 enum class LogLanguage : uint8_t { kRussian, kEnglish };
 
-} // namespace velmora
-
 // The ring of a car's last 100 trace lines. A line is stored as one byte (its
 // kind and what it names) and becomes text only in Text(), so writing a line
 // during a simulation step never allocates.
@@ -73,3 +71,5 @@ class CEventLog {
     std::array<uint8_t, kLines> m_log{};
     int32_t m_logIndex = 0;
 };
+
+} // namespace velmora
