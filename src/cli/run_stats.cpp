@@ -5,6 +5,7 @@
 #include <string>
 
 #include "load/number_text.hpp"
+#include "sim/directions.hpp"
 #include "sim/world.hpp"
 
 namespace {
@@ -71,7 +72,7 @@ void CRunStats::CarRemoved(int car) {
 }
 
 void CRunStats::Write(std::ostream& out, const CWorld& world, int64_t steps, double seconds) const {
-    std::array<int64_t, 8> states{};
+    std::array<int64_t, CarState::Count> states{};
     int64_t otherStates = 0;
     for (const CCar& car : world.m_cars) {
         Tally(states, otherStates, car.m_state);

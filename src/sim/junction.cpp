@@ -1,5 +1,6 @@
 #include "sim/junction.hpp"
 
+#include "sim/check.hpp"
 #include "sim/directions.hpp"
 
 void CyclePhase(Junction& junction, int event) {
@@ -10,6 +11,7 @@ void CyclePhase(Junction& junction, int event) {
 }
 
 int32_t* OccupancyCounter(Junction& junction, int turn, int heading) {
+    VELMORA_CHECK(heading >= 0 && heading < 4, "a junction counter for no heading");
     switch (turn) {
     case TurnDirection::Straight:
         return &junction.straightCount[heading];
