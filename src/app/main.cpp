@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <variant>
 
+#include "app/spawn_progress.hpp"
 #include "app/start_options.hpp"
 #include "app/velmora_app.hpp"
 #include "cmdline/command_line.hpp"
-#include "sim/spawner.hpp"
 
 namespace {
 
@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
             folder = options.folder;
             velmora::LoadWorldFolder(world, folder);
         }
-        SpawnCars(world, options.spawn);
+        velmora::SpawnCarsShowingProgress(world, options.spawn);
         junctions = world.m_junctions.size();
         cars = world.m_cars.size();
     };

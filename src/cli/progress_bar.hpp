@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 // A one-line progress bar for long runs. It stays silent for the first second,
 // so short runs leave no trace, and redraws at most ten times a second.
@@ -10,7 +11,8 @@ class CProgressBar {
   public:
     CProgressBar(std::ostream& out, int64_t total, bool enabled);
 
-    void Update(int64_t done);
+    // `note`, if not empty, follows the step count.
+    void Update(int64_t done, const std::string& note = {});
     // Clears the bar if it was ever drawn.
     void Finish();
 

@@ -75,6 +75,38 @@ void PrintFinalLog(const CWorld& world, int32_t car, velmora::LogLanguage langua
     out << world.m_cars[car].LogText(language);
 }
 
+// Says before the run when the cars asked for cannot all be placed: the roads
+// are too short for them, or the run (which continues after step `first`)
+// ends before their last round.
+void WarnAboutSpawn(const CWorld& world, const CliOptions& options, int64_t first,
+                    std::ostream& err) {
+    if (options.spawn == 0) {
+        return;
+    }
+    const std::string prefix =
+        "velmora-cli: warning: --spawn " + std::to_string(options.spawn) + ": ";
+    if (const std::string full = velmora::SpawnCapacityWarning(world, options.spawn);
+        !full.empty()) {
+        err << prefix << full << "\n";
+    }
+    // Rounds come before the steps after a multiple of the interval.
+    const int64_t firstRound =
+        first + 1 + (CSpawner::kInterval - first % CSpawner::kInterval) % CSpawner::kInterval;
+    const int64_t last = firstRound + velmora::StepsToSpawn(world, options.spawn) - 1;
+    if (last > first + options.steps) {
+        err << prefix << "the last of them join before step " << last
+            << ", after the last step of this run (" << first + options.steps << ")\n";
+    }
+}
+
+std::string PlacedNote(const CSpawner& spawner, int64_t total) {
+    if (spawner.Done()) {
+        return {};
+    }
+    return GroupedNumber(static_cast<uint64_t>(total - spawner.Remaining())) + " of " +
+           GroupedNumber(static_cast<uint64_t>(total)) + " cars placed";
+}
+
 } // namespace
 
 void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
@@ -83,6 +115,7 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
     LoadStartingWorld(world, options);
     // A continued run counts its steps on from the saved one.
     const int64_t first = world.StepNumber();
+    WarnAboutSpawn(world, options, first, err);
     CDumpSink dump(options.dumpFile, out);
     std::optional<CRunStats> stats;
     if (options.stats) {
@@ -139,7 +172,7 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
             stats->CountStep(world, step - first);
         }
         afterStep(step);
-        progress.Update(step - first);
+        progress.Update(step - first, PlacedNote(spawner, options.spawn));
     }
     progress.Finish();
     if (frames) {

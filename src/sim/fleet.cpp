@@ -52,15 +52,20 @@ int CFleet::MeasuredLength(const CCar& car) const {
     return LengthBetween((*m_pJunctions)[car.m_from], (*m_pJunctions)[car.m_to]);
 }
 
+// A car on an edge that the table does not (yet) hold is measured instead.
+bool CFleet::InTable(int edge) const {
+    return edge >= 0 && static_cast<std::size_t>(edge) < m_edgeTable.size();
+}
+
 int CFleet::EdgeLength(const CCar& car) const {
-    if (car.m_edge >= 0 && car.m_edge < OffGraph()) {
+    if (InTable(car.m_edge)) {
         return m_edgeTable[car.m_edge] >> 2;
     }
     return MeasuredLength(car);
 }
 
 int CFleet::EdgeHeading(const CCar& car) const {
-    if (car.m_edge >= 0 && car.m_edge < OffGraph()) {
+    if (InTable(car.m_edge)) {
         return m_edgeTable[car.m_edge] & 3;
     }
     return car.HeadingOf(car.m_from, car.m_to);
@@ -213,6 +218,10 @@ void CFleet::Swap(CFleet& other) noexcept {
 }
 
 void CFleet::Update(const CCar& car) {
+    if (!IndexFitsJunctions()) {
+        Reindex();
+        return;
+    }
     const int i = IndexOf(car);
     const int32_t group = m_groupOf[i];
     if (group == kNone || m_groups[group].distance == car.m_distance) {
@@ -230,6 +239,10 @@ void CFleet::Update(const CCar& car) {
 }
 
 void CFleet::Relink(CCar& car) {
+    if (!IndexFitsJunctions()) {
+        Reindex();
+        return;
+    }
     const int i = IndexOf(car);
     Unlink(i);
     car.m_edge = EdgeOf(car.m_from, car.m_to);

@@ -100,6 +100,7 @@ class CFleet {
 
     std::size_t EdgeCount() const { return 4 * m_pJunctions->size() + 1; }
     int IndexOf(const CCar& car) const;
+    bool InTable(int edge) const;
     int MeasuredLength(const CCar& car) const;
     void BuildEdgeTable();
     void Link(int i);

@@ -1,7 +1,13 @@
 #include "sim/junction.hpp"
 
+#include <algorithm>
+
 #include "sim/check.hpp"
 #include "sim/directions.hpp"
+
+bool HasNeighbour(const Junction& junction) {
+    return std::any_of(junction.next.begin(), junction.next.end(), [](int n) { return n != -1; });
+}
 
 void CyclePhase(Junction& junction, int event) {
     if (event != 0 || junction.phase < 0 || junction.phase > 3) {

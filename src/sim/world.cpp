@@ -9,10 +9,6 @@ constexpr uint32_t kRandomSeed = 32767;
 constexpr int kStartDistance = 60;
 constexpr int kCarSpeed = 3;
 
-bool HasNeighbour(const Junction& junction) {
-    return std::any_of(junction.next.begin(), junction.next.end(), [](int n) { return n != -1; });
-}
-
 } // namespace
 
 CWorld::CWorld() {

@@ -130,6 +130,19 @@ TEST_F(CliRunTest, SpawnsCarsInRoundsBeforeEveryFourteenthStep) {
     EXPECT_EQ(Lines(ReadText(Scratch("dump.jsonl"))), expected);
 }
 
+TEST_F(CliRunTest, WarnsWhenTheSpawnedCarsCannotAllBePlaced) {
+    const RunResult result = Run(WorldArg() + " --steps 1 --spawn 100000");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = Lines(result.err);
+    ASSERT_EQ(lines.size(), 2u) << result.err;
+    EXPECT_EQ(lines[0].rfind("velmora-cli: warning: --spawn 100000: the roads of this city hold "
+                             "about ",
+                             0),
+              0u);
+    EXPECT_EQ(lines[1], "velmora-cli: warning: --spawn 100000: the last of them join before step "
+                        "155555, after the last step of this run (1)\n");
+}
+
 TEST_F(CliRunTest, ExitsWithTwoAndTheUsageForUsageErrors) {
     const RunResult result = Run("--steps many");
     EXPECT_EQ(result.status, 2);
