@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
+
+#include "cli/output_stream.hpp"
 
 class CWorld;
 
 // Where the dump lines go: standard output for "-", a file, or nowhere for an
-// empty name. Write failures surface in Close, as a LoadError naming the file.
+// empty name. The first write that fails raises an OutputError naming the
+// output, so a run never goes on writing into a full disk or a closed pipe.
 class CDumpSink {
   public:
     CDumpSink(const std::string& fileName, std::ostream& out);
@@ -18,7 +21,7 @@ class CDumpSink {
 
   private:
     std::string m_name;
-    std::ofstream m_file;
+    std::optional<velmora::COutputFile> m_file;
     std::ostream* m_stream = nullptr;
     std::string m_line; // reused, so a long run does not allocate per line
 };

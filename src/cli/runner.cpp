@@ -10,6 +10,8 @@
 
 #include "cli/dump_sink.hpp"
 #include "cli/frame_writer.hpp"
+#include "cli/output_guard.hpp"
+#include "cli/output_stream.hpp"
 #include "cli/progress_bar.hpp"
 #include "cli/run_stats.hpp"
 #include "cli/script.hpp"
@@ -58,11 +60,67 @@ void SaveState(const CWorld& world, const std::string& fileName) {
     }
 }
 
+constexpr const char* kStandardOutput = "standard output";
+
 std::vector<ScriptCommand> LoadScript(const std::string& fileName) {
     if (fileName.empty()) {
         return {};
     }
     return ParseScript(ReadFileBytes(fileName, fileName), fileName);
+}
+
+// Finds before the first step what would otherwise stop the run late or be
+// dropped: a command after the last step, a car added at a junction that the
+// city lacks, or a --log car that cannot exist at the end, since no run ends
+// with more cars than it starts with, spawns and adds less the ones it
+// removes. Commands before `firstStep` belong to the run that was saved.
+void CheckBeforeRun(const CWorld& world, const std::vector<ScriptCommand>& script,
+                    const CliOptions& options, int64_t firstStep, int64_t lastStep) {
+    const std::size_t junctions = world.m_junctions.size();
+    int64_t cars = world.m_cars.size() + options.spawn;
+    for (const ScriptCommand& command : script) {
+        auto fail = [&](const std::string& reason) {
+            return LoadError(options.scriptFile, command.line, reason);
+        };
+        if (command.step < firstStep) {
+            continue;
+        }
+        if (command.step > lastStep) {
+            throw fail("step " + std::to_string(command.step) + " is after the last step, " +
+                       std::to_string(lastStep));
+        }
+        if (command.action == ScriptCommand::kAdd) {
+            if (static_cast<std::size_t>(command.target) >= junctions) {
+                throw fail("junction " + std::to_string(command.target) + " does not exist (" +
+                           CountOf(junctions, "junction") + ")");
+            }
+            ++cars;
+        } else if (command.action == ScriptCommand::kRemove) {
+            --cars;
+        }
+    }
+    if (options.logCar && *options.logCar >= cars) {
+        const std::string car = std::to_string(*options.logCar);
+        throw std::runtime_error(
+            "--log " + car + ": car " + car + " will not exist (the run ends with at most " +
+            CountOf(static_cast<uint64_t>(std::max<int64_t>(cars, 0)), "car") + ")");
+    }
+}
+
+// Every file the run reads, so that no output replaces one of them.
+velmora::COutputGuard InputsOf(const CliOptions& options) {
+    velmora::COutputGuard guard;
+    if (!options.loadState.empty()) {
+        guard.AddInput(options.loadState);
+    } else {
+        for (const std::string& name : WorldFileNames(options.directory)) {
+            guard.AddInput(options.directory / name);
+        }
+    }
+    if (!options.scriptFile.empty()) {
+        guard.AddInput(options.scriptFile);
+    }
+    return guard;
 }
 
 void PrintFinalLog(const CWorld& world, int32_t car, velmora::LogLanguage language,
@@ -73,6 +131,7 @@ void PrintFinalLog(const CWorld& world, int32_t car, velmora::LogLanguage langua
                                  CountOf(static_cast<uint64_t>(world.m_cars.size()), "car") + ")");
     }
     out << world.m_cars[car].LogText(language);
+    velmora::CheckWritten(out, kStandardOutput);
 }
 
 // Says before the run when the cars asked for cannot all be placed: the roads
@@ -116,6 +175,13 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
     // A continued run counts its steps on from the saved one.
     const int64_t first = world.StepNumber();
     WarnAboutSpawn(world, options, first, err);
+    // A continued run's snapshot was saved after the commands of its step.
+    const int64_t firstCommandStep = options.loadState.empty() ? first : first + 1;
+    CheckBeforeRun(world, script, options, firstCommandStep, first + options.steps);
+    const velmora::COutputGuard guard = InputsOf(options);
+    if (!options.dumpFile.empty() && options.dumpFile != "-") {
+        guard.Check(options.dumpFile, "--dump");
+    }
     CDumpSink dump(options.dumpFile, out);
     std::optional<CRunStats> stats;
     if (options.stats) {
@@ -123,7 +189,7 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
     }
     std::optional<CFrameWriter> frames;
     if (!options.framesDir.empty() || !options.videoFile.empty()) {
-        frames.emplace(world, options);
+        frames.emplace(world, options, guard);
     }
     CSpawner spawner(static_cast<int>(options.spawn));
     // Spawned cars join before the step that they first drive in.
@@ -134,8 +200,6 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
             stats->CarAdded(world, step - 1 - first);
         }
     };
-    // A continued run's snapshot was saved after the commands of its step.
-    const int64_t firstCommandStep = options.loadState.empty() ? first : first + 1;
     auto nextCommand =
         std::find_if(script.begin(), script.end(), [firstCommandStep](const ScriptCommand& c) {
             return c.step >= firstCommandStep;
@@ -145,6 +209,7 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
     auto afterStep = [&](int64_t step) {
         for (; nextCommand != script.end() && nextCommand->step == step; ++nextCommand) {
             ApplyCommand(world, *nextCommand, options.scriptFile, out, options.logLanguage);
+            velmora::CheckWritten(out, kStandardOutput);
             if (stats && nextCommand->action == ScriptCommand::kAdd) {
                 stats->CarAdded(world, step - first);
             } else if (stats && nextCommand->action == ScriptCommand::kRemove) {

@@ -18,7 +18,7 @@ struct ScriptCommand {
     int64_t step = 0;
     Action action = kAdd;
     int32_t target = 0;
-    int line = 0;
+    int64_t line = 0;
 };
 
 // The commands of a script, ordered by step; commands of one step keep their

@@ -40,6 +40,22 @@ void LoadJunctions(CWorld& world, const std::filesystem::path& directory,
     world.m_junctions = std::move(junctions);
 }
 
+std::vector<std::string> WorldFileNames(const std::filesystem::path& directory,
+                                        const std::string& listName) {
+    const std::string list = ReadFileBytes(directory / listName, listName);
+    CLineReader lines(list);
+    std::vector<std::string> names = {listName};
+    names.push_back(FileNameLine(lines, listName));
+    names.push_back(FileNameLine(lines, listName));
+    for (const JunctionSpriteFile& file : JunctionSpriteFiles()) {
+        names.emplace_back(file.name);
+    }
+    for (const CarSpriteFile& file : CarSpriteFiles(kCarModel)) {
+        names.push_back(file.name);
+    }
+    return names;
+}
+
 void LoadWorld(CWorld& world, const std::filesystem::path& directory, const std::string& listName) {
     const std::string list = ReadFileBytes(directory / listName, listName);
     CLineReader lines(list);

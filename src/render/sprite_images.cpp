@@ -17,7 +17,8 @@ QImage WrapPicture(const Picture& picture, QImage::Format format) {
         return {};
     }
     const auto* bits = reinterpret_cast<const uchar*>(picture.pixels.data());
-    return QImage(bits, picture.width, picture.height, picture.width * 4, format);
+    return QImage(bits, picture.width, picture.height, static_cast<qsizetype>(picture.width) * 4,
+                  format);
 }
 
 CSpriteImages::CSpriteImages(const CWorld& world)

@@ -67,11 +67,18 @@ TEST(ReadBitmap, RejectsWhatItDoesNotRead) {
          "P.bmp: pixel data ends after 0 of 4 bytes"},
         {good.substr(0, 1078), "P.bmp: file ends after 1,078 of 30,054 bytes"},
         // Sizes that would need gigabytes are refused before anything is allocated.
-        {BmpBytes({.width = INT32_MAX,
+        {BmpBytes({.width = 536'870'911,
                    .height = INT32_MAX,
                    .pixelDataSize = UINT32_MAX,
                    .rawRows = "x"}),
-         "P.bmp: pixel data ends after 4,294,967,295 of 13,835,058,048,839,712,768 bytes"},
+         "P.bmp: pixel data ends after 4,294,967,295 of 3,458,764,512,209,928,192 bytes"},
+        // Rows whose 32-bit pixels would take more bytes than an int counts.
+        {BmpBytes({.width = 536'870'912, .height = 1, .pixelDataSize = UINT32_MAX, .rawRows = "x"}),
+         "P.bmp: width 536,870,912 is too large: rows of more than 536,870,911 pixels do not "
+         "fit"},
+        {BmpBytes({.width = INT32_MAX, .height = INT32_MAX, .rawRows = "x"}),
+         "P.bmp: width 2,147,483,647 is too large: rows of more than 536,870,911 pixels do not "
+         "fit"},
         {BmpBytes({.width = 30000, .height = 1, .pixelDataSize = 90000, .rawRows = "x"}),
          "P.bmp: file ends after 55 of 90,054 bytes"},
     };
@@ -93,7 +100,7 @@ TEST(LoadBitmapFile, ReadsTheFileInItsFolderAndNamesItInErrors) {
         LoadBitmapFile(dir.Path(), "Gone.bmp");
         ADD_FAILURE() << "opened a missing file";
     } catch (const LoadError& error) {
-        EXPECT_STREQ(error.what(), "Gone.bmp: cannot open");
+        EXPECT_STREQ(error.what(), "Gone.bmp: cannot open: No such file or directory");
     }
 }
 
