@@ -73,7 +73,8 @@ std::vector<ScriptCommand> LoadScript(const std::string& fileName) {
 // dropped: a command after the last step, a car added at a junction that the
 // city lacks, or a --log car that cannot exist at the end, since no run ends
 // with more cars than it starts with, spawns and adds less the ones it
-// removes. Commands before `firstStep` belong to the run that was saved.
+// removes. Commands before `firstStep` belong to the run that was saved, and
+// with --save-state those after `lastStep` to the run that continues it.
 void CheckBeforeRun(const CWorld& world, const std::vector<ScriptCommand>& script,
                     const CliOptions& options, int64_t firstStep, int64_t lastStep) {
     const std::size_t junctions = world.m_junctions.size();
@@ -83,6 +84,10 @@ void CheckBeforeRun(const CWorld& world, const std::vector<ScriptCommand>& scrip
             return LoadError(options.scriptFile, command.line, reason);
         };
         if (command.step < firstStep) {
+            continue;
+        }
+        // A saved run leaves its later commands to the run that continues it.
+        if (command.step > lastStep && !options.saveState.empty()) {
             continue;
         }
         if (command.step > lastStep) {
