@@ -63,8 +63,8 @@ void CRunStats::CountStep(const CWorld& world, int64_t step) {
     }
 }
 
-void CRunStats::CarAdded(const CWorld& world, int64_t step) {
-    m_tracks.push_back(TrackOf(world.m_cars[world.m_cars.size() - 1], step));
+void CRunStats::CarAdded(const CWorld& world, int car, int64_t step) {
+    m_tracks.push_back(TrackOf(world.m_cars[car], step));
 }
 
 void CRunStats::CarRemoved(int car) {

@@ -202,7 +202,7 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
         const int before = world.m_cars.size();
         spawner.BeforeStep(world, static_cast<int>(step - 1));
         for (int car = before; stats && car < world.m_cars.size(); ++car) {
-            stats->CarAdded(world, step - 1 - first);
+            stats->CarAdded(world, car, step - 1 - first);
         }
     };
     auto nextCommand =
@@ -216,7 +216,7 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
             ApplyCommand(world, *nextCommand, options.scriptFile, out, options.logLanguage);
             velmora::CheckWritten(out, kStandardOutput);
             if (stats && nextCommand->action == ScriptCommand::kAdd) {
-                stats->CarAdded(world, step - first);
+                stats->CarAdded(world, world.m_cars.size() - 1, step - first);
             } else if (stats && nextCommand->action == ScriptCommand::kRemove) {
                 stats->CarRemoved(nextCommand->target);
             }

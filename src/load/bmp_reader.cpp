@@ -73,9 +73,13 @@ BitmapHeader CheckHeader(std::span<const uint8_t> bytes, uint64_t fileBytes,
     }
     const uint64_t width = static_cast<uint64_t>(header.width);
     header.rowBytes = 3 * width + width % 4;
-    header.pixelData = ReadU32(bytes, 34);
     // Below 2^33 × 2^31: the product cannot wrap.
     header.rowsNeed = header.rowBytes * static_cast<uint64_t>(header.height);
+    // Uncompressed files may leave the size field 0; the rows then tell it.
+    header.pixelData = ReadU32(bytes, 34);
+    if (header.pixelData == 0) {
+        header.pixelData = header.rowsNeed;
+    }
     if (header.pixelData < header.rowsNeed) {
         throw reject("pixel data ends after " + GroupedNumber(header.pixelData) + " of " +
                      GroupedNumber(header.rowsNeed) + " bytes");

@@ -36,6 +36,10 @@ void LoadJunctions(CWorld& world, const std::filesystem::path& directory,
     LoadJunctionSprites(world, directory);
     const std::string text = ReadFileBytes(directory / fileName, fileName);
     std::vector<Junction> junctions = ParseRoadGraph(text, fileName);
+    // A city without junctions has no road to put a car on.
+    if (junctions.empty()) {
+        throw LoadError(fileName, 1, "no junctions: a city needs at least one");
+    }
     CheckRoadGraph(junctions, fileName);
     world.m_junctions = std::move(junctions);
 }

@@ -298,6 +298,12 @@ void CVelmoraView::mousePressEvent(QMouseEvent* event) {
     QAbstractScrollArea::mousePressEvent(event);
 }
 
+// Qt turns a quick second press into a double-click; for the tools it is a
+// click like the first, so two clicks act twice.
+void CVelmoraView::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
 // The selected tool's action on the first item hit; false when nothing was hit.
 // The tool stays selected, so several cars can be handled one after another.
 bool CVelmoraView::Click(const QPoint& map) {

@@ -43,6 +43,15 @@ TEST(ReadBitmap, ReadsOnlyThePixelDataTheRowsNeed) {
     EXPECT_EQ(picture.pixels, (std::vector<uint32_t>{0xFF010203}));
 }
 
+TEST(ReadBitmap, TakesASizeFieldOfZeroAsTheSizeOfTheRows) {
+    const Picture picture = Read(BmpBytes({.width = 2,
+                                           .height = 2,
+                                           .pixelDataSize = 0,
+                                           .rawRows = Rows({3, 2, 1, 0, 0, 0, 0, 0, //
+                                                            6, 5, 4, 9, 9, 9, 0, 0})}));
+    EXPECT_EQ(picture.pixels, (std::vector<uint32_t>{0xFF040506, 0xFF090909, 0xFF010203, 0}));
+}
+
 TEST(ReadBitmap, RejectsWhatItDoesNotRead) {
     const std::string good =
         BmpBytes({.width = 100, .height = 100, .pixels = std::vector<uint32_t>(10000, 0x123456)});
@@ -63,8 +72,8 @@ TEST(ReadBitmap, RejectsWhatItDoesNotRead) {
          "P.bmp: pixel data starts at offset 138, expected 54"},
         {BmpBytes({.width = 100, .height = 100, .pixelDataSize = 1024, .rawRows = "x"}),
          "P.bmp: pixel data ends after 1,024 of 30,000 bytes"},
-        {BmpBytes({.pixels = {1}, .pixelDataSize = 0}),
-         "P.bmp: pixel data ends after 0 of 4 bytes"},
+        {BmpBytes({.width = 100, .height = 100, .pixelDataSize = 0, .rawRows = "x"}),
+         "P.bmp: file ends after 55 of 30,054 bytes"},
         {good.substr(0, 1078), "P.bmp: file ends after 1,078 of 30,054 bytes"},
         // Sizes that would need gigabytes are refused before anything is allocated.
         {BmpBytes({.width = 536'870'911,

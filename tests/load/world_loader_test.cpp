@@ -143,6 +143,9 @@ const FailureCase kFailures[] = {
     {"graph checked before car sprites",
      {{"Roads.txt", "1\na 0 0 # 3 # #\n"}, {"Car1 sn.bmp", ""}},
      "Roads.txt: line 2: neighbour 3 does not exist (1 junction)"},
+    {"graph of zero junctions",
+     {{"Roads.txt", "0\na 0 0 # # # #\n"}},
+     "Roads.txt: line 1: no junctions: a city needs at least one"},
     {"short graph",
      {{"Roads.txt", "9\n0 320 96 4\n"}},
      "Roads.txt: line 2: expected 7 fields, found 4"},
@@ -174,6 +177,11 @@ TEST_F(WorldLoaderTest, StopsAtTheFirstBrokenFileInLoadOrder) {
         // The fleet comes last of all.
         EXPECT_TRUE(world.m_cars.empty());
     }
+}
+
+TEST_F(WorldLoaderTest, RejectsAnEmptyRoadGraphFile) {
+    WriteFile(Dir() / "Roads.txt", "");
+    EXPECT_EQ(LoadFailure(), "Roads.txt: line 1: no junctions: a city needs at least one");
 }
 
 TEST_F(WorldLoaderTest, NamesAFolderThatStandsWhereAFileShould) {

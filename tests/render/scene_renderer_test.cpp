@@ -158,6 +158,35 @@ TEST(DrawScene, TheMapIsOpaqueEvenWhereItIsBlack) {
     EXPECT_EQ(At(frame, 0, 0), 0xFF000000u);
 }
 
+// Where the target keeps an alpha channel, a map pixel that the reader gave
+// alpha 0 must still arrive opaque, through the buffer and straight onto a
+// printer alike.
+class OpaqueMapTest : public ::testing::TestWithParam<std::tuple<QImage::Format, bool>> {};
+
+TEST_P(OpaqueMapTest, BlackMapPixelsStayOpaque) {
+    const auto [format, printing] = GetParam();
+    CWorld world;
+    BuildWorld(world, -1);
+    world.m_background.pixels[0] = 0x00000000;
+    CSceneRenderer renderer(world);
+    QImage target(400, 300, format);
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    {
+        COffscreenDC dc(painter, target.rect(), printing);
+        renderer.DrawScene(dc.Painter(), target.rect());
+    }
+    painter.end();
+    EXPECT_EQ(target.pixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(target.pixel(1, 0), kMap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, OpaqueMapTest,
+    ::testing::Combine(::testing::Values(QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+                                         QImage::Format_RGBA8888, QImage::Format_RGB32),
+                       ::testing::Bool()));
+
 TEST(OffscreenDC, ARepaintAreaLandsAtItsOwnLogicalPoint) {
     CWorld world;
     BuildWorld(world, 0);
@@ -225,4 +254,19 @@ TEST(SceneRenderer, TheSceneReachesEveryJunction) {
     far.y = 700;
     world.m_junctions.push_back(far);
     EXPECT_EQ(CSceneRenderer(world).SceneSize(), QSize(1080, 780));
+}
+
+// Only junctions beyond the map widen the scene; those near its edges do not.
+TEST(SceneRenderer, TheSceneGrowsOnlyForJunctionsBeyondTheMap) {
+    const std::pair<QPoint, QSize> cases[] = {
+        {{390, 150}, {400, 300}}, {{200, 290}, {400, 300}}, {{399, 299}, {400, 300}},
+        {{400, 150}, {480, 300}}, {{200, 300}, {400, 380}}, {{-10, 150}, {400, 300}},
+    };
+    for (const auto& [at, size] : cases) {
+        CWorld world;
+        BuildWorld(world, 0);
+        world.m_junctions[0].x = at.x();
+        world.m_junctions[0].y = at.y();
+        EXPECT_EQ(CSceneRenderer(world).SceneSize(), size) << at.x() << ", " << at.y();
+    }
 }
