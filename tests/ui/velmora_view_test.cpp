@@ -289,7 +289,12 @@ class VelmoraViewTest : public QObject {
                 return int(QDialog::Accepted);
             });
         }
-        QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, spot - View().ToMap({0, 0}));
+        // What Qt delivers for a quick double click: a click, then a
+        // double-click event in place of the second press.
+        const QPoint client = spot - View().ToMap({0, 0});
+        QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, client);
+        QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, client);
+        QTest::mouseRelease(View().viewport(), Qt::LeftButton, {}, client);
         QCOMPARE(World().m_cars.size(), cars);
         QCOMPARE(numbers, shown);
     }
