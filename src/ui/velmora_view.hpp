@@ -18,6 +18,8 @@ using WorldLoader = std::function<void(CWorld&)>;
 // world on a 50 ms timer, paints it, and turns clicks into calls on the world
 // by the selected mouse tool. It reports check marks and status text through
 // signals and knows nothing of the frame around it.
+class QPrinter;
+
 class CVelmoraView : public QAbstractScrollArea {
     Q_OBJECT
   public:
@@ -42,8 +44,11 @@ class CVelmoraView : public QAbstractScrollArea {
     void OnAddCar() { ToggleTool(ToolAddCar); }
     void OnRemoveCar() { ToggleTool(ToolRemoveCar); }
     void OnCarInfo() { ToggleTool(ToolCarInfo); }
-    // Prints the scene at one printer pixel per map pixel.
+    // Prints the whole scene on one page, scaled to fit it.
     void OnFilePrint();
+    // Prints on `printer`, which the print dialog has set up. False, with the
+    // reason in `error`, when the output could not be written.
+    bool Print(QPrinter& printer, QString& error);
 
     const CWorld& World() const { return m_world; }
     bool IsRunning() const { return m_running; }

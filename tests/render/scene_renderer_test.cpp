@@ -5,6 +5,7 @@
 
 #include "render/frame.hpp"
 #include "render/offscreen_dc.hpp"
+#include "render/page.hpp"
 #include "render/scene_renderer.hpp"
 #include "sim/directions.hpp"
 
@@ -268,5 +269,33 @@ TEST(SceneRenderer, TheSceneGrowsOnlyForJunctionsBeyondTheMap) {
         world.m_junctions[0].x = at.x();
         world.m_junctions[0].y = at.y();
         EXPECT_EQ(CSceneRenderer(world).SceneSize(), size) << at.x() << ", " << at.y();
+    }
+}
+
+// The 400 x 300 scene fills the page's width or its height, whichever is
+// reached first, from the top-left corner; the rest of the page stays blank.
+TEST(DrawSceneOnPage, ScalesTheSceneToFitThePageKeepingItsProportions) {
+    const std::pair<QSize, QSize> cases[] = {
+        {{200, 300}, {200, 150}}, {{1200, 600}, {800, 600}}, {{800, 600}, {800, 600}},
+        {{400, 900}, {400, 300}}, {{100, 100}, {100, 75}},
+    };
+    for (const auto& [page, drawn] : cases) {
+        CWorld world;
+        BuildWorld(world, -1);
+        CSceneRenderer renderer(world);
+        QImage paper(page, QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter painter(&paper);
+        velmora::DrawSceneOnPage(renderer, painter, page);
+        painter.end();
+        const QString name = QString("page %1 x %2").arg(page.width()).arg(page.height());
+        EXPECT_EQ(At(paper, drawn.width() - 1, drawn.height() - 1), kMap) << name.toStdString();
+        EXPECT_EQ(At(paper, 0, 0), kMap) << name.toStdString();
+        if (drawn.width() < page.width()) {
+            EXPECT_EQ(At(paper, drawn.width(), 0), 0xFFFFFFFFu) << name.toStdString();
+        }
+        if (drawn.height() < page.height()) {
+            EXPECT_EQ(At(paper, 0, drawn.height()), 0xFFFFFFFFu) << name.toStdString();
+        }
     }
 }

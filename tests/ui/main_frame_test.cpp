@@ -611,6 +611,19 @@ class MainFrameTest : public QObject {
         QVERIFY(ReadAll(path).startsWith("%PDF"));
     }
 
+    // A PDF that cannot be written whole is reported, never left as if done.
+    void printToAFullDiskIsReported() {
+        m_script->Expect([](QDialog& dialog) {
+            QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(QStringLiteral("/dev/full"));
+            return int(QDialog::Accepted);
+        });
+        Frame().Action(ID_FILE_PRINT)->trigger();
+        QCOMPARE(m_script->Messages(),
+                 QStringList({"Cannot print to /dev/full.\nNo space left on device"}));
+    }
+
     void aboutBoxCloses_data() {
         QTest::addColumn<bool>("escape");
         QTest::newRow("OK") << false;
