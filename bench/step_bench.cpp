@@ -35,8 +35,26 @@ void BM_Step(benchmark::State& state) {
     state.counters["bytes_per_car"] = static_cast<double>(world.m_cars.BytesPerCar());
 }
 
+// Removing one car from a populated city, at the given fraction of the fleet
+// (0 the first car, 100 the last); every car behind it moves down a number.
+void BM_RemoveCar(benchmark::State& state) {
+    CWorld world;
+    Populate(world, static_cast<int>(state.range(0)));
+    const int64_t percent = state.range(1);
+    for (auto _ : state) {
+        const int64_t last = world.m_cars.size() - 1;
+        world.RemoveCar(static_cast<int>(last * percent / 100));
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Step)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// A fixed number of removals, so that the fleet stays near its size.
+BENCHMARK(BM_RemoveCar)
+    ->Args({100000, 50})
+    ->Args({100000, 100})
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace velmora

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds Velmora with warnings as errors and
-# runs every test: the core, loader and runner tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer, the fuzzers for a bounded time each
+# Sets up a fresh Debian machine, builds Velmora with warnings as errors (and
+# the window program once more with Makefiles, in parallel) and runs every
+# test: the core, loader and runner tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the fuzzers for a bounded time each
 # (VELMORA_FUZZ_SECONDS, 60 by default), and last the whole suite.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -10,6 +11,10 @@ fuzz_seconds="${VELMORA_FUZZ_SECONDS:-60}"
 
 echo "== Build"
 "$root/scripts/build.sh" -DVELMORA_WERROR=ON
+
+echo "== The window program with CMake's default generator, in parallel"
+cmake -S "$root" -B "$root/build-make" -G "Unix Makefiles" -DVELMORA_BENCH=OFF
+cmake --build "$root/build-make" -j 2 --target velmora
 
 echo "== Core and loader tests under sanitizers"
 cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON \

@@ -8,7 +8,7 @@
 #include "app/start_options.hpp"
 #include "app/velmora_app.hpp"
 #include "cmdline/command_line.hpp"
-#include "sim/spawner.hpp"
+#include "spawn_progress.hpp"
 
 namespace velmora {
 namespace {
@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
             folder = options.folder;
             LoadWorldFolder(world, folder);
         }
-        SpawnCars(world, options.spawn);
+        velmora::SpawnCarsShowingProgress(world, options.spawn);
         junctions = world.m_junctions.size();
         cars = world.m_cars.size();
     };

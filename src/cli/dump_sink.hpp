@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
+
+#include "output_stream.hpp"
 
 namespace velmora {
 class CWorld;
@@ -12,7 +14,8 @@ class CWorld;
 namespace velmora::cli {
 
 // Where the dump lines go: standard output for "-", a file, or nowhere for an
-// empty name. Write failures surface in Close, as a LoadError naming the file.
+// empty name. The first write that fails raises an OutputError naming the
+// output, so a run never goes on writing into a full disk or a closed pipe.
 class CDumpSink {
   public:
     CDumpSink(const std::string& fileName, std::ostream& out);
@@ -22,7 +25,7 @@ class CDumpSink {
 
   private:
     std::string m_name;
-    std::ofstream m_file;
+    std::optional<velmora::COutputFile> m_file;
     std::ostream* m_stream = nullptr;
     std::string m_line; // reused, so a long run does not allocate per line
 };

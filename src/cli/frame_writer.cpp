@@ -7,7 +7,9 @@
 #include <string>
 #include <system_error>
 
+#include "load/printable_text.hpp"
 #include "render/frame.hpp"
+#include "render/png_file.hpp"
 #include "render/scene_renderer.hpp"
 #include "render/video_encoder.hpp"
 
@@ -19,6 +21,7 @@ struct CFrameWriter::Impl {
     int64_t every;
     QRect area;
     std::optional<CVideoEncoder> video;
+    const velmora::COutputGuard& guard;
 };
 
 namespace {
@@ -37,8 +40,10 @@ QString VideoFrameRate(int64_t every) {
 
 } // namespace
 
-CFrameWriter::CFrameWriter(CWorld& world, const CliOptions& options)
-    : m_impl(new Impl{CSceneRenderer(world), options.framesDir, options.framesEvery, {}, {}}) {
+CFrameWriter::CFrameWriter(CWorld& world, const CliOptions& options,
+                           const velmora::COutputGuard& guard)
+    : m_impl(
+          new Impl{CSceneRenderer(world), options.framesDir, options.framesEvery, {}, {}, guard}) {
     const std::optional<FrameArea>& viewport = options.viewport;
     m_impl->area = viewport ? QRect(viewport->x, viewport->y, viewport->width, viewport->height)
                             : QRect(QPoint(0, 0), m_impl->renderer.SceneSize());
@@ -49,13 +54,15 @@ CFrameWriter::CFrameWriter(CWorld& world, const CliOptions& options)
                                  " pixels is too large; choose a part with --viewport");
     }
     if (!options.videoFile.empty()) {
+        guard.Check(options.videoFile, "--video");
         m_impl->video.emplace(QString::fromStdString(options.videoFile), m_impl->area.size(),
                               VideoFrameRate(options.framesEvery));
     }
     const std::filesystem::path& directory = m_impl->directory;
     std::error_code error;
     if (!directory.empty() && (std::filesystem::create_directories(directory, error), error)) {
-        throw std::runtime_error(directory.string() + ": cannot create: " + error.message());
+        throw std::runtime_error(velmora::PrintableText(directory.string()) +
+                                 ": cannot create: " + error.message());
     }
 }
 
@@ -73,9 +80,8 @@ void CFrameWriter::AfterStep(int64_t step) {
         return;
     }
     const std::filesystem::path file = m_impl->directory / FrameName(step);
-    if (!frame.save(QString::fromStdString(file.string()), "PNG")) {
-        throw std::runtime_error(file.string() + ": cannot write");
-    }
+    m_impl->guard.Check(file, "--frames");
+    velmora::SavePngFile(frame, file);
 }
 
 void CFrameWriter::Finish() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "load/printable_text.hpp"
 #include "sim/spawner.hpp"
 
 namespace velmora::cli {
@@ -22,7 +23,7 @@ int64_t ParseNumber(std::string_view option, std::string_view text, int64_t min,
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) {
         throw UsageError(std::string(option) + ": expected a whole number from " +
-                         std::to_string(min) + ", found \"" + std::string(text) + "\"");
+                         std::to_string(min) + ", found " + velmora::QuotedText(text));
     }
     return value;
 }
@@ -44,7 +45,7 @@ FrameArea ParseViewport(std::string_view text) {
     for (int i = 0; i < 4; ++i) {
         const std::size_t comma = i < 3 ? text.find(',', start) : text.size();
         if (comma == std::string_view::npos) {
-            throw UsageError("--viewport: expected X,Y,W,H, found \"" + std::string(text) + "\"");
+            throw UsageError("--viewport: expected X,Y,W,H, found " + velmora::QuotedText(text));
         }
         const int64_t min = i < 2 ? -kMaxCoordinate : 1;
         parts[i] =
@@ -116,7 +117,7 @@ const OptionEntry& FindOption(std::string_view name) {
             return entry;
         }
     }
-    throw UsageError("unknown option \"" + std::string(name) + "\"");
+    throw UsageError("unknown option " + velmora::QuotedText(name));
 }
 
 } // namespace
@@ -127,7 +128,7 @@ CliOptions ParseOptions(int argc, const char* const argv[]) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (!arg.starts_with("--")) {
-            throw UsageError("unexpected argument \"" + std::string(arg) + "\"");
+            throw UsageError("unexpected argument " + velmora::QuotedText(arg));
         }
         const std::size_t equals = arg.find('=');
         const OptionEntry& entry = FindOption(arg.substr(0, equals));
@@ -146,6 +147,18 @@ CliOptions ParseOptions(int argc, const char* const argv[]) {
                                  std::string(entry.value));
             }
             value = argv[++i];
+            // "--dump --stats" more likely lost the dump's file name than
+            // names a file "--stats"; "--dump=--stats" says that it does.
+            if (value.starts_with("--")) {
+                throw UsageError(std::string(entry.name) + ": the value " +
+                                 velmora::QuotedText(value) + " looks like an option; write " +
+                                 std::string(entry.name) + "=" + velmora::PrintableText(value) +
+                                 " if it is meant");
+            }
+        }
+        if (!entry.value.empty() && value.empty()) {
+            throw UsageError(std::string(entry.name) + " needs a value " +
+                             std::string(entry.value) + ", found an empty one");
         }
         entry.apply(options, value);
     }
@@ -166,7 +179,8 @@ CliOptions ParseOptions(int argc, const char* const argv[]) {
 std::string UsageText() {
     std::string text = "usage: velmora-cli [options]\n"
                        "Loads a world, runs it without a window and reports what happened.\n"
-                       "Exit status: 0 success, 1 load, script or output error, 2 usage error.\n\n";
+                       "Exit status: 0 success, 1 load, script or output error, 2 usage error;\n"
+                       "a reader that closes the output pipe ends the run as SIGPIPE does.\n\n";
     for (const OptionEntry& entry : kOptions) {
         std::string head = "  " + std::string(entry.name);
         if (!entry.value.empty()) {

@@ -18,7 +18,7 @@ CProgressBar::CProgressBar(std::ostream& out, int64_t total, bool enabled)
     : m_out(out), m_total(total), m_enabled(enabled && total > 0), m_start(Clock::now()),
       m_nextDraw(m_start + kQuietTime) {}
 
-void CProgressBar::Update(int64_t done) {
+void CProgressBar::Update(int64_t done, const std::string& note) {
     if (!m_enabled) {
         return;
     }
@@ -33,7 +33,8 @@ void CProgressBar::Update(int64_t done) {
           << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] "
           << static_cast<int>(fraction * 100) << "% step "
           << GroupedNumber(static_cast<uint64_t>(done)) << " of "
-          << GroupedNumber(static_cast<uint64_t>(m_total)) << std::flush;
+          << GroupedNumber(static_cast<uint64_t>(m_total)) << (note.empty() ? "" : ", ") << note
+          << "\033[K" << std::flush;
     m_drawn = true;
 }
 

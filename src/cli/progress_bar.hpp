@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 namespace velmora::cli {
 
@@ -12,7 +13,8 @@ class CProgressBar {
   public:
     CProgressBar(std::ostream& out, int64_t total, bool enabled);
 
-    void Update(int64_t done);
+    // `note`, if not empty, follows the step count.
+    void Update(int64_t done, const std::string& note = {});
     // Clears the bar if it was ever drawn.
     void Finish();
 

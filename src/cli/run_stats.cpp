@@ -1,10 +1,11 @@
-#include "run_stats.hpp"
+#include "cli/run_stats.hpp"
 
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "load/number_text.hpp"
+#include "sim/directions.hpp"
 #include "sim/world.hpp"
 
 namespace velmora::cli {
@@ -64,8 +65,8 @@ void CRunStats::CountStep(const CWorld& world, int64_t step) {
     }
 }
 
-void CRunStats::CarAdded(const CWorld& world, int64_t step) {
-    m_tracks.push_back(TrackOf(world.m_cars[world.m_cars.size() - 1], step));
+void CRunStats::CarAdded(const CWorld& world, int car, int64_t step) {
+    m_tracks.push_back(TrackOf(world.m_cars[car], step));
 }
 
 void CRunStats::CarRemoved(int car) {
@@ -73,7 +74,7 @@ void CRunStats::CarRemoved(int car) {
 }
 
 void CRunStats::Write(std::ostream& out, const CWorld& world, int64_t steps, double seconds) const {
-    std::array<int64_t, 8> states{};
+    std::array<int64_t, CarState::Count> states{};
     int64_t otherStates = 0;
     for (const CCar& car : world.m_cars) {
         Tally(states, otherStates, car.m_state);

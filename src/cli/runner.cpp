@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "cli/run_stats.hpp"
 #include "cli/script.hpp"
 #include "dump_sink.hpp"
 #include "frame_writer.hpp"
@@ -16,8 +17,9 @@
 #include "load/number_text.hpp"
 #include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
+#include "output_guard.hpp"
+#include "output_stream.hpp"
 #include "progress_bar.hpp"
-#include "run_stats.hpp"
 #include "sim/spawner.hpp"
 #include "sim/world.hpp"
 
@@ -60,11 +62,72 @@ void SaveState(const CWorld& world, const std::string& fileName) {
     }
 }
 
+constexpr const char* kStandardOutput = "standard output";
+
 std::vector<ScriptCommand> LoadScript(const std::string& fileName) {
     if (fileName.empty()) {
         return {};
     }
     return ParseScript(ReadFileBytes(fileName, fileName), fileName);
+}
+
+// Finds before the first step what would otherwise stop the run late or be
+// dropped: a command after the last step, a car added at a junction that the
+// city lacks, or a --log car that cannot exist at the end, since no run ends
+// with more cars than it starts with, spawns and adds less the ones it
+// removes. Commands before `firstStep` belong to the run that was saved, and
+// with --save-state those after `lastStep` to the run that continues it.
+void CheckBeforeRun(const CWorld& world, const std::vector<ScriptCommand>& script,
+                    const CliOptions& options, int64_t firstStep, int64_t lastStep) {
+    const std::size_t junctions = world.m_junctions.size();
+    int64_t cars = world.m_cars.size() + options.spawn;
+    for (const ScriptCommand& command : script) {
+        auto fail = [&](const std::string& reason) {
+            return LoadError(options.scriptFile, command.line, reason);
+        };
+        if (command.step < firstStep) {
+            continue;
+        }
+        // A saved run leaves its later commands to the run that continues it.
+        if (command.step > lastStep && !options.saveState.empty()) {
+            continue;
+        }
+        if (command.step > lastStep) {
+            throw fail("step " + std::to_string(command.step) + " is after the last step, " +
+                       std::to_string(lastStep));
+        }
+        if (command.action == ScriptCommand::kAdd) {
+            if (static_cast<std::size_t>(command.target) >= junctions) {
+                throw fail("junction " + std::to_string(command.target) + " does not exist (" +
+                           CountOf(junctions, "junction") + ")");
+            }
+            ++cars;
+        } else if (command.action == ScriptCommand::kRemove) {
+            --cars;
+        }
+    }
+    if (options.logCar && *options.logCar >= cars) {
+        const std::string car = std::to_string(*options.logCar);
+        throw std::runtime_error(
+            "--log " + car + ": car " + car + " will not exist (the run ends with at most " +
+            CountOf(static_cast<uint64_t>(std::max<int64_t>(cars, 0)), "car") + ")");
+    }
+}
+
+// Every file the run reads, so that no output replaces one of them.
+velmora::COutputGuard InputsOf(const CliOptions& options) {
+    velmora::COutputGuard guard;
+    if (!options.loadState.empty()) {
+        guard.AddInput(options.loadState);
+    } else {
+        for (const std::string& name : WorldFileNames(options.directory)) {
+            guard.AddInput(options.directory / name);
+        }
+    }
+    if (!options.scriptFile.empty()) {
+        guard.AddInput(options.scriptFile);
+    }
+    return guard;
 }
 
 void PrintFinalLog(const CWorld& world, int32_t car, velmora::LogLanguage language,
@@ -75,6 +138,39 @@ void PrintFinalLog(const CWorld& world, int32_t car, velmora::LogLanguage langua
                                  CountOf(static_cast<uint64_t>(world.m_cars.size()), "car") + ")");
     }
     out << world.m_cars[car].LogText(language);
+    velmora::CheckWritten(out, kStandardOutput);
+}
+
+// Says before the run when the cars asked for cannot all be placed: the roads
+// are too short for them, or the run (which continues after step `first`)
+// ends before their last round.
+void WarnAboutSpawn(const CWorld& world, const CliOptions& options, int64_t first,
+                    std::ostream& err) {
+    if (options.spawn == 0) {
+        return;
+    }
+    const std::string prefix =
+        "velmora-cli: warning: --spawn " + std::to_string(options.spawn) + ": ";
+    if (const std::string full = velmora::SpawnCapacityWarning(world, options.spawn);
+        !full.empty()) {
+        err << prefix << full << "\n";
+    }
+    // Rounds come before the steps after a multiple of the interval.
+    const int64_t firstRound =
+        first + 1 + (CSpawner::kInterval - first % CSpawner::kInterval) % CSpawner::kInterval;
+    const int64_t last = firstRound + velmora::StepsToSpawn(world, options.spawn) - 1;
+    if (last > first + options.steps) {
+        err << prefix << "the last of them join before step " << last
+            << ", after the last step of this run (" << first + options.steps << ")\n";
+    }
+}
+
+std::string PlacedNote(const CSpawner& spawner, int64_t total) {
+    if (spawner.Done()) {
+        return {};
+    }
+    return GroupedNumber(static_cast<uint64_t>(total - spawner.Remaining())) + " of " +
+           GroupedNumber(static_cast<uint64_t>(total)) + " cars placed";
 }
 
 } // namespace
@@ -85,6 +181,14 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
     LoadStartingWorld(world, options);
     // A continued run counts its steps on from the saved one.
     const int64_t first = world.StepNumber();
+    WarnAboutSpawn(world, options, first, err);
+    // A continued run's snapshot was saved after the commands of its step.
+    const int64_t firstCommandStep = options.loadState.empty() ? first : first + 1;
+    CheckBeforeRun(world, script, options, firstCommandStep, first + options.steps);
+    const velmora::COutputGuard guard = InputsOf(options);
+    if (!options.dumpFile.empty() && options.dumpFile != "-") {
+        guard.Check(options.dumpFile, "--dump");
+    }
     CDumpSink dump(options.dumpFile, out);
     std::optional<CRunStats> stats;
     if (options.stats) {
@@ -92,7 +196,7 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
     }
     std::optional<CFrameWriter> frames;
     if (!options.framesDir.empty() || !options.videoFile.empty()) {
-        frames.emplace(world, options);
+        frames.emplace(world, options, guard);
     }
     CSpawner spawner(static_cast<int>(options.spawn));
     // Spawned cars join before the step that they first drive in.
@@ -100,11 +204,9 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
         const int before = world.m_cars.size();
         spawner.BeforeStep(world, static_cast<int>(step - 1));
         for (int car = before; stats && car < world.m_cars.size(); ++car) {
-            stats->CarAdded(world, step - 1 - first);
+            stats->CarAdded(world, car, step - 1 - first);
         }
     };
-    // A continued run's snapshot was saved after the commands of its step.
-    const int64_t firstCommandStep = options.loadState.empty() ? first : first + 1;
     auto nextCommand =
         std::find_if(script.begin(), script.end(), [firstCommandStep](const ScriptCommand& c) {
             return c.step >= firstCommandStep;
@@ -114,8 +216,9 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
     auto afterStep = [&](int64_t step) {
         for (; nextCommand != script.end() && nextCommand->step == step; ++nextCommand) {
             ApplyCommand(world, *nextCommand, options.scriptFile, out, options.logLanguage);
+            velmora::CheckWritten(out, kStandardOutput);
             if (stats && nextCommand->action == ScriptCommand::kAdd) {
-                stats->CarAdded(world, step - first);
+                stats->CarAdded(world, world.m_cars.size() - 1, step - first);
             } else if (stats && nextCommand->action == ScriptCommand::kRemove) {
                 stats->CarRemoved(nextCommand->target);
             }
@@ -141,7 +244,7 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
             stats->CountStep(world, step - first);
         }
         afterStep(step);
-        progress.Update(step - first);
+        progress.Update(step - first, PlacedNote(spawner, options.spawn));
     }
     progress.Finish();
     if (frames) {

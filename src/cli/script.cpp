@@ -7,6 +7,7 @@
 #include "load/line_reader.hpp"
 #include "load/load_error.hpp"
 #include "load/number_text.hpp"
+#include "load/printable_text.hpp"
 #include "sim/world.hpp"
 
 namespace velmora::cli {
@@ -35,7 +36,7 @@ bool ReadCount(std::string_view word, int64_t max, int64_t& value) {
     return error == std::errc() && end == word.data() + word.size() && value >= 0 && value <= max;
 }
 
-ScriptCommand ParseCommand(const std::vector<std::string_view>& words, int line,
+ScriptCommand ParseCommand(const std::vector<std::string_view>& words, int64_t line,
                            const std::string& fileName) {
     auto fail = [&](const std::string& reason) { return LoadError(fileName, line, reason); };
     if (words.size() != 3) {
@@ -44,7 +45,7 @@ ScriptCommand ParseCommand(const std::vector<std::string_view>& words, int line,
     ScriptCommand command;
     command.line = line;
     if (!ReadCount(words[0], std::numeric_limits<int64_t>::max(), command.step)) {
-        throw fail("step \"" + std::string(words[0]) + "\" is not a whole number from 0");
+        throw fail("step " + velmora::QuotedText(words[0]) + " is not a whole number from 0");
     }
     if (words[1] == "add") {
         command.action = ScriptCommand::kAdd;
@@ -53,11 +54,11 @@ ScriptCommand ParseCommand(const std::vector<std::string_view>& words, int line,
     } else if (words[1] == "log") {
         command.action = ScriptCommand::kLog;
     } else {
-        throw fail("unknown command \"" + std::string(words[1]) + "\"; " + kForm);
+        throw fail("unknown command " + velmora::QuotedText(words[1]) + "; " + kForm);
     }
     int64_t target = 0;
     if (!ReadCount(words[2], std::numeric_limits<int32_t>::max(), target)) {
-        throw fail("\"" + std::string(words[2]) + "\" is not a whole number from 0");
+        throw fail(velmora::QuotedText(words[2]) + " is not a whole number from 0");
     }
     command.target = static_cast<int32_t>(target);
     return command;

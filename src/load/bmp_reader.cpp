@@ -1,6 +1,8 @@
 #include "load/bmp_reader.hpp"
 
-#include "load/file_reader.hpp"
+#include <algorithm>
+
+#include "load/input_file.hpp"
 #include "load/load_error.hpp"
 #include "load/number_text.hpp"
 
@@ -29,9 +31,17 @@ struct BitmapHeader {
     int32_t height = 0;
     uint64_t rowBytes = 0;  // 3 × width padded to a multiple of 4
     uint64_t pixelData = 0; // what the header claims
+    uint64_t rowsNeed = 0;  // what the rows take of it, all that is read
 };
 
-BitmapHeader CheckHeader(std::span<const uint8_t> bytes, const std::string& fileName) {
+// A row of the 32-bit picture must stay addressable with a signed 32-bit
+// byte count, as drawing libraries address rows: 4 × 536,870,911 fits.
+constexpr int32_t kMaxWidth = INT32_MAX / 4;
+
+// Checks the headers against the `fileBytes` that the whole file holds, before
+// anything is read or allocated for the pixel data.
+BitmapHeader CheckHeader(std::span<const uint8_t> bytes, uint64_t fileBytes,
+                         const std::string& fileName) {
     auto reject = [&](const std::string& reason) { return LoadError(fileName, 0, reason); };
     if (bytes.size() < kHeaderBytes) {
         throw reject("file ends after " + GroupedNumber(bytes.size()) + " of 54 header bytes");
@@ -52,6 +62,11 @@ BitmapHeader CheckHeader(std::span<const uint8_t> bytes, const std::string& file
     if (header.width <= 0) {
         throw reject("width " + std::to_string(header.width) + " is not positive");
     }
+    if (header.width > kMaxWidth) {
+        throw reject("width " + GroupedNumber(static_cast<uint64_t>(header.width)) +
+                     " is too large: rows of more than " +
+                     GroupedNumber(static_cast<uint64_t>(kMaxWidth)) + " pixels do not fit");
+    }
     if (header.height <= 0) {
         throw reject("height " + std::to_string(header.height) + " is not positive");
     }
@@ -60,15 +75,19 @@ BitmapHeader CheckHeader(std::span<const uint8_t> bytes, const std::string& file
     }
     const uint64_t width = static_cast<uint64_t>(header.width);
     header.rowBytes = 3 * width + width % 4;
-    header.pixelData = ReadU32(bytes, 34);
     // Below 2^33 × 2^31: the product cannot wrap.
-    const uint64_t rowsNeed = header.rowBytes * static_cast<uint64_t>(header.height);
-    if (header.pixelData < rowsNeed) {
-        throw reject("pixel data ends after " + GroupedNumber(header.pixelData) + " of " +
-                     GroupedNumber(rowsNeed) + " bytes");
+    header.rowsNeed = header.rowBytes * static_cast<uint64_t>(header.height);
+    // Uncompressed files may leave the size field 0; the rows then tell it.
+    header.pixelData = ReadU32(bytes, 34);
+    if (header.pixelData == 0) {
+        header.pixelData = header.rowsNeed;
     }
-    if (bytes.size() - kHeaderBytes < header.pixelData) {
-        throw reject("file ends after " + GroupedNumber(bytes.size()) + " of " +
+    if (header.pixelData < header.rowsNeed) {
+        throw reject("pixel data ends after " + GroupedNumber(header.pixelData) + " of " +
+                     GroupedNumber(header.rowsNeed) + " bytes");
+    }
+    if (fileBytes < kHeaderBytes + header.pixelData) {
+        throw reject("file ends after " + GroupedNumber(fileBytes) + " of " +
                      GroupedNumber(kHeaderBytes + header.pixelData) + " bytes");
     }
     return header;
@@ -79,19 +98,16 @@ uint32_t PixelOf(uint8_t blue, uint8_t green, uint8_t red) {
     return alpha << 24 | uint32_t{red} << 16 | uint32_t{green} << 8 | blue;
 }
 
-} // namespace
-
-Picture ReadBitmap(std::span<const uint8_t> bytes, const std::string& fileName) {
-    const BitmapHeader header = CheckHeader(bytes, fileName);
+// The rows of `pixels`, checked by CheckHeader, turned top row first.
+Picture Convert(std::span<const uint8_t> pixels, const BitmapHeader& header) {
     Picture picture;
     picture.width = header.width;
     picture.height = header.height;
-    // The checks above bound width × height by the bytes present.
     const std::size_t width = static_cast<std::size_t>(header.width);
     const std::size_t height = static_cast<std::size_t>(header.height);
     picture.pixels.resize(width * height);
     for (std::size_t i = 0; i < height; ++i) {
-        const uint8_t* source = bytes.data() + kHeaderBytes + i * header.rowBytes;
+        const uint8_t* source = pixels.data() + i * header.rowBytes;
         uint32_t* target = picture.pixels.data() + (height - 1 - i) * width;
         for (std::size_t column = 0; column < width; ++column, source += 3) {
             target[column] = PixelOf(source[0], source[1], source[2]);
@@ -100,9 +116,31 @@ Picture ReadBitmap(std::span<const uint8_t> bytes, const std::string& fileName) 
     return picture;
 }
 
+} // namespace
+
+Picture ReadBitmap(std::span<const uint8_t> bytes, const std::string& fileName) {
+    const BitmapHeader header =
+        CheckHeader(bytes.first(std::min(bytes.size(), kHeaderBytes)), bytes.size(), fileName);
+    return Convert(bytes.subspan(kHeaderBytes), header);
+}
+
 Picture LoadBitmapFile(const std::filesystem::path& directory, const std::string& fileName) {
-    const std::string bytes = ReadFileBytes(directory / fileName, fileName);
-    return ReadBitmap({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, fileName);
+    velmora::CInputFile file(directory / fileName, fileName);
+    std::string bytes;
+    file.ReadInto(bytes, kHeaderBytes);
+    const std::span<const uint8_t> head(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                        bytes.size());
+    const BitmapHeader header = CheckHeader(head, file.Size(), fileName);
+    // Only the rows are read, however much more the header or the file claims.
+    file.ReadInto(bytes, static_cast<std::size_t>(header.rowsNeed));
+    if (bytes.size() < kHeaderBytes + header.rowsNeed) {
+        throw LoadError(fileName, 0,
+                        "file ends after " + GroupedNumber(bytes.size()) + " of " +
+                            GroupedNumber(kHeaderBytes + header.rowsNeed) + " bytes");
+    }
+    const std::span<const uint8_t> all(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                       bytes.size());
+    return Convert(all.subspan(kHeaderBytes), header);
 }
 
 } // namespace velmora

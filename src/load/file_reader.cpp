@@ -1,29 +1,20 @@
 #include "load/file_reader.hpp"
 
-#include <fstream>
-
+#include "load/input_file.hpp"
 #include "load/load_error.hpp"
+#include "load/number_text.hpp"
 
 namespace velmora {
 
 std::string ReadFileBytes(const std::filesystem::path& path, const std::string& fileName) {
-    // A folder opens like a file on some systems and then reads as empty.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        throw LoadError(fileName, 0, "cannot open: it is a folder");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        throw LoadError(fileName, 0, "cannot open");
+    velmora::CInputFile file(path, fileName);
+    if (file.Size() > kMaxTextFileBytes) {
+        throw LoadError(fileName, 0,
+                        "is " + GroupedNumber(file.Size()) + " bytes long, more than the " +
+                            GroupedNumber(kMaxTextFileBytes) + " that a text file may have");
     }
     std::string bytes;
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        throw LoadError(fileName, 0, "cannot read");
-    }
+    file.ReadInto(bytes, static_cast<std::size_t>(file.Size()));
     return bytes;
 }
 

@@ -2,17 +2,19 @@
 
 #include <utility>
 
+#include "load/printable_text.hpp"
+
 namespace velmora {
 
-std::string FormatLoadError(const std::string& file, int line, const std::string& reason) {
-    std::string text = file + ": ";
+std::string FormatLoadError(const std::string& file, int64_t line, const std::string& reason) {
+    std::string text = velmora::PrintableText(file) + ": ";
     if (line > 0) {
         text += "line " + std::to_string(line) + ": ";
     }
-    return text + reason;
+    return text + velmora::EscapeControlBytes(reason);
 }
 
-LoadError::LoadError(std::string file, int line, std::string reason)
+LoadError::LoadError(std::string file, int64_t line, std::string reason)
     : std::runtime_error(FormatLoadError(file, line, reason)), m_file(std::move(file)),
       m_line(line), m_reason(std::move(reason)) {}
 

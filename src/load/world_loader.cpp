@@ -38,8 +38,28 @@ void LoadJunctions(CWorld& world, const std::filesystem::path& directory,
     LoadJunctionSprites(world, directory);
     const std::string text = ReadFileBytes(directory / fileName, fileName);
     std::vector<Junction> junctions = ParseRoadGraph(text, fileName);
+    // A city without junctions has no road to put a car on.
+    if (junctions.empty()) {
+        throw LoadError(fileName, 1, "no junctions: a city needs at least one");
+    }
     CheckRoadGraph(junctions, fileName);
     world.m_junctions = std::move(junctions);
+}
+
+std::vector<std::string> WorldFileNames(const std::filesystem::path& directory,
+                                        const std::string& listName) {
+    const std::string list = ReadFileBytes(directory / listName, listName);
+    CLineReader lines(list);
+    std::vector<std::string> names = {listName};
+    names.push_back(FileNameLine(lines, listName));
+    names.push_back(FileNameLine(lines, listName));
+    for (const JunctionSpriteFile& file : JunctionSpriteFiles()) {
+        names.emplace_back(file.name);
+    }
+    for (const CarSpriteFile& file : CarSpriteFiles(kCarModel)) {
+        names.push_back(file.name);
+    }
+    return names;
 }
 
 void LoadWorld(CWorld& world, const std::filesystem::path& directory, const std::string& listName) {

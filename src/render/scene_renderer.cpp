@@ -25,8 +25,14 @@ constexpr int kJunctionReach = 80;
 CSceneRenderer::CSceneRenderer(CWorld& world) : m_world(world), m_images(world) {}
 
 QSize CSceneRenderer::SceneSize() const {
-    QRect extent(QPoint(0, 0), MapSize());
+    const QRect map(QPoint(0, 0), MapSize());
+    QRect extent = map;
+    // Junctions on the map are drawn within it; only those beyond it widen
+    // the scene, by the room their pictures and cars need.
     for (const Junction& j : m_world.m_junctions) {
+        if (map.contains(j.x, j.y)) {
+            continue;
+        }
         extent |= QRect(j.x - kJunctionReach, j.y - kJunctionReach, 2 * kJunctionReach,
                         2 * kJunctionReach);
     }

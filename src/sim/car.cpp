@@ -1,12 +1,8 @@
 #include "sim/car.hpp"
 
-#include <cassert>
-#include <cmath>
-
+#include "check.hpp"
 #include "sim/directions.hpp"
-#include "sim/edge_length.hpp"
 #include "sim/fleet.hpp"
-#include "sim/random.hpp"
 #include "sim/road_rules.hpp"
 
 namespace velmora {
@@ -21,6 +17,10 @@ using velmora::kApproachZone;
 using velmora::kCarGap;
 using velmora::kNewEdgeDistance;
 using velmora::kStopLine;
+// x6 turns true once a car has taken more turn steps than this: a left turn
+// and a straight crossing take 11 steps, a right turn 7.
+constexpr int kLongCrossingSteps = 10;
+constexpr int kRightTurnSteps = 6;
 
 enum Input { kX0, kX1, kX2, kX3, kX4, kX5, kX6 };
 enum Action { kZ0, kZ1, kZ2, kZ3, kZ4, kZ5, kZ6 };
@@ -31,20 +31,36 @@ int SlotOfDraw(int r) {
     return static_cast<int>(r * kSlotScale);
 }
 
+const std::vector<Junction>& CCar::Junctions() const {
+    return m_pCars->Junctions();
+}
+
 int CCar::HeadingOf(int a, int b) const {
-    const Junction& ja = (*m_pJunctions)[a];
-    const Junction& jb = (*m_pJunctions)[b];
+    const std::vector<Junction>& junctions = Junctions();
+    const int count = static_cast<int>(junctions.size());
+    VELMORA_CHECK(a >= 0 && a < count && b >= 0 && b < count, "a junction that does not exist");
+    const Junction& ja = junctions[a];
+    const Junction& jb = junctions[b];
     return HeadingOfDelta(jb.x - ja.x, jb.y - ja.y);
 }
 
 int CCar::EdgeLength() const {
-    const Junction& from = (*m_pJunctions)[m_from];
-    const Junction& to = (*m_pJunctions)[m_to];
-    return velmora::EdgeLength(to.x - from.x, to.y - from.y);
+    return m_pCars->EdgeLength(*this);
 }
 
-int CCar::ChooseTurn() const {
-    const Junction& ahead = (*m_pJunctions)[m_to];
+int CCar::Heading() const {
+    return m_pCars->EdgeHeading(*this);
+}
+
+bool CCar::HoldsJunction() const {
+    return HoldsJunctionIn(m_state);
+}
+
+int CCar::ChooseTurn() {
+    const std::vector<Junction>& junctions = Junctions();
+    VELMORA_CHECK(m_to >= 0 && m_to < static_cast<int>(junctions.size()),
+                  "a car heads for a junction that does not exist");
+    const Junction& ahead = junctions[m_to];
     bool admissible = false;
     for (int n : ahead.next) {
         admissible = admissible || (n != -1 && n != m_from);
@@ -55,7 +71,7 @@ int CCar::ChooseTurn() const {
     }
     int n = -1;
     do {
-        n = ahead.next[SlotOfDraw(m_pRandom->Next())];
+        n = ahead.next[SlotOfDraw(m_pCars->Random().Next())];
     } while (n == -1 || n == m_from);
     switch ((HeadingOf(m_to, n) - Heading() + 4) % 4) {
     case 0:
@@ -78,17 +94,27 @@ void CCar::AdvanceEdge(int turn) {
         slot = (h + 3) % 4;
     }
     const int t = m_to;
+    const int next = Junctions()[t].next[slot];
+    VELMORA_CHECK(next != -1, "a car was sent off the road graph");
     m_from = t;
     m_distance = kNewEdgeDistance;
-    m_to = (*m_pJunctions)[t].next[slot];
-    assert(m_to != -1 && "a car was sent off the road graph");
+    m_to = next;
+    // The cars after this one in the step see it on its new edge.
+    m_pCars->Relink(*this);
 }
 
-Junction* CCar::HeldJunction() const {
-    if (m_heldJunction < 0 || m_heldJunction >= static_cast<int>(m_pJunctions->size())) {
+const Junction* CCar::HeldJunction() const {
+    if (m_heldJunction < 0 || m_heldJunction >= static_cast<int>(Junctions().size())) {
         return nullptr;
     }
-    return &(*m_pJunctions)[m_heldJunction];
+    return &Junctions()[m_heldJunction];
+}
+
+Junction* CCar::HeldJunction() {
+    if (m_heldJunction < 0 || m_heldJunction >= static_cast<int>(Junctions().size())) {
+        return nullptr;
+    }
+    return &m_pCars->Junctions()[m_heldJunction];
 }
 
 void CCar::ReleaseJunction() {
@@ -138,10 +164,10 @@ bool CCar::x5() {
 
 bool CCar::x6() {
     int limit = -1;
-    if (m_state == 7 || m_state == 5) {
-        limit = 10;
-    } else if (m_state == 6) {
-        limit = 6;
+    if (m_state == CarState::CrossingStraight || m_state == CarState::TurningLeft) {
+        limit = kLongCrossingSteps;
+    } else if (m_state == CarState::TurningRight) {
+        limit = kRightTurnSteps;
     }
     return Logged(kX6, m_turnSteps > limit);
 }
@@ -172,8 +198,9 @@ void CCar::z4() {
     m_log.WriteAction(kZ4);
     m_heldJunction = m_to;
     m_heldHeading = Heading();
-    if (int32_t* counter =
-            OccupancyCounter((*m_pJunctions)[m_heldJunction], m_turn, m_heldHeading)) {
+    Junction* held = HeldJunction();
+    VELMORA_CHECK(held != nullptr, "a car holds a junction that does not exist");
+    if (int32_t* counter = OccupancyCounter(*held, m_turn, m_heldHeading)) {
         ++*counter;
     }
 }
@@ -182,11 +209,11 @@ void CCar::z5() {
     m_log.WriteAction(kZ5);
     m_turnSteps = 0;
     if (m_turn == TurnDirection::Straight) {
-        m_state = 7;
+        m_state = CarState::CrossingStraight;
     } else if (m_turn == TurnDirection::Right) {
-        m_state = 6;
+        m_state = CarState::TurningRight;
     } else if (m_turn == TurnDirection::Left) {
-        m_state = 5;
+        m_state = CarState::TurningLeft;
     }
     AdvanceEdge(m_turn);
 }
@@ -203,7 +230,7 @@ void CCar::z6() {
 
 void CCar::A0(int event) {
     m_log.WriteEntry(m_state);
-    if (m_state < 0 || m_state > 7) {
+    if (m_state < 0 || m_state >= CarState::Count) {
         m_log.WriteError();
     } else if (event == 0) {
         switch (m_state) {
@@ -228,6 +255,8 @@ void CCar::A0(int event) {
         }
     }
     m_log.WriteExit(m_state);
+    // The cars after this one see it where it stands now.
+    m_pCars->Update(*this);
 }
 
 // Driving along the road.

@@ -1,8 +1,14 @@
 #include "sim/junction.hpp"
 
+#include <algorithm>
+
+#include "check.hpp"
 #include "sim/directions.hpp"
 
 namespace velmora {
+bool HasNeighbour(const Junction& junction) {
+    return std::any_of(junction.next.begin(), junction.next.end(), [](int n) { return n != -1; });
+}
 
 void CyclePhase(Junction& junction, int event) {
     if (event != 0 || junction.phase < 0 || junction.phase > 3) {
@@ -12,6 +18,7 @@ void CyclePhase(Junction& junction, int event) {
 }
 
 int32_t* OccupancyCounter(Junction& junction, int turn, int heading) {
+    VELMORA_CHECK(heading >= 0 && heading < 4, "a junction counter for no heading");
     switch (turn) {
     case TurnDirection::Straight:
         return &junction.straightCount[heading];

@@ -1,5 +1,9 @@
 #include "sim/spawner.hpp"
 
+#include <algorithm>
+
+#include "sim/edge_length.hpp"
+#include "sim/road_rules.hpp"
 #include "sim/world.hpp"
 
 namespace velmora {
@@ -22,14 +26,54 @@ void CSpawner::BeforeStep(CWorld& world, int step) {
     }
 }
 
-void SpawnCars(CWorld& world, int total) {
+void SpawnCars(CWorld& world, int total, const std::function<bool(int placed)>& placed) {
     CSpawner spawner(total);
+    const int before = world.m_cars.size();
     for (int step = 0; !spawner.Done(); ++step) {
         spawner.BeforeStep(world, step);
+        if (placed && step % CSpawner::kInterval == 0 && !placed(world.m_cars.size() - before)) {
+            return;
+        }
         if (!spawner.Done()) {
             world.Step();
         }
     }
+}
+
+int64_t RoadCapacity(const CWorld& world) {
+    int64_t capacity = 0;
+    for (int j = 0; j < static_cast<int>(world.m_junctions.size()); ++j) {
+        for (int n : world.m_junctions[j].next) {
+            if (world.m_cars.EdgeOf(j, n) != world.m_cars.OffGraph()) {
+                const Junction& from = world.m_junctions[j];
+                const Junction& to = world.m_junctions[n];
+                capacity += EdgeLength(int64_t{to.x} - from.x, int64_t{to.y} - from.y) / kCarGap;
+            }
+        }
+    }
+    return capacity;
+}
+
+int64_t StepsToSpawn(const CWorld& world, int64_t total) {
+    const auto perRound =
+        std::count_if(world.m_junctions.begin(), world.m_junctions.end(),
+                      [](const Junction& junction) { return HasNeighbour(junction); });
+    if (perRound == 0 || total <= 0) {
+        return 0;
+    }
+    const int64_t rounds = (total + perRound - 1) / perRound;
+    return (rounds - 1) * CSpawner::kInterval + 1;
+}
+
+std::string SpawnCapacityWarning(const CWorld& world, int64_t total) {
+    const int64_t capacity = RoadCapacity(world);
+    const int64_t onRoad = world.m_cars.size();
+    if (onRoad + total <= capacity) {
+        return {};
+    }
+    return "the roads of this city hold about " + std::to_string(capacity) + " cars, " +
+           std::to_string(kCarGap) + " pixels apart; with " + std::to_string(onRoad + total) +
+           " cars, the others stand stacked at the junctions where they start";
 }
 
 } // namespace velmora

@@ -11,10 +11,6 @@ constexpr uint32_t kRandomSeed = 32767;
 constexpr int kStartDistance = 60;
 constexpr int kCarSpeed = 3;
 
-bool HasNeighbour(const Junction& junction) {
-    return std::any_of(junction.next.begin(), junction.next.end(), [](int n) { return n != -1; });
-}
-
 } // namespace
 
 CWorld::CWorld() {
@@ -39,15 +35,8 @@ void CWorld::RunCars() {
     if (!m_cars.IndexFitsJunctions()) {
         m_cars.Reindex();
     }
-    for (int i = 0; i < m_cars.size(); ++i) {
-        CCar& car = m_cars[i];
-        const int from = car.m_from;
-        const int to = car.m_to;
+    for (CCar& car : m_cars) {
         car.A0(0);
-        // A car that moved onto its next edge is seen there by the cars after it.
-        if (car.m_from != from || car.m_to != to) {
-            m_cars.Relink(i, from, to);
-        }
     }
 }
 
@@ -67,9 +56,8 @@ void CWorld::SwitchLights() {
     }
 }
 
-CCar CWorld::MakeCar(int junction) {
+CCar CWorld::MakeCar(int junction) const {
     CCar car;
-    car.m_model = 0;
     car.m_dx = kCarSpeed;
     car.m_distance = kStartDistance;
     car.m_from = junction;
@@ -78,21 +66,12 @@ CCar CWorld::MakeCar(int junction) {
             car.m_to = n;
         }
     }
-    LinkCar(car);
-    car.m_state = 0;
     return car;
-}
-
-void CWorld::LinkCar(CCar& car) {
-    car.m_pJunctions = &m_junctions;
-    car.m_pCars = &m_cars;
-    car.m_pRandom = &m_random;
 }
 
 void CWorld::RestoreFleet(const std::vector<CCar>& cars) {
     m_cars.Clear();
-    for (CCar car : cars) {
-        LinkCar(car);
+    for (const CCar& car : cars) {
         m_cars.Append(car);
     }
 }
@@ -117,13 +96,6 @@ void CWorld::Swap(CWorld& other) noexcept {
     m_sourceList.swap(other.m_sourceList);
     std::swap(m_lightCounter, other.m_lightCounter);
     std::swap(m_stepNumber, other.m_stepNumber);
-    // The cars came with the other world's links; they now live here.
-    for (CCar& car : m_cars) {
-        LinkCar(car);
-    }
-    for (CCar& car : other.m_cars) {
-        other.LinkCar(car);
-    }
 }
 
 bool CWorld::AddCar(int junction) {

@@ -25,6 +25,7 @@
 #include "app_base/string_table.hpp"
 #include "app_base/velmora_doc.hpp"
 #include "load/snapshot.hpp"
+#include "menu_style.hpp"
 #include "ui/status_bar.hpp"
 #include "ui/time_controls.hpp"
 #include "ui/tool_bar_pictures.hpp"
@@ -151,8 +152,13 @@ QAction* CMainFrame::CommandAction(int command) {
 }
 
 void CMainFrame::CreateMenus() {
+    menuBar()->installEventFilter(this);
+    // Owned by the menu bar, which outlives its menus' use of it.
+    auto* style = new velmora::CMenuStyle;
+    style->setParent(menuBar());
     for (const PopupResource& popup : MainMenu()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.title));
+        menu->setStyle(style);
         connect(menu, &QMenu::aboutToHide, this, &CMainFrame::ShowIdleMessageSoon);
         for (const MenuItemResource& item : popup.items) {
             if (item.command == 0) {
@@ -262,8 +268,12 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 // Tool bar buttons show no prompt in the status bar, and a tip only where the
-// command's string has one.
+// command's string has one. A menu title under the pointer, with no menu open,
+// leaves the message pane alone too.
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menuBar() && event->type() == QEvent::StatusTip) {
+        return menuBar()->activeAction() != nullptr && !QApplication::activePopupWidget();
+    }
     if (const auto* button = qobject_cast<QToolButton*>(watched)) {
         if (event->type() == QEvent::StatusTip) {
             return true;

@@ -1,9 +1,12 @@
 #include "ui/velmora_view.hpp"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
@@ -16,6 +19,7 @@
 #include "app_base/resource_ids.hpp"
 #include "app_base/resources.hpp"
 #include "render/offscreen_dc.hpp"
+#include "render/page.hpp"
 #include "sim/hit_test.hpp"
 #include "ui/sim_speed.hpp"
 
@@ -188,11 +192,50 @@ void CVelmoraView::OnFilePrint() {
     if (RunModal(dialog) != QDialog::Accepted) {
         return;
     }
-    QPainter painter(&printer);
-    const QRect page(QPoint(0, 0),
-                     printer.pageLayout().paintRectPixels(printer.resolution()).size());
-    COffscreenDC dc(painter, page, true);
-    m_renderer.DrawScene(dc.Painter(), page);
+    QString error;
+    if (!Print(printer, error)) {
+        const QString target =
+            printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        ShowMessage(this, QStringLiteral("Cannot print to %1.\n%2").arg(target, error));
+    }
+}
+
+bool CVelmoraView::Print(QPrinter& printer, QString& error) {
+    if (printer.outputFormat() != QPrinter::PdfFormat) {
+        QPainter painter;
+        if (!painter.begin(&printer)) {
+            error = QStringLiteral("The printer could not be started.");
+            return false;
+        }
+        velmora::DrawSceneOnPage(m_renderer, painter, QSize(printer.width(), printer.height()));
+        return painter.end();
+    }
+    // A PDF goes through a file of our own, whose failed writes (a full disk)
+    // are seen; the printer's own PDF output would drop them in silence.
+    QFile file(printer.outputFileName());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = file.errorString();
+        return false;
+    }
+    QPdfWriter pdf(&file);
+    pdf.setPdfVersion(printer.pdfVersion());
+    pdf.setResolution(printer.resolution());
+    pdf.setPageLayout(printer.pageLayout());
+    pdf.setTitle(printer.docName());
+    pdf.setCreator(printer.creator());
+    QPainter painter(&pdf);
+    velmora::DrawSceneOnPage(m_renderer, painter, QSize(pdf.width(), pdf.height()));
+    painter.end();
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        // What was written is no usable PDF; a device is left alone.
+        if (QFileInfo(file).isFile()) {
+            file.remove();
+        }
+        return false;
+    }
+    file.close();
+    return true;
 }
 
 QPoint CVelmoraView::ToMap(const QPoint& client) const {
@@ -294,6 +337,12 @@ void CVelmoraView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QAbstractScrollArea::mousePressEvent(event);
+}
+
+// Qt turns a quick second press into a double-click; for the tools it is a
+// click like the first, so two clicks act twice.
+void CVelmoraView::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
 }
 
 // The selected tool's action on the first item hit; false when nothing was hit.

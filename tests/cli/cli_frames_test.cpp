@@ -64,7 +64,8 @@ TEST_F(CliRunTest, RecordsAVideoThatPlaysInRealTime) {
 
 TEST_F(CliRunTest, VideoFailuresNameTheFile) {
     const std::string video = " --steps 100000000 --video clip.mp4";
-    const RunResult noFfmpeg = Run(WorldArg() + video, "PATH=/nonexistent");
+    const RunResult noFfmpeg = RunShell("PATH=/nonexistent '" VELMORA_CLI "' " + WorldArg() +
+                                        video + " > out.txt 2> err.txt");
     EXPECT_EQ(noFfmpeg.status, 1);
     EXPECT_EQ(noFfmpeg.err, "velmora-cli: clip.mp4: cannot record video: the ffmpeg program is "
                             "not installed (Debian package ffmpeg)\n");
@@ -72,6 +73,38 @@ TEST_F(CliRunTest, VideoFailuresNameTheFile) {
     const RunResult noFolder = Run(WorldArg() + " --steps 3 --video missing/clip.mp4");
     EXPECT_EQ(noFolder.status, 1);
     EXPECT_EQ(noFolder.err.rfind("velmora-cli: missing/clip.mp4: ffmpeg", 0), 0) << noFolder.err;
+}
+
+// A frame that cannot be written in full stops the run with the file named
+// and leaves no broken picture behind.
+TEST_F(CliRunTest, FailsOnTheFirstFrameThatCannotBeWritten) {
+    std::filesystem::create_directory(Scratch("full"));
+    std::filesystem::create_symlink("/dev/full", Scratch("full/frame-000001.png"));
+    const struct {
+        const char* name;
+        std::string limits; // shell commands before the run
+        const char* folder;
+    } cases[] = {
+        {"link to a full device", "", "full"},
+        // A file size limit stands in for a full disk; with SIGXFSZ ignored
+        // the limit makes the write fail instead of ending the program.
+        {"full disk", "trap '' XFSZ; ulimit -f 1; ", "small"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = c.folder;
+        // A large viewport makes a frame larger than the limit.
+        const RunResult result =
+            RunShell(c.limits + Cli() + " " + WorldArg() + " --steps 3 --viewport 0,0,2000,2000" +
+                     " --frames " + folder + " 2> err.txt");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(
+            result.err.rfind("velmora-cli: " + folder + "/frame-000001.png: cannot write: ", 0), 0u)
+            << result.err;
+        EXPECT_FALSE(std::filesystem::is_regular_file(Scratch(folder + "/frame-000001.png")));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Scratch(folder)), {}),
+                  folder == "full" ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -35,10 +35,15 @@ class CliRunTest : public ::testing::Test {
     std::filesystem::path World() const { return m_world.Path(); }
     std::filesystem::path Scratch(const std::string& name) const { return m_scratch.Path() / name; }
 
-    // `environment` goes before the program: "PATH=/x" runs it with that.
-    RunResult Run(const std::string& args, const std::string& environment = "") const {
-        const std::string command = "cd '" + m_scratch.Path().string() + "' && " + environment +
-                                    " '" VELMORA_CLI "' " + args + " > out.txt 2> err.txt";
+    // Runs velmora-cli with `args`, standard output to "out.txt" unless
+    // `output` redirects it elsewhere.
+    RunResult Run(const std::string& args, const std::string& output = "> out.txt") const {
+        return RunShell(Cli() + " " + args + " " + output + " 2> err.txt");
+    }
+    // Runs a shell command line in the scratch folder; Cli() stands for the
+    // runner in it.
+    RunResult RunShell(const std::string& line) const {
+        const std::string command = "cd '" + m_scratch.Path().string() + "' && " + line;
         const int raw = std::system(command.c_str());
         RunResult result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -46,6 +51,8 @@ class CliRunTest : public ::testing::Test {
         result.err = ReadText(Scratch("err.txt"));
         return result;
     }
+    // A run that hangs fails after a minute instead of blocking the suite.
+    static std::string Cli() { return "timeout -s KILL 60 '" VELMORA_CLI "'"; }
     std::string WorldArg() const { return "--dir '" + World().string() + "'"; }
 
     TempDir m_world;

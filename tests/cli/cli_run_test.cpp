@@ -30,8 +30,7 @@ TEST_F(CliRunTest, AppliesScriptCommandsAfterTheirStepAndBeforeItsDump) {
                                   "0 add 4\n"
                                   "2 remove 0\n"
                                   "3 log 1\n"
-                                  "0 add 8\n"
-                                  "99 remove 0\n");
+                                  "0 add 8\n");
     const RunResult result = Run(WorldArg() + " --steps 3 --script run.txt --dump -");
     ASSERT_EQ(result.status, 0) << result.err;
     CReferenceRun reference(World());
@@ -90,18 +89,28 @@ TEST_F(CliRunTest, SummarisesTheRunWithoutAProgressBarWhenNotOnATerminal) {
 TEST_F(CliRunTest, ExitsWithOneForLoadScriptAndOutputErrors) {
     WriteFile(Scratch("bad.txt"), "1 add 2\n1 fly 2\n");
     WriteFile(Scratch("late.txt"), "2 remove 30\n");
+    WriteFile(Scratch("beyond.txt"), "100 log 1\n101 log 1\n");
+    WriteFile(Scratch("far.txt"), "3 add 9\n");
     const std::string world = World().string();
     const std::pair<std::string, std::string> cases[] = {
-        {"--dir '" + world + "/none'", world + "/none/World.txt: cannot open"},
+        {"--dir '" + world + "/none'",
+         world + "/none/World.txt: cannot open: No such file or directory"},
         {WorldArg() + " --script bad.txt",
          "bad.txt: line 2: unknown command \"fly\"; expected \"S add J\", \"S remove K\" or "
          "\"S log K\""},
         {WorldArg() + " --script late.txt",
          "late.txt: line 1: car 30 does not exist (9 cars) after step 2"},
-        {WorldArg() + " --script gone.txt", "gone.txt: cannot open"},
-        {WorldArg() + " --log 9", "--log 9: car 9 does not exist (9 cars)"},
+        {WorldArg() + " --script beyond.txt",
+         "beyond.txt: line 2: step 101 is after the last step, 100"},
+        {WorldArg() + " --script far.txt",
+         "far.txt: line 1: junction 9 does not exist (9 junctions)"},
+        {WorldArg() + " --script gone.txt", "gone.txt: cannot open: No such file or directory"},
+        {WorldArg() + " --log 9",
+         "--log 9: car 9 will not exist (the run ends with at most 9 cars)"},
+        {WorldArg() + " --script late.txt --spawn 20 --log 28",
+         "--log 28: car 28 will not exist (the run ends with at most 28 cars)"},
         {WorldArg() + " --dump no/such/folder.jsonl",
-         "no/such/folder.jsonl: cannot open for writing"},
+         "no/such/folder.jsonl: cannot open for writing: No such file or directory"},
     };
     for (const auto& [args, message] : cases) {
         const RunResult result = Run(args);
@@ -130,6 +139,19 @@ TEST_F(CliRunTest, SpawnsCarsInRoundsBeforeEveryFourteenthStep) {
     }
     EXPECT_EQ(reference.World().m_cars.size(), 29);
     EXPECT_EQ(TerminatedLines(ReadText(Scratch("dump.jsonl"))), expected);
+}
+
+TEST_F(CliRunTest, WarnsWhenTheSpawnedCarsCannotAllBePlaced) {
+    const RunResult result = Run(WorldArg() + " --steps 1 --spawn 100000");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = TerminatedLines(result.err);
+    ASSERT_EQ(lines.size(), 2u) << result.err;
+    EXPECT_EQ(lines[0].rfind("velmora-cli: warning: --spawn 100000: the roads of this city hold "
+                             "about ",
+                             0),
+              0u);
+    EXPECT_EQ(lines[1], "velmora-cli: warning: --spawn 100000: the last of them join before step "
+                        "155555, after the last step of this run (1)\n");
 }
 
 TEST_F(CliRunTest, ExitsWithTwoAndTheUsageForUsageErrors) {

@@ -14,7 +14,7 @@
 #include "sim/spawner.hpp"
 #include "sim/world.hpp"
 
-namespace velmora {
+namespace velmora::cli {
 namespace {
 
 using nlohmann::json;
@@ -144,4 +144,4 @@ TEST(DumpReasons, AgreeWithTheDumpedFieldsOnALongRun) {
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::cli

@@ -47,6 +47,8 @@ TEST(ParseOptions, ReadsEveryOptionWithOrWithoutEquals) {
     EXPECT_EQ(more.viewport->y, 20);
     EXPECT_EQ(more.viewport->width, 300);
     EXPECT_EQ(more.viewport->height, 400);
+    // A value that looks like an option is taken when "=" binds it.
+    EXPECT_EQ(Parse({"--dump=--stats"}).dumpFile, "--stats");
 }
 
 TEST(ParseOptions, ReadsTheLogLanguage) {
@@ -82,6 +84,14 @@ TEST(ParseOptions, RejectsWhatCannotBeRun) {
         {{"--spawn", "-3"}, "--spawn: expected a whole number from 0, found \"-3\""},
         {{"--dir", "w", "--load-state", "s.velmora"},
          "--load-state names its own world folder; --dir cannot be given too"},
+        {{"--dump", "--stats"},
+         "--dump: the value \"--stats\" looks like an option; write --dump=--stats if it is "
+         "meant"},
+        {{"--dump="}, "--dump needs a value FILE, found an empty one"},
+        {{"--frames="}, "--frames needs a value DIR, found an empty one"},
+        {{"--script", ""}, "--script needs a value FILE, found an empty one"},
+        {{"--dir="}, "--dir needs a value DIR, found an empty one"},
+        {{"--sp\x1b[2Jawn"}, "unknown option \"--sp\\x1B[2Jawn\""},
     };
     for (const auto& [args, message] : cases) {
         try {

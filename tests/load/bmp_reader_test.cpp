@@ -45,6 +45,15 @@ TEST(ReadBitmap, ReadsOnlyThePixelDataTheRowsNeed) {
     EXPECT_EQ(picture.pixels, (std::vector<uint32_t>{0xFF010203}));
 }
 
+TEST(ReadBitmap, TakesASizeFieldOfZeroAsTheSizeOfTheRows) {
+    const Picture picture = Read(BmpBytes({.width = 2,
+                                           .height = 2,
+                                           .pixelDataSize = 0,
+                                           .rawRows = Rows({3, 2, 1, 0, 0, 0, 0, 0, //
+                                                            6, 5, 4, 9, 9, 9, 0, 0})}));
+    EXPECT_EQ(picture.pixels, (std::vector<uint32_t>{0xFF040506, 0xFF090909, 0xFF010203, 0}));
+}
+
 TEST(ReadBitmap, RejectsWhatItDoesNotRead) {
     const std::string good =
         BmpBytes({.width = 100, .height = 100, .pixels = std::vector<uint32_t>(10000, 0x123456)});
@@ -65,15 +74,22 @@ TEST(ReadBitmap, RejectsWhatItDoesNotRead) {
          "P.bmp: pixel data starts at offset 138, expected 54"},
         {BmpBytes({.width = 100, .height = 100, .pixelDataSize = 1024, .rawRows = "x"}),
          "P.bmp: pixel data ends after 1,024 of 30,000 bytes"},
-        {BmpBytes({.pixels = {1}, .pixelDataSize = 0}),
-         "P.bmp: pixel data ends after 0 of 4 bytes"},
+        {BmpBytes({.width = 100, .height = 100, .pixelDataSize = 0, .rawRows = "x"}),
+         "P.bmp: file ends after 55 of 30,054 bytes"},
         {good.substr(0, 1078), "P.bmp: file ends after 1,078 of 30,054 bytes"},
         // Sizes that would need gigabytes are refused before anything is allocated.
-        {BmpBytes({.width = INT32_MAX,
+        {BmpBytes({.width = 536'870'911,
                    .height = INT32_MAX,
                    .pixelDataSize = UINT32_MAX,
                    .rawRows = "x"}),
-         "P.bmp: pixel data ends after 4,294,967,295 of 13,835,058,048,839,712,768 bytes"},
+         "P.bmp: pixel data ends after 4,294,967,295 of 3,458,764,512,209,928,192 bytes"},
+        // Rows whose 32-bit pixels would take more bytes than an int counts.
+        {BmpBytes({.width = 536'870'912, .height = 1, .pixelDataSize = UINT32_MAX, .rawRows = "x"}),
+         "P.bmp: width 536,870,912 is too large: rows of more than 536,870,911 pixels do not "
+         "fit"},
+        {BmpBytes({.width = INT32_MAX, .height = INT32_MAX, .rawRows = "x"}),
+         "P.bmp: width 2,147,483,647 is too large: rows of more than 536,870,911 pixels do not "
+         "fit"},
         {BmpBytes({.width = 30000, .height = 1, .pixelDataSize = 90000, .rawRows = "x"}),
          "P.bmp: file ends after 55 of 90,054 bytes"},
     };
@@ -95,7 +111,7 @@ TEST(LoadBitmapFile, ReadsTheFileInItsFolderAndNamesItInErrors) {
         LoadBitmapFile(dir.Path(), "Gone.bmp");
         ADD_FAILURE() << "opened a missing file";
     } catch (const LoadError& error) {
-        EXPECT_STREQ(error.what(), "Gone.bmp: cannot open");
+        EXPECT_STREQ(error.what(), "Gone.bmp: cannot open: No such file or directory");
     }
 }
 

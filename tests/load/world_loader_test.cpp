@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "load/file_reader.hpp"
 #include "load/load_error.hpp"
 #include "load/world_loader.hpp"
 #include "test_world.hpp"
@@ -126,24 +127,33 @@ struct FailureCase {
 // Each case breaks one or more files; the first of them in load order names
 // the failure.
 const FailureCase kFailures[] = {
-    {"no list", {{"World.txt", ""}}, "World.txt: cannot open"},
+    {"no list", {{"World.txt", ""}}, "World.txt: cannot open: No such file or directory"},
     {"empty list", {{"World.txt", "\n"}}, "World.txt: line 1: no file name"},
     {"one line", {{"World.txt", "Map.bmp\n"}}, "World.txt: line 2: no file name"},
-    {"untrimmed name", {{"World.txt", "Map.bmp \nRoads.txt\n"}}, "Map.bmp : cannot open"},
-    {"map before sprites", {{"Map.bmp", ""}, {"Junc X bg.bmp", ""}}, "Map.bmp: cannot open"},
+    {"untrimmed name",
+     {{"World.txt", "Map.bmp \nRoads.txt\n"}},
+     "Map.bmp : cannot open: No such file or directory"},
+    {"map before sprites",
+     {{"Map.bmp", ""}, {"Junc X bg.bmp", ""}},
+     "Map.bmp: cannot open: No such file or directory"},
     {"junction sprites before the graph",
      {{"Junc T w tl y.bmp", ""}, {"Roads.txt", ""}},
-     "Junc T w tl y.bmp: cannot open"},
+     "Junc T w tl y.bmp: cannot open: No such file or directory"},
     {"graph before car sprites",
      {{"Roads.txt", ""}, {"Car1 sn.bmp", ""}},
-     "Roads.txt: cannot open"},
+     "Roads.txt: cannot open: No such file or directory"},
     {"graph checked before car sprites",
      {{"Roads.txt", "1\na 0 0 # 3 # #\n"}, {"Car1 sn.bmp", ""}},
      "Roads.txt: line 2: neighbour 3 does not exist (1 junction)"},
+    {"graph of zero junctions",
+     {{"Roads.txt", "0\na 0 0 # # # #\n"}},
+     "Roads.txt: line 1: no junctions: a city needs at least one"},
     {"short graph",
      {{"Roads.txt", "9\n0 320 96 4\n"}},
      "Roads.txt: line 2: expected 7 fields, found 4"},
-    {"last car sprite", {{"Car1 we l ll.bmp", ""}}, "Car1 we l ll.bmp: cannot open"},
+    {"last car sprite",
+     {{"Car1 we l ll.bmp", ""}},
+     "Car1 we l ll.bmp: cannot open: No such file or directory"},
     {"broken sprite", {{"Car1 we.bmp", "BM"}}, "Car1 we.bmp: file ends after 2 of 54 header bytes"},
 };
 
@@ -171,6 +181,11 @@ TEST_F(WorldLoaderTest, StopsAtTheFirstBrokenFileInLoadOrder) {
     }
 }
 
+TEST_F(WorldLoaderTest, RejectsAnEmptyRoadGraphFile) {
+    WriteFile(Dir() / "Roads.txt", "");
+    EXPECT_EQ(LoadFailure(), "Roads.txt: line 1: no junctions: a city needs at least one");
+}
+
 TEST_F(WorldLoaderTest, NamesAFolderThatStandsWhereAFileShould) {
     std::filesystem::remove(Dir() / "Map.bmp");
     std::filesystem::create_directory(Dir() / "Map.bmp");
@@ -179,4 +194,36 @@ TEST_F(WorldLoaderTest, NamesAFolderThatStandsWhereAFileShould) {
 
 } // namespace
 
+// Files far larger than what they hold for the world: each is refused, or
+// read only as far as its header needs, before memory or time run out. The
+// files are sparse, so they take no disk space.
+TEST_F(WorldLoaderTest, ReadsNoMoreOfAFileThanItsHeaderNeeds) {
+    constexpr uint64_t kTwoGiB = uint64_t{2} << 30;
+    const struct {
+        const char* name;
+        const char* file;
+        std::string start; // the first bytes, the rest is zeros
+        uint64_t size;
+        const char* message; // empty: loads
+    } cases[] = {
+        {"junk map", "Map.bmp", "junk", kTwoGiB, "Map.bmp: not a BMP file (no \"BM\" signature)"},
+        {"map with trailing bytes", "Map.bmp", BmpBytes({.pixels = {0x010203}}), kTwoGiB, ""},
+        {"map too wide to draw", "Map.bmp",
+         BmpBytes(
+             {.width = 536'870'912, .height = 1, .pixelDataSize = 1'610'612'736, .rawRows = "x"}),
+         54 + 1'610'612'736,
+         "Map.bmp: width 536,870,912 is too large: rows of more than 536,870,911 pixels do "
+         "not fit"},
+        {"road graph beyond the limit", "Roads.txt", "9\n", kMaxTextFileBytes + 1,
+         "Roads.txt: is 1,073,741,825 bytes long, more than the 1,073,741,824 that a text file "
+         "may have"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteTestWorld(Dir());
+        WriteFile(Dir() / c.file, c.start);
+        std::filesystem::resize_file(Dir() / c.file, c.size);
+        EXPECT_EQ(LoadFailure(), *c.message != '\0' ? c.message : "loaded");
+    }
+}
 } // namespace velmora

@@ -5,6 +5,7 @@
 
 #include "render/frame.hpp"
 #include "render/offscreen_dc.hpp"
+#include "render/page.hpp"
 #include "render/scene_renderer.hpp"
 #include "sim/directions.hpp"
 
@@ -160,6 +161,35 @@ TEST(DrawScene, TheMapIsOpaqueEvenWhereItIsBlack) {
     EXPECT_EQ(At(frame, 0, 0), 0xFF000000u);
 }
 
+// Where the target keeps an alpha channel, a map pixel that the reader gave
+// alpha 0 must still arrive opaque, through the buffer and straight onto a
+// printer alike.
+class OpaqueMapTest : public ::testing::TestWithParam<std::tuple<QImage::Format, bool>> {};
+
+TEST_P(OpaqueMapTest, BlackMapPixelsStayOpaque) {
+    const auto [format, printing] = GetParam();
+    CWorld world;
+    BuildWorld(world, -1);
+    world.m_background.pixels[0] = 0x00000000;
+    CSceneRenderer renderer(world);
+    QImage target(400, 300, format);
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    {
+        COffscreenDC dc(painter, target.rect(), printing);
+        renderer.DrawScene(dc.Painter(), target.rect());
+    }
+    painter.end();
+    EXPECT_EQ(target.pixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(target.pixel(1, 0), kMap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, OpaqueMapTest,
+    ::testing::Combine(::testing::Values(QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+                                         QImage::Format_RGBA8888, QImage::Format_RGB32),
+                       ::testing::Bool()));
+
 TEST(OffscreenDC, ARepaintAreaLandsAtItsOwnLogicalPoint) {
     CWorld world;
     BuildWorld(world, 0);
@@ -229,4 +259,46 @@ TEST(SceneRenderer, TheSceneReachesEveryJunction) {
     EXPECT_EQ(CSceneRenderer(world).SceneSize(), QSize(1080, 780));
 }
 
+// Only junctions beyond the map widen the scene; those near its edges do not.
+TEST(SceneRenderer, TheSceneGrowsOnlyForJunctionsBeyondTheMap) {
+    const std::pair<QPoint, QSize> cases[] = {
+        {{390, 150}, {400, 300}}, {{200, 290}, {400, 300}}, {{399, 299}, {400, 300}},
+        {{400, 150}, {480, 300}}, {{200, 300}, {400, 380}}, {{-10, 150}, {400, 300}},
+    };
+    for (const auto& [at, size] : cases) {
+        CWorld world;
+        BuildWorld(world, 0);
+        world.m_junctions[0].x = at.x();
+        world.m_junctions[0].y = at.y();
+        EXPECT_EQ(CSceneRenderer(world).SceneSize(), size) << at.x() << ", " << at.y();
+    }
+}
+
+// The 400 x 300 scene fills the page's width or its height, whichever is
+// reached first, from the top-left corner; the rest of the page stays blank.
+TEST(DrawSceneOnPage, ScalesTheSceneToFitThePageKeepingItsProportions) {
+    const std::pair<QSize, QSize> cases[] = {
+        {{200, 300}, {200, 150}}, {{1200, 600}, {800, 600}}, {{800, 600}, {800, 600}},
+        {{400, 900}, {400, 300}}, {{100, 100}, {100, 75}},
+    };
+    for (const auto& [page, drawn] : cases) {
+        CWorld world;
+        BuildWorld(world, -1);
+        CSceneRenderer renderer(world);
+        QImage paper(page, QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter painter(&paper);
+        velmora::DrawSceneOnPage(renderer, painter, page);
+        painter.end();
+        const QString name = QString("page %1 x %2").arg(page.width()).arg(page.height());
+        EXPECT_EQ(At(paper, drawn.width() - 1, drawn.height() - 1), kMap) << name.toStdString();
+        EXPECT_EQ(At(paper, 0, 0), kMap) << name.toStdString();
+        if (drawn.width() < page.width()) {
+            EXPECT_EQ(At(paper, drawn.width(), 0), 0xFFFFFFFFu) << name.toStdString();
+        }
+        if (drawn.height() < page.height()) {
+            EXPECT_EQ(At(paper, 0, drawn.height()), 0xFFFFFFFFu) << name.toStdString();
+        }
+    }
+}
 } // namespace velmora

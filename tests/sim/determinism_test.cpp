@@ -57,6 +57,7 @@ uint64_t RunCity() {
     for (int step = 0; step < 3000; ++step) {
         spawner.BeforeStep(world, step);
         world.Step();
+        EXPECT_EQ(world.Validate(), "") << step;
     }
     return HashWorld(world);
 }

@@ -66,9 +66,9 @@ TEST(EventLog, EnglishLinesKeepTheLayout) {
         "! Error in automaton A0: unknown state number!",
         "Car: finished handling event e0 (time dt has passed) in state ? (unknown state)",
     };
-    EXPECT_EQ(Lines(log.Text(velmora::LogLanguage::kEnglish)), expected);
+    EXPECT_EQ(LogLines(log.Text(velmora::LogLanguage::kEnglish)), expected);
     EXPECT_EQ(log.LineText(2, velmora::LogLanguage::kEnglish), expected[1] + "\r\n");
-    const auto russian = Lines(log.Text());
+    const auto russian = LogLines(log.Text());
     ASSERT_EQ(russian.size(), expected.size());
     EXPECT_EQ(russian[1], "    x0 - Впереди стоит машина - вернул 0");
 }

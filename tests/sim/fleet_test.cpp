@@ -126,36 +126,54 @@ TEST(RemoveCar, LetsGoOfTheJunctionSoLeftTurnsFlowAgain) {
     EXPECT_EQ(world.m_cars[0].m_state, 5);
 }
 
-TEST(Fleet, EdgeIndexGivesTheSameRunAsLookingAtEveryCar) {
-    // A long run on a crowded city: the per-edge index must answer "a car
-    // stands ahead" exactly like a scan of the whole fleet, at every moment.
+struct CrowdCase {
+    const char* name;
+    int columns, rows, cars;
+};
+
+class FleetIndexTest : public ::testing::TestWithParam<CrowdCase> {};
+
+TEST_P(FleetIndexTest, GivesTheSameRunAsLookingAtEveryCar) {
+    // A long run: the per-edge index must answer "a car stands ahead" exactly
+    // like a scan of the whole fleet, at every moment, while cars are added and
+    // removed anywhere in their queues.
+    const CrowdCase& c = GetParam();
+    const int junctions = c.columns * c.rows;
     CWorld indexed;
     CWorld scanned;
     scanned.m_cars.SetScanAllCars(true);
     for (CWorld* world : {&indexed, &scanned}) {
-        BuildGrid(*world, 6, 5);
-        for (int i = 0; i < 120; ++i) {
-            world->AddCar(i % 30);
+        BuildGrid(*world, c.columns, c.rows);
+        for (int i = 0; i < c.cars; ++i) {
+            world->AddCar(i % junctions);
         }
     }
     for (int step = 1; step <= 1500; ++step) {
         indexed.Step();
         scanned.Step();
+        ASSERT_EQ(indexed.Validate(), "") << step;
         if (step % 300 == 0) {
             for (int i = 0; i < indexed.m_cars.size(); ++i) {
                 ASSERT_EQ(indexed.m_cars[i].m_distance, scanned.m_cars[i].m_distance) << step;
                 ASSERT_EQ(indexed.m_cars[i].m_state, scanned.m_cars[i].m_state) << step;
             }
-            if (step == 900) {
-                indexed.RemoveCar(7);
-                scanned.RemoveCar(7);
-                indexed.AddCar(3);
-                scanned.AddCar(3);
+            for (CWorld* world : {&indexed, &scanned}) {
+                world->RemoveCar(7);
+                world->RemoveCar(world->m_cars.size() / 2);
+                world->AddCar(step / 300 % junctions);
             }
+            ASSERT_EQ(indexed.Validate(), "") << step;
         }
     }
     EXPECT_EQ(Logs(indexed), Logs(scanned));
 }
+
+// The crowded city has cars spread over its roads; the small one gets far more
+// cars than its roads hold, which pile up at one distance in long queues.
+INSTANTIATE_TEST_SUITE_P(Cities, FleetIndexTest,
+                         ::testing::Values(CrowdCase{"Crowded", 6, 5, 120},
+                                           CrowdCase{"LongQueues", 3, 2, 600}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Fleet, ALeanCar) {
     EXPECT_LE(sizeof(CCar), 256u);
@@ -179,6 +197,35 @@ TEST(Spawner, AddsARoundOnEveryJunctionEveryFourteenSteps) {
     EXPECT_TRUE(spawner.Done());
     // The second car of junction 0 starts where the first one did.
     EXPECT_EQ(world.m_cars[6].m_from, 0);
+}
+
+TEST(Spawner, CapacityAndStepsToSpawnFollowTheRoads) {
+    CWorld world;
+    BuildCross(world);
+    // Four roads of 174, 208, 174 and 208 pixels, each way: 2 * (4 + 5 + 4 + 5)
+    // cars 40 pixels apart.
+    EXPECT_EQ(velmora::RoadCapacity(world), 36);
+    EXPECT_EQ(velmora::SpawnCapacityWarning(world, 36), "");
+    EXPECT_EQ(velmora::SpawnCapacityWarning(world, 37),
+              "the roads of this city hold about 36 cars, 40 pixels apart; with 37 cars, the "
+              "others stand stacked at the junctions where they start");
+    // Five junctions take cars: 11 cars need three rounds, the last before
+    // step 29.
+    EXPECT_EQ(velmora::StepsToSpawn(world, 11), 29);
+    EXPECT_EQ(velmora::StepsToSpawn(world, 5), 1);
+    EXPECT_EQ(velmora::StepsToSpawn(world, 0), 0);
+}
+
+TEST(Spawner, SpawnCarsReportsEachRoundAndStopsWhenAsked) {
+    CWorld world;
+    BuildGrid(world, 3, 2);
+    std::vector<int> placed;
+    SpawnCars(world, 20, [&placed](int n) {
+        placed.push_back(n);
+        return n < 12;
+    });
+    EXPECT_EQ(placed, (std::vector<int>{6, 12}));
+    EXPECT_EQ(world.m_cars.size(), 12);
 }
 
 TEST(Spawner, SpawnCarsStepsOnlyUntilTheLastRound) {

@@ -27,8 +27,7 @@ TEST(CarHeadingOf, ReadsJunctionPositions) {
     CWorld world;
     AddJunction(world, 100, 200);
     AddJunction(world, 140, 170);
-    CCar car;
-    car.m_pJunctions = &world.m_junctions;
+    const CCar& car = AddCarOnEdge(world, 0, 1, 0);
     EXPECT_EQ(car.HeadingOf(0, 1), Heading::North);
     EXPECT_EQ(car.HeadingOf(1, 0), Heading::South);
 }

@@ -55,7 +55,7 @@ TEST(StepTrace, EveryStepOfALongRunIsARowOfTheTransitionTable) {
 TEST(StepTrace, ReadsInputsWithValuesAndActionsInOrder) {
     CWorld world;
     BuildCross(world);
-    CCar& car = PlaceCar(world, 3, 0, 20);
+    CCar& car = AddCarOnEdge(world, 3, 0, 20);
     car.A0(0);
     const StepTrace trace = LastStep(car.m_log);
     EXPECT_EQ(trace.fromState, 0);
@@ -74,7 +74,7 @@ TEST(StepTrace, ReadsInputsWithValuesAndActionsInOrder) {
 TEST(StepTrace, StepsInRingAreTheCompleteStepsInOrder) {
     CWorld world;
     BuildCross(world);
-    PlaceCar(world, 3, 0, 20);
+    AddCarOnEdge(world, 3, 0, 20);
     EXPECT_TRUE(StepsInRing(world.m_cars[0].m_log).empty());
     for (int i = 0; i < 30; ++i) {
         world.Step();

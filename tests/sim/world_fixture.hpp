@@ -42,18 +42,14 @@ inline void BuildIsolated(CWorld& world, int count) {
 
 // Places a new car on the edge from `from` to `to` at `distance`.
 inline CCar& AddCarOnEdge(CWorld& world, int from, int to, int distance, int state = 0) {
-    world.m_cars.Append(CCar{});
-    CCar& car = world.m_cars[world.m_cars.size() - 1];
+    CCar car;
     car.m_dx = 3;
     car.m_from = from;
     car.m_to = to;
     car.m_distance = distance;
     car.m_state = state;
-    car.m_pJunctions = &world.m_junctions;
-    car.m_pCars = &world.m_cars;
-    car.m_pRandom = &world.m_random;
-    world.m_cars.Reindex();
-    return car;
+    world.m_cars.Append(car);
+    return world.m_cars[world.m_cars.size() - 1];
 }
 
 // The lines of a log text, without their "\r\n".

@@ -56,9 +56,9 @@ TEST(World, SwappedWorldsRunOnAsBefore) {
     EXPECT_EQ(other.StepNumber(), 520);
     EXPECT_EQ(running.StepNumber(), 400);
     for (const CCar& car : other.m_cars) {
-        EXPECT_EQ(car.m_pJunctions, &other.m_junctions);
         EXPECT_EQ(car.m_pCars, &other.m_cars);
-        EXPECT_EQ(car.m_pRandom, &other.m_random);
+        EXPECT_EQ(&car.m_pCars->Junctions(), &other.m_junctions);
+        EXPECT_EQ(&car.m_pCars->Random(), &other.m_random);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 #include "load/world_loader.hpp"
 #include "scratch_directory.hpp"
@@ -103,6 +104,29 @@ TEST(GeneratorRun, TakesAJoinedValueThatLooksLikeAnOption) {
                                 "\" --icons=--graph-only > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(fs::is_regular_file(dir / "--graph-only" / "48x48" / "apps" / "velmora.png"));
+}
+
+// A write that fails half-way, to a full disk say, leaves the target folder
+// as it was: no half-written world and no temporary folder beside it. A file
+// size limit stands in for the full disk; the map picture is far above it.
+TEST(GeneratorRun, AFailedWriteLeavesTheTargetAsItWas) {
+    const fs::path dir = ScratchDirectory("failed");
+    fs::create_directories(dir / "old");
+    std::ofstream(dir / "old" / "World.txt") << "old\n";
+    for (const char* target : {"old", "new", "art"}) {
+        SCOPED_TRACE(target);
+        const std::string option = std::string(target) == "art" ? " --art " : " --out ";
+        const std::string command = "trap '' XFSZ; ulimit -f 8; \"" +
+                                    std::string(VELMORA_WORLDGEN) + "\"" + option +
+                                    Quoted(dir / target) + " > /dev/null 2>&1";
+        EXPECT_NE(std::system(command.c_str()), 0);
+    }
+    EXPECT_EQ(Contents(dir / "old"), (std::map<std::string, std::string>{{"World.txt", "old\n"}}));
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"old"});
 }
 
 } // namespace

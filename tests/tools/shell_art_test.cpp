@@ -42,6 +42,19 @@ TEST(ShellArt, ToolbarStripHasSevenPicturesOnGrey) {
     }
 }
 
+// Each picture stays inside its own 29 columns: the first column of every
+// picture after the first is plain grey, with nothing of its left neighbour.
+TEST(ShellArt, ToolbarPicturesStayInsideTheirCells) {
+    const Picture strip = LoadBitmapFile(VELMORA_ART_DIR, "toolbar-131.bmp");
+    ASSERT_EQ(strip.width, 203);
+    for (int cell = 1; cell < 6; ++cell) {
+        for (int y = 0; y < strip.height; ++y) {
+            EXPECT_EQ(strip.pixels[std::size_t(y) * 203 + cell * 29] & 0xFFFFFF, 0xC0C0C0u)
+                << "picture " << cell << ", row " << y;
+        }
+    }
+}
+
 TEST(ShellArt, CursorsAreBlackAndWhiteArrowsPointingAtTheirHotSpot) {
     QImage previous;
     for (const char* name : {"cursor-132.png", "cursor-133.png", "cursor-134.png"}) {

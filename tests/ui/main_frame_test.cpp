@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
@@ -289,6 +290,46 @@ class MainFrameTest : public QObject {
         QCOMPARE(Frame().m_statusBar->currentMessage(), QStringLiteral("Ready"));
     }
 
+    // Resting on the menu bar opens no menu, so the pointer's coordinates
+    // stay in the message pane.
+    void hoveringTheMenuBarKeepsTheMessage() {
+        QMouseEvent move(QEvent::MouseMove, QPointF(20, 30), QPointF(20, 30), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Frame().View().viewport(), &move);
+        QCOMPARE(Frame().m_statusBar->currentMessage(), QStringLiteral("X 20  Y 30"));
+        QMenuBar* bar = Frame().menuBar();
+        for (QAction* popup : bar->actions()) {
+            const QPointF over = bar->actionGeometry(popup).center();
+            QMouseEvent hover(QEvent::MouseMove, over, bar->mapToGlobal(over), Qt::NoButton,
+                              Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &hover);
+            QCOMPARE(bar->activeAction(), popup);
+            QCOMPARE(Frame().m_statusBar->currentMessage(), QStringLiteral("X 20  Y 30"));
+        }
+    }
+
+    // A tool's menu item carries a mark only while the tool is selected; an
+    // unselected one looks like a plain command in the mark's column.
+    void toolItemsShowAMarkOnlyWhenChecked() {
+        QMenu* menu = Frame().menuBar()->actions()[0]->menu();
+        Frame().menuBar()->setActiveAction(menu->menuAction());
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        menu->setActiveAction(Frame().Action(ID_PLAY));
+        const auto markColumn = [this, menu](int command) {
+            // Inside the row, clear of the menu's frame.
+            const QRect row = menu->actionGeometry(Frame().Action(command)).adjusted(2, 2, -2, -2);
+            return menu->grab().toImage().copy(row.x(), row.y(), row.height(), row.height());
+        };
+        const QImage plain = markColumn(ID_STOP);
+        for (int command : {ID_ADD_CAR, ID_REMOVE_CAR, ID_CAR_INFO}) {
+            QCOMPARE(markColumn(command), plain);
+        }
+        Frame().Action(ID_REMOVE_CAR)->trigger();
+        QVERIFY(markColumn(ID_REMOVE_CAR) != plain);
+        QCOMPARE(markColumn(ID_ADD_CAR), plain);
+        QTest::keyClick(menu, Qt::Key_Escape);
+    }
+
     void viewMenuShowsAndHidesBars_data() {
         QTest::addColumn<int>("command");
         QTest::newRow("Toolbar") << AFX_IDW_TOOLBAR;
@@ -561,6 +602,19 @@ class MainFrameTest : public QObject {
         });
         QTest::keyClick(&Frame().View(), Qt::Key_P, Qt::ControlModifier);
         QVERIFY(ReadAll(path).startsWith("%PDF"));
+    }
+
+    // A PDF that cannot be written whole is reported, never left as if done.
+    void printToAFullDiskIsReported() {
+        m_script->Expect([](QDialog& dialog) {
+            QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(QStringLiteral("/dev/full"));
+            return int(QDialog::Accepted);
+        });
+        Frame().Action(ID_FILE_PRINT)->trigger();
+        QCOMPARE(m_script->Messages(),
+                 QStringList({"Cannot print to /dev/full.\nNo space left on device"}));
     }
 
     void aboutBoxCloses_data() {

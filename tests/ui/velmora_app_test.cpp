@@ -6,6 +6,7 @@
 #include <QTest>
 #include <cstdio>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -160,6 +161,37 @@ class VelmoraAppTest : public QObject {
         QVERIFY(!app.InitInstance({QStringLiteral("/nonexistent/velmora/file")}, BuildTestCity));
         QCOMPARE(script.Messages().size(), 1);
         QVERIFY(!app.MainWindow()->isVisible());
+    }
+
+    // Opening any of these would block for a writer or read without end;
+    // ctest's time limit fails the test if one hangs.
+    void refusesCommandLineFilesThatAreNotRegularFiles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << "pipe"
+                                    << "it is a named pipe";
+        QTest::newRow("folder") << "folder"
+                                << "it is a folder";
+        QTest::newRow("link to an endless device") << "zero"
+                                                   << "it is a character device";
+    }
+    void refusesCommandLineFilesThatAreNotRegularFiles() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("street.map"));
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        }
+        ModalScript script;
+        CVelmoraApp app;
+        QVERIFY(!app.InitInstance({path}, BuildTestCity));
+        QCOMPARE(script.Messages().size(), 1);
+        QVERIFY2(script.Messages().first().contains(reason), qPrintable(script.Messages().first()));
     }
 };
 

@@ -259,6 +259,41 @@ class VelmoraViewTest : public QObject {
         QCOMPARE(World().m_cars.size(), 10);
     }
 
+    // Qt reports a quick second click as a double-click; every tool still
+    // acts on both clicks: two stacked cars are both removed or both shown.
+    void doubleClickActsTwice_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("cars");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::newRow("remove") << int(ID_REMOVE_CAR) << 7 << QList<int>{};
+        QTest::newRow("car info") << int(ID_CAR_INFO) << 9 << QList<int>{2, 2};
+        QTest::newRow("add") << int(ID_ADD_CAR) << 11 << QList<int>{};
+    }
+    void doubleClickActsTwice() {
+        QFETCH(int, command);
+        QFETCH(int, cars);
+        QFETCH(QList<int>, shown);
+        Frame().Action(command)->trigger();
+        const Junction& five = World().m_junctions[5];
+        const QPoint spot = command == ID_ADD_CAR ? QPoint(five.x, five.y) : kQuietSpot;
+        PlaceCars({{2, spot}, {6, spot}});
+        QList<int> numbers;
+        for (int i = 0; i < shown.size(); ++i) {
+            m_script->Expect([&numbers](QDialog& dialog) {
+                numbers << dynamic_cast<CLogDialog&>(dialog).m_carNumber;
+                return int(QDialog::Accepted);
+            });
+        }
+        // What Qt delivers for a quick double click: a click, then a
+        // double-click event in place of the second press.
+        const QPoint client = spot - View().ToMap({0, 0});
+        QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, client);
+        QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, client);
+        QTest::mouseRelease(View().viewport(), Qt::LeftButton, {}, client);
+        QCOMPARE(World().m_cars.size(), cars);
+        QCOMPARE(numbers, shown);
+    }
+
     void carInfoStopsTheSimulation() {
         StepWorld(40);
         Frame().Action(ID_PLAY)->trigger();

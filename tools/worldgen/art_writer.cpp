@@ -3,30 +3,25 @@
 #include <stdexcept>
 #include <string>
 
+#include "render/png_file.hpp"
 #include "worldgen/bmp_writer.hpp"
 #include "worldgen/cursor_art.hpp"
 #include "worldgen/icon_art.hpp"
+#include "worldgen/staged_folder.hpp"
 #include "worldgen/toolbar_art.hpp"
 
 namespace velmora::worldgen {
 
-namespace {
-
-void WritePng(const QImage& image, const std::filesystem::path& file) {
-    if (!image.save(QString::fromStdString(file.string()), "PNG")) {
-        throw std::runtime_error(file.string() + ": cannot write PNG");
-    }
-}
-
-} // namespace
-
 void WriteArt(const std::filesystem::path& directory) {
-    std::filesystem::create_directories(directory);
-    WriteBmp(ToolbarStrip(), directory / "toolbar-131.bmp");
-    WritePng(CursorImage(CursorSign::Minus), directory / "cursor-132.png");
-    WritePng(CursorImage(CursorSign::Question), directory / "cursor-133.png");
-    WritePng(CursorImage(CursorSign::Plus), directory / "cursor-134.png");
-    WritePng(ProgramIcon(), directory / "icon-128.png");
+    velmora::CStagedFolder folder(directory);
+    folder.Fill([](const std::filesystem::path& files) {
+        WriteBmp(ToolbarStrip(), files / "toolbar-131.bmp");
+        velmora::SavePngFile(CursorImage(CursorSign::Minus), files / "cursor-132.png");
+        velmora::SavePngFile(CursorImage(CursorSign::Question), files / "cursor-133.png");
+        velmora::SavePngFile(CursorImage(CursorSign::Plus), files / "cursor-134.png");
+        velmora::SavePngFile(ProgramIcon(), files / "icon-128.png");
+    });
+    folder.Commit();
 }
 
 void WriteIcons(const std::filesystem::path& directory) {
@@ -35,8 +30,8 @@ void WriteIcons(const std::filesystem::path& directory) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         const std::filesystem::path folder = directory / name / "apps";
         std::filesystem::create_directories(folder);
-        WritePng(icon.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation),
-                 folder / "velmora.png");
+        SavePngFile(icon.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                    folder / "velmora.png");
     }
 }
 

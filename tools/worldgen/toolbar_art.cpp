@@ -74,9 +74,10 @@ void PaintCar(QPainter& painter) {
     }
 }
 
-// A plus or minus sign at the upper right of the picture.
+// A plus or minus sign at the upper right of the picture; its outline ends
+// half a pixel inside the picture's last column.
 void PaintSign(QPainter& painter, bool plus) {
-    constexpr double x = 24.5;
+    constexpr double x = 23.5;
     constexpr double y = 7.5;
     constexpr double arm = 4.5;
     constexpr double half = 1.6;
@@ -100,7 +101,9 @@ void PaintSign(QPainter& painter, bool plus) {
                                    {x - half, y - half}}));
 }
 
+// A question mark at the upper right, its stroke clear of the last column.
 void PaintQuestion(QPainter& painter) {
+    painter.translate(-2, 0);
     QPainterPath hook;
     hook.moveTo(21.2, 6.0);
     hook.cubicTo(21.2, 3.0, 27.4, 3.0, 27.4, 5.8);

@@ -11,6 +11,7 @@
 #include "worldgen/light_sprites.hpp"
 #include "worldgen/map_painter.hpp"
 #include "worldgen/palette.hpp"
+#include "worldgen/staged_folder.hpp"
 
 namespace velmora::worldgen {
 
@@ -88,6 +89,21 @@ void WriteCarSprites(const std::filesystem::path& directory) {
 // The map of a graph-only city: a small tile of plain ground.
 constexpr int kPlainMapSide = 64;
 
+void WriteFiles(const GeneratorOptions& options, const CityPlan& plan,
+                const std::filesystem::path& directory) {
+    WriteText(std::string(kMapFile) + "\n" + kRoadsFile + "\n", directory / "World.txt");
+    WriteText(RoadGraphText(plan), directory / kRoadsFile);
+    if (options.graphOnly) {
+        // A city of any size loads in moments: the program shows the ground
+        // colour beyond the map and scrolls as far as the junctions reach.
+        WritePlainBmp(kPlainMapSide, kPlainMapSide, Palette::kMeadow.rgb(), directory / kMapFile);
+    } else {
+        WriteBmp(PaintMap(plan, options.seed), directory / kMapFile);
+    }
+    WriteJunctionSprites(directory);
+    WriteCarSprites(directory);
+}
+
 } // namespace
 
 void WriteWorld(const GeneratorOptions& options, const std::filesystem::path& directory) {
@@ -100,18 +116,9 @@ void WriteWorld(const GeneratorOptions& options, const std::filesystem::path& di
                                         std::to_string(options.rows) + " city: " + error.what());
         }
     }
-    std::filesystem::create_directories(directory);
-    WriteText(std::string(kMapFile) + "\n" + kRoadsFile + "\n", directory / "World.txt");
-    WriteText(RoadGraphText(plan), directory / kRoadsFile);
-    if (options.graphOnly) {
-        // A city of any size loads in moments: the program shows the ground
-        // colour beyond the map and scrolls as far as the junctions reach.
-        WritePlainBmp(kPlainMapSide, kPlainMapSide, Palette::kMeadow.rgb(), directory / kMapFile);
-    } else {
-        WriteBmp(PaintMap(plan, options.seed), directory / kMapFile);
-    }
-    WriteJunctionSprites(directory);
-    WriteCarSprites(directory);
+    velmora::CStagedFolder folder(directory);
+    folder.Fill([&](const std::filesystem::path& files) { WriteFiles(options, plan, files); });
+    folder.Commit();
 }
 
 } // namespace velmora::worldgen

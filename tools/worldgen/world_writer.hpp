@@ -8,7 +8,8 @@ namespace velmora::worldgen {
 
 // Writes a complete world into `directory` (created if missing): "World.txt",
 // the map picture "Map.bmp", the road graph "Roads.txt", the 12 junction
-// sprites and the 28 car sprites.
+// sprites and the 28 car sprites. The files replace those of `directory` only
+// once all are written; a failure leaves the folder as it was.
 void WriteWorld(const GeneratorOptions& options, const std::filesystem::path& directory);
 
 } // namespace velmora::worldgen

@@ -62,7 +62,7 @@ Drawn OnEdge(const CCar& car, const std::vector<Junction>& junctions, int h) {
         px = from.x + static_cast<int>(dx * car.m_distance / length);
         py = from.y + static_cast<int>(dy * car.m_distance / length);
     }
-    const bool lampShown = car.m_state >= 2;
+    const bool lampShown = car.m_state >= CarState::Approaching;
     return {{px + kLaneX[h], py + kLaneY[h]}, h, kPosePlain, lampShown ? Lamp(car) : 0};
 }
 
@@ -72,13 +72,13 @@ Drawn InJunction(const CCar& car, const Junction& centre, int h) {
     const int X = centre.x;
     const int Y = centre.y;
     const int lamp = Lamp(car);
-    if (car.m_state == 7) {
+    if (car.m_state == CarState::CrossingStraight) {
         return {CrossingPoint(w, n, X, Y), h, kPosePlain, 0};
     }
     if (n < 2) {
         return {CrossingPoint(w, n, X, Y), w, kPosePlain, lamp};
     }
-    if (car.m_state == 6) {
+    if (car.m_state == CarState::TurningRight) {
         if (n <= 4) {
             return {RightBendPoint(w, n, X, Y), w, kPoseRightBend, lamp};
         }
@@ -151,7 +151,7 @@ CarPlacement PlacementOf(const CCar& car, const std::vector<Junction>& junctions
     const Junction& from = junctions[car.m_from];
     const Junction& to = junctions[car.m_to];
     const int h = HeadingOfDelta(to.x - from.x, to.y - from.y);
-    const bool crossing = car.m_state >= 5 && car.m_state <= 7;
+    const bool crossing = IsCrossingIn(car.m_state);
     const Drawn p = crossing ? InJunction(car, from, h) : OnEdge(car, junctions, h);
     return {p.centre.x, p.centre.y, 36 * car.m_model + 9 * p.group + 3 * p.pose + p.lamp};
 }

@@ -8,9 +8,11 @@
 
 #include "sim/event_log.hpp"
 
-namespace velmora::cli {
-
+namespace velmora {
 class CWorld;
+} // namespace velmora
+
+namespace velmora::cli {
 
 // One line of a run script: after step `step`, add a car at junction
 // `target`, remove car `target` or print the event log of car `target`.
@@ -20,7 +22,7 @@ struct ScriptCommand {
     int64_t step = 0;
     Action action = kAdd;
     int32_t target = 0;
-    int line = 0;
+    int64_t line = 0;
 };
 
 // The commands of a script, ordered by step; commands of one step keep their

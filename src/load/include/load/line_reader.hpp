@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace velmora {
@@ -15,12 +16,12 @@ class CLineReader {
     bool AtEnd() const { return m_pos >= m_text.size(); }
     std::string_view Next();
     // The number, from 1, of the line that Next returned last.
-    int LineNumber() const { return m_lineNumber; }
+    int64_t LineNumber() const { return m_lineNumber; }
 
   private:
     std::string_view m_text;
     std::size_t m_pos = 0;
-    int m_lineNumber = 0;
+    int64_t m_lineNumber = 0;
 };
 
 } // namespace velmora

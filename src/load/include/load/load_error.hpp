@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -10,20 +11,21 @@ namespace velmora {
 // that one line of text tells the user where to look.
 class LoadError : public std::runtime_error {
   public:
-    LoadError(std::string file, int line, std::string reason);
+    LoadError(std::string file, int64_t line, std::string reason);
 
     const std::string& File() const { return m_file; }
-    int Line() const { return m_line; }
+    int64_t Line() const { return m_line; }
     const std::string& Reason() const { return m_reason; }
 
   private:
     std::string m_file;
-    int m_line;
+    int64_t m_line;
     std::string m_reason;
 };
 
 // "Roads.txt: line 5: expected 7 fields, found 4", or without "line N: " for
-// line 0.
-std::string FormatLoadError(const std::string& file, int line, const std::string& reason);
+// line 0. The file name is shortened if very long and no control byte of the
+// name or the reason reaches the text.
+std::string FormatLoadError(const std::string& file, int64_t line, const std::string& reason);
 
 } // namespace velmora

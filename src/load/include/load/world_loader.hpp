@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "sim/world.hpp"
 
@@ -27,5 +28,10 @@ void LoadBackground(CWorld& world, const std::filesystem::path& directory,
 // that would send a car off the road.
 void LoadJunctions(CWorld& world, const std::filesystem::path& directory,
                    const std::string& fileName);
+
+// The names of the files that LoadWorld reads from `directory`, in the order
+// it reads them: the list file, the two files it names, then the sprites.
+std::vector<std::string> WorldFileNames(const std::filesystem::path& directory,
+                                        const std::string& listName = "World.txt");
 
 } // namespace velmora

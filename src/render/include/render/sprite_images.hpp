@@ -15,7 +15,8 @@ QImage WrapPicture(const Picture& picture,
                    QImage::Format format = QImage::Format_ARGB32_Premultiplied);
 
 // The world's pictures wrapped once, for as long as the world lives. The map
-// is opaque: its black pixels are drawn black, whatever alpha the reader gave.
+// is an opaque copy: its black pixels are drawn black on every target,
+// whatever alpha the reader gave them.
 struct CSpriteImages {
     explicit CSpriteImages(const CWorld& world);
 

@@ -7,12 +7,10 @@
 
 #include "sim/event_log.hpp"
 #include "sim/junction.hpp"
-#include "sim/names.hpp"
 
 namespace velmora {
 
 class CFleet;
-class CRandom;
 
 // The neighbour slot 0..3 that a random draw r of 0..32767 picks; slot 3 comes
 // up half as often as each of the others.
@@ -21,17 +19,16 @@ int SlotOfDraw(int r);
 // One car, driven by its automaton A0 with eight states. Every input it
 // evaluates and every action it performs leaves a line in its event log.
 // The fields that a step touches come first and are kept small; the log ring
-// is 100 bytes. The links point at the world's containers (not at their
-// elements), so they survive reallocation.
+// is 100 bytes. The car reaches the junction table, the other cars and the
+// random generator through its fleet, which links it when it is appended; the
+// link points at the container, not at an element, so it survives
+// reallocation.
 class CCar {
   public:
     // Drawn position of a car that no scene has drawn yet; hit tests skip it.
     static constexpr int32_t kNotDrawn = INT32_MIN;
 
-    static constexpr const auto& m_stateNames = kStateNames;
-    static constexpr const auto& m_inputNames = kInputNames;
-    static constexpr const auto& m_outputNames = kOutputNames;
-
+    CFleet* m_pCars = nullptr;
     int32_t m_state = 0;
     int32_t m_model = 0;
     int32_t m_dx = 0;
@@ -45,9 +42,8 @@ class CCar {
     bool m_lampOn = false;
     int32_t m_drawX = kNotDrawn;
     int32_t m_drawY = kNotDrawn;
-    std::vector<Junction>* m_pJunctions = nullptr;
-    const CFleet* m_pCars = nullptr;
-    CRandom* m_pRandom = nullptr;
+    // The directed edge of m_from and m_to in the fleet's edge table.
+    int32_t m_edge = 0;
     CEventLog m_log;
 
     // Runs one step of the automaton; event 0 is e0, "the time dt has passed".
@@ -55,14 +51,15 @@ class CCar {
 
     // Graph rules of the road network.
     int HeadingOf(int a, int b) const;
-    int ChooseTurn() const;
+    // Draws from the world's random generator, so it is not const.
+    int ChooseTurn();
     void AdvanceEdge(int turn);
 
     // Length of the current edge, truncated; the distance travelled on it.
     int EdgeLength() const;
-    int Heading() const { return HeadingOf(m_from, m_to); }
+    int Heading() const;
     // Whether the car holds a junction counter (from z4 until z6).
-    bool HoldsJunction() const { return m_state >= 2 && m_state <= 7; }
+    bool HoldsJunction() const;
     // Lets go of the held junction as z6 does, without a log line.
     void ReleaseJunction();
 
@@ -92,7 +89,9 @@ class CCar {
         m_log.WriteInput(input, value ? 1 : 0);
         return value;
     }
-    Junction* HeldJunction() const;
+    const std::vector<Junction>& Junctions() const;
+    const Junction* HeldJunction() const;
+    Junction* HeldJunction();
     void RunState0();
     void RunState1();
     void RunState2();

@@ -21,6 +21,29 @@ constexpr int Right = 1;
 constexpr int Left = 2;
 } // namespace TurnDirection
 
+// The automaton's states, numbered as its transition table numbers them.
+namespace CarState {
+constexpr int Driving = 0;
+constexpr int WaitingBehindCar = 1;
+constexpr int Approaching = 2; // driving up to the junction, which the car holds
+constexpr int WaitingBeforeJunction = 3;
+constexpr int AtStopLine = 4;
+constexpr int TurningLeft = 5;
+constexpr int TurningRight = 6;
+constexpr int CrossingStraight = 7;
+constexpr int Count = 8;
+} // namespace CarState
+
+// Whether a car in `state` holds a junction counter (from z4 until z6).
+constexpr bool HoldsJunctionIn(int state) {
+    return state >= CarState::Approaching && state <= CarState::CrossingStraight;
+}
+
+// Whether a car in `state` is on its way through a junction.
+constexpr bool IsCrossingIn(int state) {
+    return state >= CarState::TurningLeft && state <= CarState::CrossingStraight;
+}
+
 namespace LightPhase {
 constexpr int GreenNorthSouth = 0;
 constexpr int YellowNorthSouth = 1;

@@ -2,20 +2,31 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "sim/car.hpp"
 #include "sim/junction.hpp"
+#include "sim/random.hpp"
 
 namespace velmora {
 
-// The world's cars, in car-number order, with an index of which cars stand on
-// each directed edge, so that a car looks only at the cars of its own edge for
-// a car standing ahead. The index is kept up to date by Append, Remove and
-// Relink; code that moves cars by hand calls Reindex afterwards.
+// The world's cars, in car-number order, with what they share: the junction
+// table, the random generator, the length and heading of every directed edge,
+// and an index of where the cars stand on each edge.
+//
+// The index keeps, per directed edge, the distinct distances at which cars
+// stand, in ascending order, each with the number of cars there. A car's look
+// ahead (x0) then asks only for the next distance above its own, however long
+// the queue; a pile of cars at one distance is a single entry. The entries do
+// not name cars, so removing a car renumbers nothing. The index follows the
+// cars through Append, Remove, Update and Relink (which the car's automaton
+// calls); code that moves cars or changes the road graph by hand calls
+// Reindex afterwards.
 class CFleet {
   public:
-    explicit CFleet(const std::vector<Junction>& junctions) : m_pJunctions(&junctions) {}
+    CFleet(std::vector<Junction>& junctions, CRandom& random)
+        : m_pJunctions(&junctions), m_pRandom(&random) {}
     CFleet(const CFleet&) = delete;
     CFleet& operator=(const CFleet&) = delete;
 
@@ -28,19 +39,36 @@ class CFleet {
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
 
+    std::vector<Junction>& Junctions() { return *m_pJunctions; }
+    const std::vector<Junction>& Junctions() const { return *m_pJunctions; }
+    CRandom& Random() { return *m_pRandom; }
+
+    // Appends a copy of `car`, linked to this fleet: the one place where a car
+    // joins a world.
     void Append(const CCar& car);
     // Removes car k; every car behind it moves down one number.
     void Remove(int k);
     void Clear();
-    // Exchanges the cars and their index with `other`; each fleet keeps its
-    // own junction table, so the caller swaps the tables too.
+    // Exchanges the cars and their index with `other`, linking each car to the
+    // fleet it now lives in; each fleet keeps its own junction table and
+    // random generator, so the caller swaps those too.
     void Swap(CFleet& other) noexcept;
-    // Moves car i in the index from the edge (oldFrom, oldTo) to its own edge.
-    void Relink(int i, int oldFrom, int oldTo);
-    // Rebuilds the index from the cars' positions and the junction table.
+    // Brings the index up to date with the distance of `car` on its edge.
+    void Update(const CCar& car);
+    // Moves `car` in the index onto the edge of its m_from and m_to.
+    void Relink(CCar& car);
+    // Rebuilds the edge table and the index from the junctions and the cars.
     void Reindex();
     // Whether the index still fits the junction table it was built for.
-    bool IndexFitsJunctions() const { return m_head.size() == BucketCount(); }
+    bool IndexFitsJunctions() const { return m_firstGroup.size() == EdgeCount(); }
+
+    // The directed edge from junction `from` to junction `to` (4 * from + the
+    // first slot holding `to`), or OffGraph() when there is no such edge.
+    int EdgeOf(int from, int to) const;
+    int OffGraph() const { return static_cast<int>(EdgeCount()) - 1; }
+    // Length and heading of the edge a car stands on.
+    int EdgeLength(const CCar& car) const;
+    int EdgeHeading(const CCar& car) const;
 
     // x0: some other car on the same edge stands at least 1 and less than
     // `gap` pixels ahead of `car`.
@@ -51,23 +79,51 @@ class CFleet {
     // Answers AnyCarAhead by looking at every car, as a reference for the index.
     void SetScanAllCars(bool scanAll) { m_scanAll = scanAll; }
 
+    // A description of the first place where the edge table or the index
+    // disagrees with the junctions and the cars; empty when they agree.
+    std::string CheckIndex() const;
+
     // Bytes of memory that the fleet holds per car, index included.
     std::size_t BytesPerCar() const;
 
   private:
-    std::size_t BucketCount() const { return 4 * m_pJunctions->size() + 1; }
-    int Bucket(int from, int to) const;
-    void Link(int i);
-    void Unlink(int i, int bucket);
-    static bool IsAhead(const CCar& car, const CCar& other, int gap);
+    // One distance on one edge at which `count` cars stand. The entries of an
+    // edge form a list in ascending distance; `prev` of the first entry holds
+    // FirstOf(edge) instead of an entry number.
+    struct Group {
+        int32_t distance;
+        int32_t next;
+        int32_t prev;
+        int32_t count;
+    };
+    static constexpr int32_t kNone = -1;
+    static int32_t FirstOf(int edge) { return -2 - edge; }
+    static int EdgeOfFirst(int32_t prev) { return -2 - prev; }
 
-    const std::vector<Junction>* m_pJunctions;
+    std::size_t EdgeCount() const { return 4 * m_pJunctions->size() + 1; }
+    int IndexOf(const CCar& car) const;
+    bool InTable(int edge) const;
+    int MeasuredLength(const CCar& car) const;
+    void BuildEdgeTable();
+    void Link(int i);
+    void Unlink(int i);
+    int Join(int edge, int distance, int32_t hint);
+    int32_t Leave(int32_t group);
+    int32_t NewGroup(int distance);
+    void Insert(int32_t group, int edge, int32_t after);
+    bool ScanAhead(const CCar& car, int gap) const;
+    std::string CheckGroups(std::vector<int32_t>& edgeOfGroup) const;
+
+    std::vector<Junction>* m_pJunctions;
+    CRandom* m_pRandom;
     std::vector<CCar> m_items;
-    // Per bucket (directed edge 4 * from + slot, then one for cars that stand
-    // on no edge of the graph) the first car; per car the next and previous.
-    std::vector<int32_t> m_head;
-    std::vector<int32_t> m_nextOnEdge;
-    std::vector<int32_t> m_prevOnEdge;
+    // Per car: the group on its edge m_edge under which the index counts it.
+    std::vector<int32_t> m_groupOf;
+    // Per directed edge: length << 2 | heading, and its first group.
+    std::vector<int32_t> m_edgeTable;
+    std::vector<int32_t> m_firstGroup;
+    std::vector<Group> m_groups;
+    int32_t m_freeGroup = kNone;
     bool m_scanAll = false;
 };
 

@@ -18,6 +18,9 @@ struct Junction {
     std::array<int32_t, 4> straightCount{};
 };
 
+// Whether any neighbour slot holds a junction: only then can a car start here.
+bool HasNeighbour(const Junction& junction);
+
 // Advances the light by one step of its cycle; only event 0 does anything.
 void CyclePhase(Junction& junction, int event);
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
 namespace velmora {
 
 class CWorld;
@@ -23,13 +27,28 @@ class CSpawner {
     // Call before step `step` (counted from 0); adds the round due then.
     void BeforeStep(CWorld& world, int step);
     bool Done() const { return m_remaining <= 0; }
+    int Remaining() const { return m_remaining; }
 
   private:
     int m_remaining;
 };
 
 // Puts `total` more cars on the road the same way, stepping the world until
-// the last round has been added.
-void SpawnCars(CWorld& world, int total);
+// the last round has been added. `placed`, if given, hears after each round
+// how many of the cars are on the road; returning false stops there.
+void SpawnCars(CWorld& world, int total, const std::function<bool(int placed)>& placed = {});
+
+// How many cars the roads of `world` hold in queues, kCarGap pixels
+// apart: on every directed edge, its length divided by the gap.
+int64_t RoadCapacity(const CWorld& world);
+
+// The steps after which the spawner has added all of `total` cars (the first
+// round comes before step 1); 0 when no junction takes a car.
+int64_t StepsToSpawn(const CWorld& world, int64_t total);
+
+// A warning for a request of `total` more cars that the roads cannot hold,
+// naming what they hold; empty when they fit. Beyond the capacity, cars stand
+// stacked on one another at the junctions where they start.
+std::string SpawnCapacityWarning(const CWorld& world, int64_t total);
 
 } // namespace velmora

@@ -51,15 +51,21 @@ class CWorld {
     // take the place of a running one in a single step that cannot fail.
     void Swap(CWorld& other) noexcept;
 
+    // A description of the first inconsistency found, empty when there is
+    // none: every car stands on an edge of the road graph, the fleet's edge
+    // table and index agree with the junctions and the cars, and every
+    // junction counter equals the number of cars that hold it that way.
+    std::string Validate() const;
+
     Picture m_background;
     std::vector<Junction> m_junctions;
-    CFleet m_cars{m_junctions};
+    CRandom m_random;
+    CFleet m_cars{m_junctions, m_random};
     std::array<Picture, 5> m_junctionSprites;
     std::array<Picture, 5> m_greenLightSprites;
     std::array<Picture, 5> m_redLightSprites;
     std::array<Picture, 5> m_yellowLightSprites;
     std::array<Picture, 36> m_carSprites;
-    CRandom m_random;
     // Where the world was loaded from: its folder (absolute) and list file;
     // both empty for a world built in memory.
     std::filesystem::path m_sourceFolder;
@@ -68,8 +74,7 @@ class CWorld {
   private:
     void RunCars();
     void SwitchLights();
-    CCar MakeCar(int junction);
-    void LinkCar(CCar& car);
+    CCar MakeCar(int junction) const;
 
     int32_t m_lightCounter = 0;
     int64_t m_stepNumber = 0;

@@ -11,6 +11,8 @@
 #include "ui/log_dialog.hpp"
 #include "ui/sim_speed.hpp"
 
+class QPrinter;
+
 namespace velmora {
 
 // Fills an empty world; throws when the world files cannot be used.
@@ -44,8 +46,11 @@ class CVelmoraView : public QAbstractScrollArea {
     void OnAddCar() { ToggleTool(ToolAddCar); }
     void OnRemoveCar() { ToggleTool(ToolRemoveCar); }
     void OnCarInfo() { ToggleTool(ToolCarInfo); }
-    // Prints the scene at one printer pixel per map pixel.
+    // Prints the whole scene on one page, scaled to fit it.
     void OnFilePrint();
+    // Prints on `printer`, which the print dialog has set up. False, with the
+    // reason in `error`, when the output could not be written.
+    bool Print(QPrinter& printer, QString& error);
 
     const CWorld& World() const { return m_world; }
     bool IsRunning() const { return m_running; }
@@ -106,6 +111,7 @@ class CVelmoraView : public QAbstractScrollArea {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 

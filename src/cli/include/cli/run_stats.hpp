@@ -23,7 +23,8 @@ class CRunStats {
 
     // After step `step` (counted from 1).
     void CountStep(const CWorld& world, int64_t step);
-    void CarAdded(const CWorld& world, int64_t step);
+    // Car number `car` joined after step `step`.
+    void CarAdded(const CWorld& world, int car, int64_t step);
     void CarRemoved(int car);
 
     // The summary after `steps` steps that took `seconds` of wall time.

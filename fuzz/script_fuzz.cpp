@@ -1,0 +1,64 @@
+// Any script text must either be refused with a LoadError naming a line of it
+// or give commands ordered by step that a run can apply, each one either
+// taking effect or refused with a LoadError, without leaving the world's
+// tables.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string_view>
+
+#include "cli/script.hpp"
+#include "load/load_error.hpp"
+#include "sim/grid_city.hpp"
+#include "sim/world.hpp"
+
+namespace velmora {
+namespace {
+
+// Commands of later steps are applied as if due after this one, so that a
+// fuzzed step number never makes the target run for long.
+constexpr int64_t kLastStep = 30;
+
+void Run(const std::vector<ScriptCommand>& commands) {
+    CWorld world;
+    world.m_junctions = GridCity{.columns = 3, .rows = 3}.Build();
+    world.CreateInitialFleet();
+    std::ostringstream logs;
+    int64_t step = 0;
+    for (const ScriptCommand& command : commands) {
+        for (; step < std::min(command.step, kLastStep); ++step) {
+            world.Step();
+        }
+        try {
+            ApplyCommand(world, command, "run.txt", logs);
+        } catch (const LoadError&) {
+            // A car or junction that does not exist at that moment.
+        }
+    }
+}
+
+} // namespace
+} // namespace velmora
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    using namespace velmora;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::vector<ScriptCommand> commands;
+    try {
+        commands = ParseScript(text, "run.txt");
+    } catch (const LoadError& error) {
+        if (error.Line() < 1 || error.File() != "run.txt") {
+            __builtin_trap();
+        }
+        return 0;
+    }
+    const auto byStep = [](const ScriptCommand& a, const ScriptCommand& b) {
+        return a.step < b.step;
+    };
+    if (!std::is_sorted(commands.begin(), commands.end(), byStep)) {
+        __builtin_trap();
+    }
+    Run(commands);
+    return 0;
+}

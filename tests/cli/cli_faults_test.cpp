@@ -1,0 +1,117 @@
+// Inputs that could stall or exhaust the runner, and outputs that fail: each
+// run must end at once with a message naming the file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "cli_run_fixture.hpp"
+
+namespace velmora::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct InputCase {
+    const char* name;
+    const char* file;                      // the world file replaced
+    void (*replace)(const fs::path& file); // what stands there instead
+    const char* reason;
+};
+
+const InputCase kInputs[] = {
+    {"named pipe as road graph", "Roads.txt",
+     [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+     "Roads.txt: cannot open: it is a named pipe"},
+    {"named pipe as sprite", "Car1 ew.bmp",
+     [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+     "Car1 ew.bmp: cannot open: it is a named pipe"},
+    {"named pipe as list", "World.txt",
+     [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+     "World.txt: cannot open: it is a named pipe"},
+    {"endless map", "Map.bmp", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+     "Map.bmp: cannot open: it is a character device"},
+    {"folder as map", "Map.bmp", [](const fs::path& file) { fs::create_directory(file); },
+     "Map.bmp: cannot open: it is a folder"},
+};
+
+TEST_F(CliRunTest, RefusesWorldFilesThatAreNotRegularFiles) {
+    for (const InputCase& c : kInputs) {
+        SCOPED_TRACE(c.name);
+        fs::remove(World() / c.file);
+        c.replace(World() / c.file);
+        const RunResult result = Run(WorldArg());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "velmora-cli: " + World().string() + "/" + c.reason + "\n");
+        fs::remove(World() / c.file);
+        WriteTestWorld(World());
+    }
+    // The list file may name any file at all, a device too, by its full name.
+    WriteFile(World() / "World.txt", "/dev/zero\nRoads.txt\n");
+    EXPECT_EQ(Run(WorldArg()).err,
+              "velmora-cli: /dev/zero: cannot open: it is a character device\n");
+}
+
+TEST_F(CliRunTest, StopsAtTheFirstWriteThatFails) {
+    fs::create_symlink("/dev/full", Scratch("full"));
+    const std::string endless = WorldArg() + " --steps 100000000";
+    const std::string full = "velmora-cli: full: cannot write: No space left on device\n";
+    const std::string stdoutFull =
+        "velmora-cli: standard output: cannot write: No space left on device\n";
+    const std::pair<RunResult, std::string> cases[] = {
+        {Run(endless + " --dump full"), full},
+        {Run(endless + " --dump -", "> full"), stdoutFull},
+        {Run(WorldArg() + " --log 0", "> full"), stdoutFull},
+        {Run("--help", "> full"), stdoutFull},
+    };
+    for (const auto& [result, message] : cases) {
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, message);
+    }
+}
+
+TEST_F(CliRunTest, EndsQuietlyWhenTheReaderOfItsOutputGoes) {
+    // SIGPIPE ignored, as some shells and services start their children.
+    RunShell("(trap '' PIPE; " + Cli() + " " + WorldArg() +
+             " --steps 100000000 --dump - 2> err.txt; echo $? > status.txt) | head -c 1 > out.txt");
+    EXPECT_EQ(ReadText(Scratch("status.txt")), "141\n");
+    EXPECT_EQ(ReadText(Scratch("err.txt")), "");
+}
+
+TEST_F(CliRunTest, NeverWritesOverItsOwnInputs) {
+    WriteFile(Scratch("run.txt"), "1 log 0\n");
+    fs::create_symlink(World() / "Roads.txt", Scratch("roads-link"));
+    const std::string roads = ReadText(World() / "Roads.txt");
+    const std::string world = World().string();
+    const std::pair<std::string, std::string> cases[] = {
+        {"--dump '" + world + "/Roads.txt'",
+         world + "/Roads.txt: is an input of this run; --dump does not write over it"},
+        {"--dump roads-link", "roads-link: is an input of this run (\"" + world +
+                                  "/Roads.txt\"); --dump does not write over it"},
+        {"--script run.txt --dump run.txt",
+         "run.txt: is an input of this run; --dump does not write over it"},
+    };
+    for (const auto& [args, message] : cases) {
+        const RunResult result = Run(WorldArg() + " " + args);
+        EXPECT_EQ(result.status, 1) << args;
+        EXPECT_EQ(result.err, "velmora-cli: " + message + "\n");
+    }
+    EXPECT_EQ(ReadText(World() / "Roads.txt"), roads);
+    EXPECT_EQ(ReadText(Scratch("run.txt")), "1 log 0\n");
+}
+
+TEST_F(CliRunTest, EchoesNamesWithoutControlBytesAndShortensLongOnes) {
+    const std::string tail(300, 'y');
+    const RunResult escaped = Run("--dir \"$(printf 'a\\033[2J\\rb')\"");
+    EXPECT_EQ(escaped.err,
+              "velmora-cli: a\\x1B[2J\\x0Db/World.txt: cannot open: No such file or directory\n");
+    // 160 bytes at most: the start and the end of the name, with the file.
+    const RunResult shortened = Run("--dir x" + tail);
+    EXPECT_EQ(shortened.err, "velmora-cli: x" + std::string(77, 'y') + "..." +
+                                 std::string(69, 'y') +
+                                 "/World.txt: cannot open: File name too "
+                                 "long\n");
+}
+
+} // namespace
+
+} // namespace velmora::cli

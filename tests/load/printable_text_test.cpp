@@ -1,0 +1,40 @@
+#include "load/printable_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include "load/load_error.hpp"
+
+namespace velmora {
+
+namespace {
+
+using velmora::PrintableText;
+
+TEST(PrintableText, EscapesControlBytesAndCutsLongTextInTheMiddle) {
+    const std::string longName = "a" + std::string(200, 'b') + "c";
+    const std::pair<std::string, std::string> cases[] = {
+        {"Roads.txt", "Roads.txt"},
+        {"Map\x1b[2J.bmp", "Map\\x1B[2J.bmp"},
+        {std::string("a\0b\r\n\x7f", 6), "a\\x00b\\x0D\\x0A\\x7F"},
+        {"Straße ü.bmp", "Straße ü.bmp"},
+        {longName, "a" + std::string(77, 'b') + "..." + std::string(78, 'b') + "c"},
+        // A cut never splits a character: "ü" is two bytes.
+        {std::string(77, 'x') + "üü" + std::string(200, 'z'),
+         std::string(77, 'x') + "..." + std::string(79, 'z')},
+    };
+    for (const auto& [text, printable] : cases) {
+        EXPECT_EQ(PrintableText(text), printable);
+        EXPECT_LE(PrintableText(text).size(), 4 * velmora::kMaxEchoBytes);
+    }
+}
+
+TEST(PrintableText, KeepsLoadErrorsToOneLineOfPlainText) {
+    const LoadError error(std::string(300, 'n') + "\r", 2, "unknown \x1b[31m");
+    EXPECT_EQ(std::string(error.what()), std::string(78, 'n') + "..." + std::string(78, 'n') +
+                                             "\\x0D: line 2: unknown \\x1B[31m");
+    EXPECT_EQ(error.File().size(), 301u);
+}
+
+} // namespace
+
+} // namespace velmora
