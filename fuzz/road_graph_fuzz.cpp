@@ -1,4 +1,4 @@
-// Any road-graph text must either be refused with a LoadError or give a graph
+// Any road-graph text must either be refused with a FileError or give a graph
 // that cars can drive on: a world on it runs without leaving the junction
 // table, and stays consistent (CWorld::Validate) after every step while cars
 // are added and removed.
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "load/load_error.hpp"
+#include "load/file_error.hpp"
 #include "load/road_graph.hpp"
 #include "load/road_graph_check.hpp"
 #include "sim/world.hpp"
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     try {
         junctions = ParseRoadGraph(text, "Roads.txt");
         CheckRoadGraph(junctions, "Roads.txt");
-    } catch (const LoadError&) {
+    } catch (const FileError&) {
         return 0;
     }
     Drive(std::move(junctions), commands);

@@ -1,6 +1,6 @@
-// Any script text must either be refused with a LoadError naming a line of it
+// Any script text must either be refused with a FileError naming a line of it
 // or give commands ordered by step that a run can apply, each one either
-// taking effect or refused with a LoadError, without leaving the world's
+// taking effect or refused with a FileError, without leaving the world's
 // tables.
 #include <algorithm>
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "cli/script.hpp"
-#include "load/load_error.hpp"
+#include "load/file_error.hpp"
 #include "sim/grid_city.hpp"
 #include "sim/world.hpp"
 
@@ -32,7 +32,7 @@ void Run(const std::vector<ScriptCommand>& commands) {
         }
         try {
             ApplyCommand(world, command, "run.txt", logs);
-        } catch (const LoadError&) {
+        } catch (const FileError&) {
             // A car or junction that does not exist at that moment.
         }
     }
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<ScriptCommand> commands;
     try {
         commands = ParseScript(text, "run.txt");
-    } catch (const LoadError& error) {
+    } catch (const FileError& error) {
         if (error.Line() < 1 || error.File() != "run.txt") {
             __builtin_trap();
         }

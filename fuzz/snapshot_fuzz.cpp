@@ -1,4 +1,4 @@
-// Any snapshot text must either be refused with a LoadError or restore a world
+// Any snapshot text must either be refused with a FileError or restore a world
 // that runs: what the checks let through keeps every car on the road graph.
 // "@WORLD@" in the input stands for the folder of the test world, so that the
 // seeds reach the checks behind the world's loading.
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "load/load_error.hpp"
+#include "load/file_error.hpp"
 #include "load/snapshot.hpp"
 #include "test_world.hpp"
 
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     CWorld world;
     try {
         RestoreSnapshot(world, file);
-    } catch (const LoadError&) {
+    } catch (const FileError&) {
         return 0;
     }
     for (int step = 0; step < kSteps; ++step) {

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-#include "load/load_error.hpp"
+#include "load/file_error.hpp"
 #include "load/world_loader.hpp"
 
 namespace velmora {
@@ -46,7 +46,7 @@ QString FindWorldFolder(const QString& working, const QString& bundled) {
 void LoadWorldFolder(CWorld& world, const QString& folder) {
     try {
         LoadWorld(world, QFile::encodeName(folder).toStdString(), kListName.toStdString());
-    } catch (const LoadError& error) {
+    } catch (const FileError& error) {
         if (folder == kWorkingFolder) {
             throw;
         }

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "load/load_error.hpp"
+#include "load/file_error.hpp"
 #include "load/printable_text.hpp"
 
 namespace velmora {
@@ -23,7 +23,7 @@ void COutputGuard::Check(const std::filesystem::path& output, const std::string&
         if (input.device == status.st_dev && input.inode == status.st_ino) {
             const std::string same =
                 input.name == output.string() ? "" : " (" + QuotedText(input.name) + ")";
-            throw LoadError(output.string(), 0,
+            throw FileError(output.string(), 0,
                             "is an input of this run" + same + "; " + option +
                                 " does not write over it");
         }

@@ -15,7 +15,7 @@ class COutputGuard {
   public:
     // Remembers the file at `path`, if there is one, as an input.
     void AddInput(const std::filesystem::path& path);
-    // Raises a LoadError naming `output` if it is one of the inputs, under
+    // Raises a FileError naming `output` if it is one of the inputs, under
     // whatever name or link it is reached.
     void Check(const std::filesystem::path& output, const std::string& option) const;
 

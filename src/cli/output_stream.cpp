@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "load/load_error.hpp"
+#include "load/file_error.hpp"
 #include "load/printable_text.hpp"
 
 namespace velmora {
@@ -23,7 +23,7 @@ std::string WriteFailure(const std::string& name, int error) {
 int OpenForWriting(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
-        throw LoadError(path, 0, std::string("cannot open for writing: ") + std::strerror(errno));
+        throw FileError(path, 0, std::string("cannot open for writing: ") + std::strerror(errno));
     }
     return fd;
 }

@@ -12,8 +12,8 @@
 #include "cli/script.hpp"
 #include "dump_sink.hpp"
 #include "frame_writer.hpp"
+#include "load/file_error.hpp"
 #include "load/file_reader.hpp"
-#include "load/load_error.hpp"
 #include "load/number_text.hpp"
 #include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
@@ -31,8 +31,8 @@ namespace {
 void LoadWorldFolder(CWorld& world, const std::filesystem::path& directory) {
     try {
         LoadWorld(world, directory);
-    } catch (const LoadError& error) {
-        throw LoadError((directory / error.File()).string(), error.Line(), error.Reason());
+    } catch (const FileError& error) {
+        throw FileError((directory / error.File()).string(), error.Line(), error.Reason());
     }
 }
 
@@ -58,7 +58,7 @@ void SaveState(const CWorld& world, const std::string& fileName) {
     }
     if (!out || error) {
         std::filesystem::remove(part, error);
-        throw LoadError(fileName, 0, "cannot be written");
+        throw FileError(fileName, 0, "cannot be written");
     }
 }
 
@@ -83,7 +83,7 @@ void CheckBeforeRun(const CWorld& world, const std::vector<ScriptCommand>& scrip
     int64_t cars = world.m_cars.size() + options.spawn;
     for (const ScriptCommand& command : script) {
         auto fail = [&](const std::string& reason) {
-            return LoadError(options.scriptFile, command.line, reason);
+            return FileError(options.scriptFile, command.line, reason);
         };
         if (command.step < firstStep) {
             continue;

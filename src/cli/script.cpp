@@ -4,8 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "load/file_error.hpp"
 #include "load/line_reader.hpp"
-#include "load/load_error.hpp"
 #include "load/number_text.hpp"
 #include "load/printable_text.hpp"
 #include "sim/world.hpp"
@@ -38,7 +38,7 @@ bool ReadCount(std::string_view word, int64_t max, int64_t& value) {
 
 ScriptCommand ParseCommand(const std::vector<std::string_view>& words, int64_t line,
                            const std::string& fileName) {
-    auto fail = [&](const std::string& reason) { return LoadError(fileName, line, reason); };
+    auto fail = [&](const std::string& reason) { return FileError(fileName, line, reason); };
     if (words.size() != 3) {
         throw fail(std::string(kForm) + ", found " + CountOf(words.size(), "word"));
     }
@@ -85,7 +85,7 @@ std::vector<ScriptCommand> ParseScript(std::string_view text, const std::string&
 void ApplyCommand(CWorld& world, const ScriptCommand& command, const std::string& fileName,
                   std::ostream& out, velmora::LogLanguage language) {
     auto fail = [&](const std::string& reason) {
-        return LoadError(fileName, command.line,
+        return FileError(fileName, command.line,
                          reason + " after step " + std::to_string(command.step));
     };
     if (command.action == ScriptCommand::kAdd) {

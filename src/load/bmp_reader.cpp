@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "load/file_error.hpp"
 #include "load/input_file.hpp"
-#include "load/load_error.hpp"
 #include "load/number_text.hpp"
 
 namespace velmora {
@@ -42,7 +42,7 @@ constexpr int32_t kMaxWidth = INT32_MAX / 4;
 // anything is read or allocated for the pixel data.
 BitmapHeader CheckHeader(std::span<const uint8_t> bytes, uint64_t fileBytes,
                          const std::string& fileName) {
-    auto reject = [&](const std::string& reason) { return LoadError(fileName, 0, reason); };
+    auto reject = [&](const std::string& reason) { return FileError(fileName, 0, reason); };
     if (bytes.size() < kHeaderBytes) {
         throw reject("file ends after " + GroupedNumber(bytes.size()) + " of 54 header bytes");
     }
@@ -134,7 +134,7 @@ Picture LoadBitmapFile(const std::filesystem::path& directory, const std::string
     // Only the rows are read, however much more the header or the file claims.
     file.ReadInto(bytes, static_cast<std::size_t>(header.rowsNeed));
     if (bytes.size() < kHeaderBytes + header.rowsNeed) {
-        throw LoadError(fileName, 0,
+        throw FileError(fileName, 0,
                         "file ends after " + GroupedNumber(bytes.size()) + " of " +
                             GroupedNumber(kHeaderBytes + header.rowsNeed) + " bytes");
     }

@@ -1,7 +1,7 @@
 #include "load/file_reader.hpp"
 
+#include "load/file_error.hpp"
 #include "load/input_file.hpp"
-#include "load/load_error.hpp"
 #include "load/number_text.hpp"
 
 namespace velmora {
@@ -9,7 +9,7 @@ namespace velmora {
 std::string ReadFileBytes(const std::filesystem::path& path, const std::string& fileName) {
     velmora::CInputFile file(path, fileName);
     if (file.Size() > kMaxTextFileBytes) {
-        throw LoadError(fileName, 0,
+        throw FileError(fileName, 0,
                         "is " + GroupedNumber(file.Size()) + " bytes long, more than the " +
                             GroupedNumber(kMaxTextFileBytes) + " that a text file may have");
     }

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "load/load_error.hpp"
+#include "load/file_error.hpp"
 
 namespace velmora {
 
@@ -48,17 +48,17 @@ CInputFile::CInputFile(const std::filesystem::path& path, const std::string& fil
     // O_NONBLOCK: opening a named pipe would otherwise wait for a writer.
     m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (m_fd < 0) {
-        throw LoadError(m_name, 0, std::string("cannot open: ") + std::strerror(errno));
+        throw FileError(m_name, 0, std::string("cannot open: ") + std::strerror(errno));
     }
     struct stat status {};
     if (::fstat(m_fd, &status) != 0) {
         const int error = errno;
         ::close(m_fd);
-        throw LoadError(m_name, 0, std::string("cannot open: ") + std::strerror(error));
+        throw FileError(m_name, 0, std::string("cannot open: ") + std::strerror(error));
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(m_fd);
-        throw LoadError(m_name, 0, std::string("cannot open: it is ") + KindOf(status.st_mode));
+        throw FileError(m_name, 0, std::string("cannot open: it is ") + KindOf(status.st_mode));
     }
     m_size = static_cast<uint64_t>(status.st_size);
 }
@@ -77,7 +77,7 @@ void CInputFile::ReadInto(std::string& bytes, std::size_t count) {
             continue;
         }
         if (got < 0) {
-            throw LoadError(m_name, 0, std::string("cannot read: ") + std::strerror(errno));
+            throw FileError(m_name, 0, std::string("cannot read: ") + std::strerror(errno));
         }
         if (got == 0) {
             break;

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
+#include "load/file_error.hpp"
 #include "load/line_reader.hpp"
-#include "load/load_error.hpp"
 #include "load/number_text.hpp"
 
 namespace velmora {
@@ -66,13 +66,13 @@ std::vector<Junction> ParseRoadGraph(std::string_view text, const std::string& f
     // No reserve(count): the count is only a claim until the lines are there.
     for (int32_t i = 0; i < count; ++i) {
         if (lines.AtEnd()) {
-            throw LoadError(fileName, lines.LineNumber() + 1,
+            throw FileError(fileName, lines.LineNumber() + 1,
                             "file ends after " + std::to_string(i) + " of " +
                                 CountOf(static_cast<uint64_t>(count), "junction line"));
         }
         const JunctionLine parsed = ParseJunctionLine(lines.Next());
         if (parsed.fields < JunctionLine::kFields) {
-            throw LoadError(fileName, lines.LineNumber(),
+            throw FileError(fileName, lines.LineNumber(),
                             "expected 7 fields, found " + std::to_string(parsed.fields));
         }
         junctions.push_back(parsed.junction);

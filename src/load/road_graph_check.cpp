@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "load/load_error.hpp"
+#include "load/file_error.hpp"
 #include "load/number_text.hpp"
 #include "sim/directions.hpp"
 
@@ -23,7 +23,7 @@ std::string SlotText(int slot) {
 void CheckCoordinate(const char* axis, int32_t value, std::size_t junction,
                      const std::string& fileName) {
     if (std::abs(int64_t{value}) > kCoordinateLimit) {
-        throw LoadError(fileName, LineOf(junction),
+        throw FileError(fileName, LineOf(junction),
                         std::string(axis) + " " + std::to_string(value) + " is out of range (-" +
                             std::to_string(kCoordinateLimit) + " to " +
                             std::to_string(kCoordinateLimit) + ")");
@@ -36,25 +36,25 @@ void CheckLink(const std::vector<Junction>& junctions, std::size_t j, int slot,
     const int32_t n = from.next[slot];
     const std::string neighbour = "neighbour " + std::to_string(n);
     if (n < 0 || static_cast<std::size_t>(n) >= junctions.size()) {
-        throw LoadError(fileName, LineOf(j),
+        throw FileError(fileName, LineOf(j),
                         neighbour + " does not exist (" + CountOf(junctions.size(), "junction") +
                             ")");
     }
     const Junction& to = junctions[n];
     if (to.x == from.x && to.y == from.y) {
-        throw LoadError(fileName, LineOf(j),
+        throw FileError(fileName, LineOf(j),
                         neighbour + " lies at the same point (" + std::to_string(from.x) + ", " +
                             std::to_string(from.y) + ")");
     }
     const int heading = HeadingOfDelta(to.x - from.x, to.y - from.y);
     if (heading != slot) {
-        throw LoadError(fileName, LineOf(j),
+        throw FileError(fileName, LineOf(j),
                         neighbour + " in " + SlotText(slot) + " lies " + kHeadingNames[heading] +
                             " of junction " + std::to_string(j));
     }
     const int back = OppositeHeading(slot);
     if (to.next[back] != static_cast<int32_t>(j)) {
-        throw LoadError(fileName, LineOf(j),
+        throw FileError(fileName, LineOf(j),
                         neighbour + " in " + SlotText(slot) + " does not list junction " +
                             std::to_string(j) + " back in " + SlotText(back));
     }

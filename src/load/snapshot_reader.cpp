@@ -3,8 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "load/file_error.hpp"
 #include "load/file_reader.hpp"
-#include "load/load_error.hpp"
 #include "load/road_graph_check.hpp"
 #include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
@@ -28,13 +28,13 @@ constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
 // Reads the snapshot's fields, naming each by its path ("cars[3].state") in
-// the LoadError that a missing or out-of-range field raises.
+// the FileError that a missing or out-of-range field raises.
 class CSnapshotReader {
   public:
     explicit CSnapshotReader(std::string fileName) : m_fileName(std::move(fileName)) {}
 
     [[noreturn]] void Refuse(const std::string& where, const std::string& reason) const {
-        throw LoadError(m_fileName, 0, where.empty() ? reason : where + ": " + reason);
+        throw FileError(m_fileName, 0, where.empty() ? reason : where + ": " + reason);
     }
 
     const json& Member(const json& object, const std::string& where, const char* name) const {
@@ -169,7 +169,7 @@ void LoadSnapshotWorld(CWorld& world, const json& root, const std::filesystem::p
     }
     try {
         LoadWorld(world, folder, list);
-    } catch (const LoadError& loadError) {
+    } catch (const FileError& loadError) {
         reader.Refuse("world",
                       "the world in " + folder.string() + " cannot be loaded: " + loadError.what());
     }
@@ -319,10 +319,10 @@ WorldFileKind OpenWorldFile(CWorld& world, const std::filesystem::path& path) {
     }
     try {
         LoadWorld(world, folder, path.filename().string());
-    } catch (const LoadError& error) {
+    } catch (const FileError& error) {
         // The world's files are named relative to its folder; the user wants
         // to find them.
-        throw LoadError((folder / error.File()).string(), error.Line(), error.Reason());
+        throw FileError((folder / error.File()).string(), error.Line(), error.Reason());
     }
     return WorldFileKind::WorldList;
 }

@@ -4,10 +4,10 @@
 
 #include "load/bmp_reader.hpp"
 #include "load/car_sprites.hpp"
+#include "load/file_error.hpp"
 #include "load/file_reader.hpp"
 #include "load/junction_sprites.hpp"
 #include "load/line_reader.hpp"
-#include "load/load_error.hpp"
 #include "load/road_graph.hpp"
 #include "load/road_graph_check.hpp"
 
@@ -21,7 +21,7 @@ constexpr const char* kCarModel = "Car1";
 std::string FileNameLine(CLineReader& lines, const std::string& listName) {
     const std::string_view name = lines.Next();
     if (name.empty()) {
-        throw LoadError(listName, lines.LineNumber(), "no file name");
+        throw FileError(listName, lines.LineNumber(), "no file name");
     }
     return std::string(name);
 }
@@ -40,7 +40,7 @@ void LoadJunctions(CWorld& world, const std::filesystem::path& directory,
     std::vector<Junction> junctions = ParseRoadGraph(text, fileName);
     // A city without junctions has no road to put a car on.
     if (junctions.empty()) {
-        throw LoadError(fileName, 1, "no junctions: a city needs at least one");
+        throw FileError(fileName, 1, "no junctions: a city needs at least one");
     }
     CheckRoadGraph(junctions, fileName);
     world.m_junctions = std::move(junctions);

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "cli/script.hpp"
-#include "load/load_error.hpp"
+#include "load/file_error.hpp"
 #include "sim/world.hpp"
 #include "test_world.hpp"
 
@@ -56,7 +56,7 @@ TEST(ParseScript, NamesTheLineOfAMalformedCommand) {
         try {
             ParseScript(text, "s.txt");
             ADD_FAILURE() << "accepted " << text;
-        } catch (const LoadError& error) {
+        } catch (const FileError& error) {
             EXPECT_STREQ(error.what(), message);
         }
     }
@@ -74,7 +74,7 @@ class ApplyCommandTest : public ::testing::Test {
         try {
             ApplyCommand(m_world, {.step = 3, .action = action, .target = target, .line = 4},
                          "s.txt", out);
-        } catch (const LoadError& error) {
+        } catch (const FileError& error) {
             return error.what();
         }
         return "applied";

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "load/bmp_reader.hpp"
-#include "load/load_error.hpp"
+#include "load/file_error.hpp"
 #include "test_world.hpp"
 
 namespace velmora {
@@ -97,7 +97,7 @@ TEST(ReadBitmap, RejectsWhatItDoesNotRead) {
         try {
             Read(bytes);
             ADD_FAILURE() << "accepted " << message;
-        } catch (const LoadError& error) {
+        } catch (const FileError& error) {
             EXPECT_STREQ(error.what(), message);
         }
     }
@@ -110,7 +110,7 @@ TEST(LoadBitmapFile, ReadsTheFileInItsFolderAndNamesItInErrors) {
     try {
         LoadBitmapFile(dir.Path(), "Gone.bmp");
         ADD_FAILURE() << "opened a missing file";
-    } catch (const LoadError& error) {
+    } catch (const FileError& error) {
         EXPECT_STREQ(error.what(), "Gone.bmp: cannot open: No such file or directory");
     }
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "load/load_error.hpp"
+#include "load/file_error.hpp"
 
 namespace velmora {
 
@@ -28,8 +28,8 @@ TEST(PrintableText, EscapesControlBytesAndCutsLongTextInTheMiddle) {
     }
 }
 
-TEST(PrintableText, KeepsLoadErrorsToOneLineOfPlainText) {
-    const LoadError error(std::string(300, 'n') + "\r", 2, "unknown \x1b[31m");
+TEST(PrintableText, KeepsFileErrorsToOneLineOfPlainText) {
+    const FileError error(std::string(300, 'n') + "\r", 2, "unknown \x1b[31m");
     EXPECT_EQ(std::string(error.what()), std::string(78, 'n') + "..." + std::string(78, 'n') +
                                              "\\x0D: line 2: unknown \\x1B[31m");
     EXPECT_EQ(error.File().size(), 301u);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "load/load_error.hpp"
+#include "load/file_error.hpp"
 #include "load/road_graph.hpp"
 #include "load/road_graph_check.hpp"
 #include "test_world.hpp"
@@ -56,7 +56,7 @@ TEST(CheckRoadGraph, RejectsWhatWouldSendACarOffTheGraph) {
         try {
             ParseAndCheck(text);
             ADD_FAILURE() << "accepted " << text;
-        } catch (const LoadError& error) {
+        } catch (const FileError& error) {
             EXPECT_STREQ(error.what(), message);
         }
     }

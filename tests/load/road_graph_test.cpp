@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "load/load_error.hpp"
+#include "load/file_error.hpp"
 #include "load/number_text.hpp"
 #include "load/road_graph.hpp"
 
@@ -124,7 +124,7 @@ TEST(ParseRoadGraph, RejectsMissingAndShortJunctionLines) {
         try {
             ParseRoadGraph(text, "Roads.txt");
             ADD_FAILURE() << "accepted " << text;
-        } catch (const LoadError& error) {
+        } catch (const FileError& error) {
             EXPECT_STREQ(error.what(), message);
             EXPECT_EQ(error.File(), "Roads.txt");
         }

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "load/load_error.hpp"
+#include "load/file_error.hpp"
 #include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
 #include "test_world.hpp"
@@ -102,7 +102,7 @@ TEST_F(SnapshotTest, OpenLoadsTheWorldOfAListFile) {
     try {
         OpenWorldFile(failed, broken);
         FAIL() << "a list file without a road graph was opened";
-    } catch (const LoadError& error) {
+    } catch (const FileError& error) {
         EXPECT_EQ(std::string(error.what()), broken.string() + ": line 2: no file name");
     }
 }
@@ -140,7 +140,7 @@ TEST_P(SnapshotRefusalTest, RefusesWithItsMessageAndLeavesTheFile) {
     try {
         RestoreSnapshot(world, path);
         FAIL() << "the snapshot was restored";
-    } catch (const LoadError& error) {
+    } catch (const FileError& error) {
         const std::string text = error.what();
         EXPECT_EQ(text.rfind(path.string() + ": ", 0), 0u) << text;
         EXPECT_NE(text.find(GetParam().message), std::string::npos) << text;

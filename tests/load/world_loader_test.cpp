@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "load/file_error.hpp"
 #include "load/file_reader.hpp"
-#include "load/load_error.hpp"
 #include "load/world_loader.hpp"
 #include "test_world.hpp"
 
@@ -13,11 +13,11 @@ class WorldLoaderTest : public ::testing::Test {
   protected:
     void SetUp() override { WriteTestWorld(Dir()); }
     const std::filesystem::path& Dir() const { return m_dir.Path(); }
-    // The message of the LoadError that loading the folder raises.
+    // The message of the FileError that loading the folder raises.
     std::string LoadFailure() {
         try {
             LoadWorld(m_world, Dir());
-        } catch (const LoadError& error) {
+        } catch (const FileError& error) {
             return error.what();
         }
         return "loaded";
@@ -173,7 +173,7 @@ TEST_F(WorldLoaderTest, StopsAtTheFirstBrokenFileInLoadOrder) {
         try {
             LoadWorld(world, dir.Path());
             ADD_FAILURE() << "loaded";
-        } catch (const LoadError& error) {
+        } catch (const FileError& error) {
             EXPECT_STREQ(error.what(), c.message);
         }
         // The fleet comes last of all.

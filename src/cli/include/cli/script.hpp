@@ -28,11 +28,11 @@ struct ScriptCommand {
 // The commands of a script, ordered by step; commands of one step keep their
 // order in the file. Blank lines and lines starting with "#" are skipped; any
 // other line that is not "S add J", "S remove K" or "S log K" raises a
-// LoadError naming `fileName` and the line.
+// FileError naming `fileName` and the line.
 std::vector<ScriptCommand> ParseScript(std::string_view text, const std::string& fileName);
 
 // Applies a command to the world; a log goes to `out` in `language`. A junction
-// or car that does not exist at that moment raises a LoadError naming the
+// or car that does not exist at that moment raises a FileError naming the
 // script's line.
 void ApplyCommand(CWorld& world, const ScriptCommand& command, const std::string& fileName,
                   std::ostream& out,

@@ -11,7 +11,7 @@ namespace velmora {
 constexpr uint64_t kMaxTextFileBytes = uint64_t{1} << 30;
 
 // The whole content of the regular file at `path`, at most kMaxTextFileBytes.
-// Failures raise a LoadError that names the file as `fileName`, the name the
+// Failures raise a FileError that names the file as `fileName`, the name the
 // world refers to it by.
 std::string ReadFileBytes(const std::filesystem::path& path, const std::string& fileName);
 

@@ -9,7 +9,7 @@ namespace velmora {
 
 // A regular file opened for reading. Opening never blocks: a named pipe, a
 // device, a socket or a folder is refused with what it is, so that no input
-// can stall the program or feed it without end. Failures raise a LoadError
+// can stall the program or feed it without end. Failures raise a FileError
 // naming the file as `fileName`, with the system's reason.
 class CInputFile {
   public:

@@ -27,7 +27,7 @@ JunctionLine ParseJunctionLine(std::string_view line);
 // The junction table of a road-graph file: a count line, then that many
 // junction lines; anything after them is never read. A count of 0 or less
 // (or no number) gives an empty table. Missing or short junction lines raise
-// a LoadError naming `fileName` and the line. The graph itself is not checked
+// a FileError naming `fileName` and the line. The graph itself is not checked
 // here: see CheckRoadGraph.
 std::vector<Junction> ParseRoadGraph(std::string_view text, const std::string& fileName);
 

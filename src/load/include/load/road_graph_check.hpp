@@ -17,7 +17,7 @@ inline constexpr int kCoordinateLimit = 1000000;
 // existing junction at another point, lying in heading k and listing this
 // junction back in the opposite slot. A car would otherwise be sent off the
 // graph. Dead ends and isolated junctions are accepted. The first fault raises
-// a LoadError naming `fileName` and the junction's line (junction i is on line
+// a FileError naming `fileName` and the junction's line (junction i is on line
 // i + 2).
 void CheckRoadGraph(const std::vector<Junction>& junctions, const std::string& fileName);
 

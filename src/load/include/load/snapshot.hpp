@@ -28,7 +28,7 @@ bool IsSnapshotText(std::string_view bytes);
 // world: loads the world folder that the snapshot names (a relative folder is
 // taken from the snapshot's own folder), then checks every field with the
 // loader's rules and against that world before putting the simulation back.
-// Anything else raises a LoadError naming `path` and what is wrong; the world
+// Anything else raises a FileError naming `path` and what is wrong; the world
 // is then to be discarded. The file is only read.
 void RestoreSnapshot(CWorld& world, const std::filesystem::path& path);
 
@@ -37,7 +37,7 @@ enum class WorldFileKind { Snapshot, WorldList };
 // What the window's Open does with a file, into a freshly constructed world:
 // a snapshot (a file beginning with "{") is restored; any other file is read
 // as a world's list file, and the world of its folder is loaded. Errors are
-// LoadErrors that name the file as the user gave it.
+// FileErrors that name the file as the user gave it.
 WorldFileKind OpenWorldFile(CWorld& world, const std::filesystem::path& path);
 
 } // namespace velmora

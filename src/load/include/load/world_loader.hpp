@@ -14,7 +14,7 @@ namespace velmora {
 // twelve junction sprites, the road graph (parsed, then checked), the 28 sprites
 // of car model "Car1", and last the initial fleet; a loaded world records its
 // folder and list file, so that a saved simulation can name them. The first
-// fault stops the load with a LoadError; the world is then only partly filled
+// fault stops the load with a FileError; the world is then only partly filled
 // and is meant to be discarded.
 void LoadWorld(CWorld& world, const std::filesystem::path& directory,
                const std::string& listName = "World.txt");

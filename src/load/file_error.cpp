@@ -1,4 +1,4 @@
-#include "load/load_error.hpp"
+#include "load/file_error.hpp"
 
 #include <utility>
 
@@ -6,7 +6,7 @@
 
 namespace velmora {
 
-std::string FormatLoadError(const std::string& file, int64_t line, const std::string& reason) {
+std::string FormatFileError(const std::string& file, int64_t line, const std::string& reason) {
     std::string text = velmora::PrintableText(file) + ": ";
     if (line > 0) {
         text += "line " + std::to_string(line) + ": ";
@@ -14,8 +14,8 @@ std::string FormatLoadError(const std::string& file, int64_t line, const std::st
     return text + velmora::EscapeControlBytes(reason);
 }
 
-LoadError::LoadError(std::string file, int64_t line, std::string reason)
-    : std::runtime_error(FormatLoadError(file, line, reason)), m_file(std::move(file)),
+FileError::FileError(std::string file, int64_t line, std::string reason)
+    : std::runtime_error(FormatFileError(file, line, reason)), m_file(std::move(file)),
       m_line(line), m_reason(std::move(reason)) {}
 
 } // namespace velmora
