@@ -15,8 +15,6 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kCarModel = "Car1";
-
 // The next line of the list file, used as a file name exactly as it stands.
 std::string FileNameLine(CLineReader& lines, const std::string& listName) {
     const std::string_view name = lines.Next();

@@ -2,20 +2,13 @@
 
 #include "render/car_placement.hpp"
 #include "render/overview_marks.hpp"
+#include "render/sprite_anchors.hpp"
 #include "sim/directions.hpp"
 
 namespace velmora {
 
 namespace {
 
-// Top-left corner of a junction's background picture, by kind, relative to
-// its centre; kinds 1 and 4 have no picture.
-struct Offset {
-    int kind, dx, dy;
-};
-constexpr Offset kJunctionOffsets[] = {{0, -60, -55}, {3, -62, -46}, {2, -56, -55}};
-constexpr int kLightDx = -39;
-constexpr int kLightDy = -58;
 constexpr int kCarHalf = 16;
 // Room around a junction centre for its pictures and the cars crossing it.
 constexpr int kJunctionReach = 80;
@@ -98,14 +91,11 @@ void CSceneRenderer::DrawBackground(QPainter& painter, const QRect& area) {
 
 void CSceneRenderer::DrawJunctions(QPainter& painter, const QRect& area) {
     for (const Junction& j : m_world.m_junctions) {
-        for (const Offset& o : kJunctionOffsets) {
-            if (j.kind == o.kind) {
-                const int x = j.x + o.dx;
-                const int y = j.y + o.dy;
-                if (const QImage* sprite = Visible(m_images.junctions[o.kind], x, y, area)) {
-                    DrawSprite(painter, *sprite, x, y);
-                }
-                break;
+        if (const std::optional<SpriteAnchor> anchor = JunctionAnchor(j.kind)) {
+            const int x = j.x - anchor->x;
+            const int y = j.y - anchor->y;
+            if (const QImage* sprite = Visible(m_images.junctions[j.kind], x, y, area)) {
+                DrawSprite(painter, *sprite, x, y);
             }
         }
     }
@@ -146,8 +136,8 @@ const QImage* CSceneRenderer::LightFor(const Junction& junction) const {
 void CSceneRenderer::DrawLights(QPainter& painter, const QRect& area) {
     for (const Junction& j : m_world.m_junctions) {
         const QImage* light = LightFor(j);
-        const int x = j.x + kLightDx;
-        const int y = j.y + kLightDy;
+        const int x = j.x - kLightAnchor.x;
+        const int y = j.y - kLightAnchor.y;
         if (light != nullptr && Visible(*light, x, y, area)) {
             DrawSprite(painter, *light, x, y);
         }

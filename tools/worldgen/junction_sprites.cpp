@@ -44,21 +44,10 @@ QSize BackgroundSize(int kind) {
 
 } // namespace
 
-QPoint BackgroundAnchor(int kind) {
-    switch (kind) {
-    case 3:
-        return {62, 46};
-    case 2:
-        return {56, 55};
-    default:
-        return {60, 55};
-    }
-}
-
 QImage JunctionBackground(int kind) {
     const QSize size = BackgroundSize(kind);
     QImage painted = BlankSprite(size.width(), size.height());
-    const CGround ground(BackgroundAnchor(kind));
+    const CGround ground(AnchorPoint(JunctionAnchor(kind).value()));
     const RoadNetwork neighbourhood = NeighbourhoodOf(kind);
     {
         QPainter painter(&painted);

@@ -52,7 +52,7 @@ void PaintSignalHead(QPainter& painter, QPointF at, SignalLamp lit) {
 
 QImage LightSprite(int kind, SignalShow show) {
     QImage painted = BlankSprite(kSize.width(), kSize.height());
-    const CGround ground(kLightAnchor);
+    const CGround ground(AnchorPoint(kLightAnchor));
     const RoadNetwork neighbourhood = NeighbourhoodOf(kind);
     QPainter painter(&painted);
     painter.setRenderHint(QPainter::Antialiasing);

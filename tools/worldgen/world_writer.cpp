@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "load/car_sprites.hpp"
+#include "load/junction_sprites.hpp"
 #include "worldgen/bmp_writer.hpp"
 #include "worldgen/car_sprites.hpp"
 #include "worldgen/city_plan.hpp"
@@ -19,23 +21,6 @@ namespace {
 
 constexpr const char* kMapFile = "Map.bmp";
 constexpr const char* kRoadsFile = "Roads.txt";
-
-struct JunctionFiles {
-    const char* stem; // "Junc X", "Junc T s", "Junc T w"
-    int kind;
-};
-constexpr JunctionFiles kJunctionFiles[] = {{"Junc X", 0}, {"Junc T s", 3}, {"Junc T w", 2}};
-
-struct CarVariant {
-    const char* suffix;
-    int pose;
-    int lamp;
-};
-constexpr CarVariant kCarVariants[] = {{"", 0, 0},     {" r", 1, 0},  {" l", 2, 0},
-                                       {" rr", 0, 1},  {" ll", 0, 2}, {" r rr", 1, 1},
-                                       {" l ll", 2, 2}};
-// Picture direction names by heading.
-constexpr const char* kCarDirections[] = {"sn", "we", "ns", "ew"};
 
 void WriteText(const std::string& text, const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -64,25 +49,31 @@ std::string RoadGraphText(const CityPlan& plan) {
     return text;
 }
 
+// The picture for the table slot that the loader fills from `file`. A light
+// picture is named for the lamp that faces the north-south approaches.
+QImage JunctionSprite(const JunctionSpriteFile& file) {
+    if (file.table == &CWorld::m_redLightSprites) {
+        return LightSprite(file.kind, SignalShow::GreenEastWest);
+    }
+    if (file.table == &CWorld::m_greenLightSprites) {
+        return LightSprite(file.kind, SignalShow::GreenNorthSouth);
+    }
+    if (file.table == &CWorld::m_yellowLightSprites) {
+        return LightSprite(file.kind, SignalShow::Yellow);
+    }
+    return JunctionBackground(file.kind);
+}
+
+// The sprites are written under the names the loader reads them by.
 void WriteJunctionSprites(const std::filesystem::path& directory) {
-    for (const JunctionFiles& files : kJunctionFiles) {
-        const std::string stem = files.stem;
-        WriteBmp(JunctionBackground(files.kind), directory / (stem + " bg.bmp"));
-        WriteBmp(LightSprite(files.kind, SignalShow::GreenEastWest),
-                 directory / (stem + " tl r.bmp"));
-        WriteBmp(LightSprite(files.kind, SignalShow::GreenNorthSouth),
-                 directory / (stem + " tl g.bmp"));
-        WriteBmp(LightSprite(files.kind, SignalShow::Yellow), directory / (stem + " tl y.bmp"));
+    for (const JunctionSpriteFile& file : JunctionSpriteFiles()) {
+        WriteBmp(JunctionSprite(file), directory / file.name);
     }
 }
 
 void WriteCarSprites(const std::filesystem::path& directory) {
-    for (int heading = 0; heading < 4; ++heading) {
-        for (const CarVariant& variant : kCarVariants) {
-            const std::string name =
-                std::string("Car1 ") + kCarDirections[heading] + variant.suffix + ".bmp";
-            WriteBmp(CarSprite(heading, variant.pose, variant.lamp), directory / name);
-        }
+    for (const CarSpriteFile& file : CarSpriteFiles(kCarModel)) {
+        WriteBmp(CarSprite(file.slot / 9, file.slot % 9 / 3, file.slot % 3), directory / file.name);
     }
 }
 

@@ -8,6 +8,9 @@
 
 namespace velmora {
 
+// The car model whose sprites a world holds.
+inline constexpr const char* kCarModel = "Car1";
+
 // One car sprite file and its slot in CWorld::m_carSprites:
 // 9 × heading + 3 × pose + lamp.
 struct CarSpriteFile {
