@@ -9,8 +9,10 @@
 #include "load/car_sprites.hpp"
 #include "load/junction_sprites.hpp"
 #include "load/world_loader.hpp"
+#include "render/inspect_overlay.hpp"
 #include "render/offscreen_dc.hpp"
 #include "render/scene_renderer.hpp"
+#include "sim/explanation.hpp"
 #include "sim/grid_city.hpp"
 #include "sim/spawner.hpp"
 #include "sim/world.hpp"
@@ -86,6 +88,30 @@ void RunGridCity(benchmark::State& state, bool step) {
     }
 }
 
+// A tick with every car coloured by its reason, as the window draws it: the
+// step, every car's explanation and the legend's counts, the repaint, the
+// badges and the legend.
+void BM_TickGridCityColouredByReason(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const QRect area = CentredView(side);
+    CWorld world;
+    BuildGridCity(world, side, static_cast<int>(state.range(1)), area);
+    CSceneRenderer renderer(world);
+    QImage window(kView, QImage::Format_RGB32);
+    std::vector<velmora::Explanation> explanations;
+    for (auto _ : state) {
+        world.Step();
+        velmora::ExplainAll(world, explanations);
+        const velmora::ReasonCounts counts = velmora::CountReasons(explanations);
+        QPainter painter(&window);
+        painter.translate(-area.topLeft());
+        COffscreenDC dc(painter, area);
+        renderer.DrawScene(dc.Painter(), area);
+        velmora::DrawReasonBadges(dc.Painter(), world, explanations, area);
+        velmora::DrawReasonLegend(dc.Painter(), area.topLeft() + QPoint(10, 10), counts);
+    }
+}
+
 void BM_RepaintGridCity(benchmark::State& state) {
     RunGridCity(state, false);
 }
@@ -117,6 +143,7 @@ void BM_RepaintFittedGridCity(benchmark::State& state) {
 BENCHMARK(BM_RepaintDefaultCity)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintGridCity)->Args({50, 10000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickGridCity)->Args({100, 100000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickGridCityColouredByReason)->Args({100, 100000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintFittedGridCity)->Args({100, 100000})->Unit(benchmark::kMillisecond);
 
 } // namespace velmora

@@ -21,15 +21,15 @@ StepTrace StepEndingAt(const CEventLog& log, int exitSlot) {
         if (record.kind == CEventLog::kEmpty || (seen > 0 && record.kind == CEventLog::kExit)) {
             return {};
         }
-        trace.slots.insert(trace.slots.begin(), slot);
+        trace.ringSlots.insert(trace.ringSlots.begin(), slot);
         if (record.kind == CEventLog::kEntry) {
             break;
         }
     }
-    if (log.RecordAt(trace.slots.front()).kind != CEventLog::kEntry) {
+    if (log.RecordAt(trace.ringSlots.front()).kind != CEventLog::kEntry) {
         return {};
     }
-    for (int s : trace.slots) {
+    for (int s : trace.ringSlots) {
         const CEventLog::Record record = log.RecordAt(s);
         switch (record.kind) {
         case CEventLog::kEntry:
@@ -78,11 +78,11 @@ std::vector<StepTrace> StepsInRing(const CEventLog& log) {
             continue;
         }
         StepTrace step = StepEndingAt(log, slot);
-        if (step.slots.empty()) {
+        if (step.ringSlots.empty()) {
             break;
         }
-        seen += static_cast<int>(step.slots.size()) - 1;
-        slot = step.slots.front();
+        seen += static_cast<int>(step.ringSlots.size()) - 1;
+        slot = step.ringSlots.front();
         steps.insert(steps.begin(), std::move(step));
     }
     return steps;

@@ -137,7 +137,8 @@ void CLogDialog::OnCarNumberChanged() {
     UpdateData(true);
     const int count = m_cars.size();
     m_carNumber = std::clamp(m_carNumber, 0, std::max(count - 1, 0));
-    m_logText = count == 0 ? QString() : QString::fromStdString(m_cars[m_carNumber].LogText());
+    m_logText =
+        count == 0 ? QString() : QString::fromStdString(m_cars[m_carNumber].LogText(m_language));
     UpdateData(false);
 }
 

@@ -26,6 +26,7 @@
 #include "app_base/velmora_doc.hpp"
 #include "load/snapshot.hpp"
 #include "menu_style.hpp"
+#include "ui/inspect_actions.hpp"
 #include "ui/status_bar.hpp"
 #include "ui/time_controls.hpp"
 #include "ui/tool_bar_pictures.hpp"
@@ -55,6 +56,7 @@ int ToolCommand(CVelmoraView::ToolMode tool) {
     case CVelmoraView::ToolCarInfo:
         return ID_CAR_INFO;
     case CVelmoraView::ToolNone:
+    case CVelmoraView::ToolSelectCar:
         break;
     }
     return 0;
@@ -75,6 +77,7 @@ CMainFrame::CMainFrame(CVelmoraDoc& document, const WorldLoader& loadWorld) : m_
     CreateStatusBar();
     ConnectCommands();
     m_timeControls = new velmora::CTimeControls(*this, *m_view, *m_statusBar);
+    velmora::InstallInspector(*this, m_document.m_world, *m_view);
     m_view->OnInitialUpdate();
     UpdateCaption();
 }

@@ -52,7 +52,8 @@ CVelmoraView::CVelmoraView(CWorld& world, const WorldLoader& loadWorld, QWidget*
       m_logDialog(m_world.m_cars, this),
       m_renderer(m_world), m_cursors{QCursor(Qt::ArrowCursor), LoadCursorResource(IDC_ADD_CAR),
                                      LoadCursorResource(IDC_REMOVE_CAR),
-                                     LoadCursorResource(IDC_CAR_INFO)} {
+                                     LoadCursorResource(IDC_CAR_INFO),
+                                     QCursor(Qt::PointingHandCursor)} {
     // Every pixel is painted from the off-screen buffer; erasing first would
     // only make the picture flicker.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -166,13 +167,18 @@ void CVelmoraView::OnShowLog() {
 void CVelmoraView::ShowCarLog(int car) {
     StopTimer();
     m_logDialog.m_carNumber = car;
+    m_logDialog.m_language = m_logLanguage;
     m_logDialog.m_logText = car < m_world.m_cars.size()
-                                ? QString::fromStdString(m_world.m_cars[car].LogText())
+                                ? QString::fromStdString(m_world.m_cars[car].LogText(m_logLanguage))
                                 : QString();
     RunModal(m_logDialog);
 }
 
 void CVelmoraView::ToggleTool(ToolMode mode) {
+    if (mode == ToolSelectCar) {
+        ToggleSelectTool();
+        return;
+    }
     if (m_toolMode == mode) {
         emit ToolChecked(mode, false);
         m_toolMode = ToolNone;
@@ -184,6 +190,19 @@ void CVelmoraView::ToggleTool(ToolMode mode) {
         }
     }
     setCursor(m_cursors[m_toolMode]);
+    emit ToolChanged(m_toolMode);
+}
+
+// The select tool has no command of the three; choosing it clears the mark of
+// whichever of them was selected.
+void CVelmoraView::ToggleSelectTool() {
+    const ToolMode previous = m_toolMode;
+    m_toolMode = previous == ToolSelectCar ? ToolNone : ToolSelectCar;
+    if (previous != ToolNone && previous != ToolSelectCar) {
+        emit ToolChecked(previous, false);
+    }
+    setCursor(m_cursors[m_toolMode]);
+    emit ToolChanged(m_toolMode);
 }
 
 void CVelmoraView::OnFilePrint() {
@@ -303,6 +322,9 @@ void CVelmoraView::paintEvent(QPaintEvent* event) {
     const QRect area = QRectF(device.topLeft() / m_zoom, device.size() / m_zoom).toAlignedRect();
     COffscreenDC dc(painter, area);
     m_renderer.DrawScene(dc.Painter(), area);
+    if (m_overlay) {
+        m_overlay(dc.Painter(), area);
+    }
 }
 
 void CVelmoraView::timerEvent(QTimerEvent* event) {
@@ -352,6 +374,7 @@ bool CVelmoraView::Click(const QPoint& map) {
     case ToolRemoveCar:
         if (const int car = FindCarAt(m_world.m_cars, map.x(), map.y()); car >= 0) {
             m_world.RemoveCar(car);
+            emit CarRemoved(car);
             viewport()->update();
             emit WorldChanged();
             return true;
@@ -372,6 +395,9 @@ bool CVelmoraView::Click(const QPoint& map) {
             return true;
         }
         return false;
+    case ToolSelectCar:
+        emit CarClicked(FindCarAt(m_world.m_cars, map.x(), map.y()));
+        return true;
     case ToolNone:
         break;
     }

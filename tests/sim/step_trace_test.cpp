@@ -33,7 +33,7 @@ TEST(StepTrace, EveryStepOfALongRunIsARowOfTheTransitionTable) {
         world.Step();
         for (const CCar& car : world.m_cars) {
             const StepTrace trace = LastStep(car.m_log);
-            ASSERT_FALSE(trace.slots.empty());
+            ASSERT_FALSE(trace.ringSlots.empty());
             EXPECT_EQ(trace.toState, car.m_state);
             const int row = FindTransition(trace.fromState, trace.toState);
             ASSERT_NE(row, -1) << trace.fromState << " -> " << trace.toState;
@@ -65,7 +65,7 @@ TEST(StepTrace, ReadsInputsWithValuesAndActionsInOrder) {
     EXPECT_EQ(trace.inputs[0].value, 0);
     EXPECT_EQ(trace.inputs[1].input, 1);
     EXPECT_EQ(ActionList(trace), "z1");
-    EXPECT_EQ(trace.slots, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(trace.ringSlots, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 // The ring holds the last 100 lines; the steps read from it follow one
@@ -82,13 +82,13 @@ TEST(StepTrace, StepsInRingAreTheCompleteStepsInOrder) {
     const CEventLog& log = world.m_cars[0].m_log;
     const std::vector<StepTrace> steps = StepsInRing(log);
     ASSERT_GE(steps.size(), 5u);
-    EXPECT_EQ(steps.back().slots, LastStep(log).slots);
+    EXPECT_EQ(steps.back().ringSlots, LastStep(log).ringSlots);
     std::size_t lines = 0;
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        lines += steps[i].slots.size();
+        lines += steps[i].ringSlots.size();
         if (i > 0) {
             EXPECT_EQ(steps[i - 1].toState, steps[i].fromState);
-            EXPECT_EQ((steps[i - 1].slots.back() + 1) % CEventLog::kLines, steps[i].slots.front());
+            EXPECT_EQ((steps[i - 1].ringSlots.back() + 1) % CEventLog::kLines, steps[i].ringSlots.front());
         }
     }
     EXPECT_LE(lines, 100u);

@@ -19,7 +19,7 @@ struct StepTrace {
     std::vector<Input> inputs;
     std::vector<int> actions;
     // Ring slots of the step's lines, oldest first (entry line to exit line).
-    std::vector<int> slots;
+    std::vector<int> ringSlots;
 };
 
 // The last complete step in the log; empty (no slots) when the log holds none.

@@ -33,6 +33,8 @@ class CLogDialog : public QDialog {
 
     QString m_logText; // lines end in "\r\n", as the car writes them
     int m_carNumber = 0;
+    // The language in which a newly chosen car's log is shown.
+    velmora::LogLanguage m_language = velmora::LogLanguage::kRussian;
 
   private:
     void OnCarNumberChanged();

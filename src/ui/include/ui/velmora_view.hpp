@@ -25,7 +25,9 @@ using WorldLoader = std::function<void(CWorld&)>;
 class CVelmoraView : public QAbstractScrollArea {
     Q_OBJECT
   public:
-    enum ToolMode { ToolNone, ToolAddCar, ToolRemoveCar, ToolCarInfo };
+    enum ToolMode { ToolNone, ToolAddCar, ToolRemoveCar, ToolCarInfo, ToolSelectCar };
+    // Draws over the scene in map pixels, after it; `area` is being repainted.
+    using Overlay = std::function<void(QPainter& painter, const QRect& area)>;
     static constexpr int kTimerPeriodMs = 50;
 
     // Loads `world` with `loadWorld` first; a load error leaves the
@@ -46,6 +48,11 @@ class CVelmoraView : public QAbstractScrollArea {
     void OnAddCar() { ToggleTool(ToolAddCar); }
     void OnRemoveCar() { ToggleTool(ToolRemoveCar); }
     void OnCarInfo() { ToggleTool(ToolCarInfo); }
+    // The fourth tool, beside the three: a click picks a car to inspect.
+    void OnSelectCar() { ToggleTool(ToolSelectCar); }
+    void SetOverlay(Overlay overlay) { m_overlay = std::move(overlay); }
+    // The language of the log dialog's text.
+    void SetLogLanguage(velmora::LogLanguage language) { m_logLanguage = language; }
     // Prints the whole scene on one page, scaled to fit it.
     void OnFilePrint();
     // Prints on `printer`, which the print dialog has set up. False, with the
@@ -104,6 +111,12 @@ class CVelmoraView : public QAbstractScrollArea {
     // One step was taken; emitted after every step, however many a tick runs.
     void Stepped();
     void ZoomChanged(double zoom);
+    // The selected tool changed, to any of the four.
+    void ToolChanged(ToolMode tool);
+    // The select tool was clicked on car `car`, or on empty ground (-1).
+    void CarClicked(int car);
+    // Car `car` was removed; the cars behind it moved down one number.
+    void CarRemoved(int car);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -118,6 +131,7 @@ class CVelmoraView : public QAbstractScrollArea {
   private:
     void ToggleTool(ToolMode mode);
     void StartTimer();
+    void ToggleSelectTool();
     void StopTimer();
     void RunTick();
     // Steps the world once; false when a step target has been reached.
@@ -137,8 +151,10 @@ class CVelmoraView : public QAbstractScrollArea {
     // Stops itself when the view is destroyed.
     QBasicTimer m_timer;
     CSceneRenderer m_renderer;
-    std::array<QCursor, 4> m_cursors;
+    std::array<QCursor, 5> m_cursors;
     QSize m_totalSize;
+    Overlay m_overlay;
+    velmora::LogLanguage m_logLanguage = velmora::LogLanguage::kRussian;
 };
 
 } // namespace velmora

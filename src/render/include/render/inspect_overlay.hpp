@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "sim/explanation.hpp"
+#include "sim/world.hpp"
+
+namespace velmora {
+
+// What the inspector draws over the scene, in map pixels, after the scene has
+// been drawn (so every car's drawn position is current). Cars outside `area`
+// are skipped, which keeps large cities cheap.
+
+// The colour of a reason's badge and its words in the legend.
+QColor ReasonColour(Reason reason);
+QString ReasonLabel(Reason reason);
+
+// A small badge in its reason's colour on every car.
+void DrawReasonBadges(QPainter& painter, const CWorld& world,
+                      const std::vector<Explanation>& explanations, const QRect& area);
+// Each car's number beside it.
+void DrawCarNumbers(QPainter& painter, const CWorld& world, const QRect& area);
+// A ring around the car, and a line to the car in its way (blocker -1: none).
+void DrawSelection(QPainter& painter, const CWorld& world, int car, int blocker);
+// The distances the car's inputs test, on its own lane: the approach zone
+// before the junction, the stop line, the gap it keeps to the car ahead, and
+// the junction it holds.
+void DrawRules(QPainter& painter, const CWorld& world, int car);
+
+using ReasonCounts = std::array<int, kReasonCount>;
+ReasonCounts CountReasons(const std::vector<Explanation>& explanations);
+// The legend of the badges with the number of cars per reason, its top-left
+// corner at `corner`.
+void DrawReasonLegend(QPainter& painter, const QPoint& corner, const ReasonCounts& counts);
+
+} // namespace velmora

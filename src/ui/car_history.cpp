@@ -1,0 +1,57 @@
+#include "ui/car_history.hpp"
+
+#include "sim/step_trace.hpp"
+
+namespace velmora {
+namespace {
+
+CCarHistory::Step ToStep(const CEventLog& log, const StepTrace& trace, int64_t number) {
+    CCarHistory::Step step;
+    step.number = number;
+    for (int slot : trace.ringSlots) {
+        step.records.push_back(log.RecordAt(slot));
+    }
+    return step;
+}
+
+} // namespace
+
+void CCarHistory::Start(const CCar& car, int64_t stepNumber) {
+    m_steps.clear();
+    const std::vector<StepTrace> steps = StepsInRing(car.m_log);
+    int64_t number = stepNumber - static_cast<int64_t>(steps.size()) + 1;
+    for (const StepTrace& trace : steps) {
+        m_steps.push_back(ToStep(car.m_log, trace, number++));
+    }
+}
+
+bool CCarHistory::Add(const CCar& car, int64_t stepNumber) {
+    const StepTrace trace = LastStep(car.m_log);
+    if (trace.ringSlots.empty()) {
+        return false;
+    }
+    m_steps.push_back(ToStep(car.m_log, trace, stepNumber));
+    while (m_steps.size() > kSteps) {
+        m_steps.pop_front();
+    }
+    return true;
+}
+
+std::string CCarHistory::StepText(const Step& step, LogLanguage language) {
+    std::string text = (language == LogLanguage::kEnglish ? "--- step " : "--- шаг ") +
+                       std::to_string(step.number) + " ---\r\n";
+    for (const CEventLog::Record& record : step.records) {
+        CEventLog::AppendRecord(text, record, language);
+    }
+    return text;
+}
+
+std::string CCarHistory::Text(LogLanguage language) const {
+    std::string text;
+    for (const Step& step : m_steps) {
+        text += StepText(step, language);
+    }
+    return text;
+}
+
+} // namespace velmora

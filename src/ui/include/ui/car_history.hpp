@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "sim/car.hpp"
+#include "sim/event_log.hpp"
+
+namespace velmora {
+
+// The inspector's own record of one car's steps, longer than the car's
+// 100-line ring: its last kSteps steps, each with the world's step number and
+// the lines it wrote, kept as records so they can be shown in either language.
+class CCarHistory {
+  public:
+    static constexpr std::size_t kSteps = 1000;
+
+    struct Step {
+        int64_t number = 0;
+        std::vector<CEventLog::Record> records;
+    };
+
+    // Starts over with the complete steps still in the car's ring; the newest
+    // of them is step `stepNumber` of the world.
+    void Start(const CCar& car, int64_t stepNumber);
+    // Adds the car's latest step as step `stepNumber`; returns false when the
+    // car's log holds no complete step (nothing is added then).
+    bool Add(const CCar& car, int64_t stepNumber);
+    void Clear() { m_steps.clear(); }
+
+    const std::deque<Step>& Steps() const { return m_steps; }
+    // The text of one step: a heading with its number, then its lines.
+    static std::string StepText(const Step& step, LogLanguage language);
+    // All steps, oldest first.
+    std::string Text(LogLanguage language) const;
+
+  private:
+    std::deque<Step> m_steps;
+};
+
+} // namespace velmora

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDockWidget>
+#include <deque>
+
+#include "sim/event_log.hpp"
+#include "sim/explanation.hpp"
+#include "ui/car_history.hpp"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace velmora {
+
+class CWorld;
+class CAutomatonDiagram;
+
+// The dockable panel that explains the selected car: who it is, what state
+// it is in and why, the automaton with its last transition, the inputs and
+// actions of its last step, the turn it chose and its log, grouped by step.
+class CInspectorDock : public QDockWidget {
+    Q_OBJECT
+  public:
+    explicit CInspectorDock(QWidget* parent = nullptr);
+
+    // Shows car `car` as it stands now; `explanation` is its reason.
+    void ShowCar(const CWorld& world, int car, const Explanation& explanation,
+                 LogLanguage language);
+    void ShowNoCar();
+    // Replaces the log with the whole history.
+    void ShowHistory(const CCarHistory& history, LogLanguage language);
+    // Adds the newest step of `history` to the log, dropping the oldest step
+    // shown when the history dropped it too.
+    void AddStep(const CCarHistory& history, LogLanguage language);
+
+    QLabel* TitleLabel() const { return m_title; }
+    QLabel* StateLabel() const { return m_state; }
+    QLabel* ReasonText() const { return m_reason; }
+    QLabel* TurnLabel() const { return m_turn; }
+    QLabel* LastStepLabel() const { return m_lastStep; }
+    CAutomatonDiagram* Diagram() const { return m_diagram; }
+    QPlainTextEdit* LogView() const { return m_log; }
+    QPushButton* ExportButton() const { return m_export; }
+
+  signals:
+    // The blocker link in the reason was clicked.
+    void CarLinkActivated(int car);
+    void ExportRequested();
+
+  private:
+    void CreateContents();
+    void AppendText(const std::string& text);
+
+    QLabel* m_title = nullptr;
+    QLabel* m_state = nullptr;
+    QLabel* m_reason = nullptr;
+    QLabel* m_turn = nullptr;
+    CAutomatonDiagram* m_diagram = nullptr;
+    QLabel* m_lastStep = nullptr;
+    QPlainTextEdit* m_log = nullptr;
+    QPushButton* m_export = nullptr;
+    // Lines shown per step, oldest first, so the oldest can be dropped.
+    std::deque<int> m_linesPerStep;
+    int64_t m_newestShown = -1;
+};
+
+// The car's state in plain words ("Standing at the stop line").
+QString StateDescription(int state);
+// Why the car does what it does, in plain words; the blocker, if any, as a
+// link "car:N".
+QString ReasonSentence(const CWorld& world, int car, const Explanation& explanation);
+// The turn the car has chosen, in words.
+QString TurnSentence(const CWorld& world, int car);
+
+} // namespace velmora

@@ -1,0 +1,304 @@
+#include "ui/inspector_dock.hpp"
+
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "sim/automaton_table.hpp"
+#include "sim/directions.hpp"
+#include "sim/names.hpp"
+#include "sim/step_trace.hpp"
+#include "sim/world.hpp"
+#include "ui/automaton_diagram.hpp"
+
+namespace velmora {
+namespace {
+
+QString CarLink(int car) {
+    return QStringLiteral("<a href=\"car:%1\">car %1</a>").arg(car);
+}
+
+QString TurnWords(int turn) {
+    switch (turn) {
+    case TurnDirection::Straight:
+        return QStringLiteral("go straight on");
+    case TurnDirection::Right:
+        return QStringLiteral("turn right");
+    case TurnDirection::Left:
+        return QStringLiteral("turn left");
+    case TurnDirection::Back:
+        return QStringLiteral("turn back, for the road ends there");
+    default:
+        return QStringLiteral("do something unknown (%1)").arg(turn);
+    }
+}
+
+const NamePair* InputNames(LogLanguage language) {
+    return language == LogLanguage::kEnglish ? kInputNamesEnglish : kInputNames;
+}
+
+const NamePair* ActionNames(LogLanguage language) {
+    return language == LogLanguage::kEnglish ? kOutputNamesEnglish : kOutputNames;
+}
+
+QString InputValue(int input, int value) {
+    if (input == 3) {
+        return value == -1 ? QStringLiteral("−1 (back)") : QString::number(value);
+    }
+    return value ? QStringLiteral("1 (yes)") : QStringLiteral("0 (no)");
+}
+
+// The inputs with their values and the actions of the car's last step, as an
+// HTML table in the order the automaton evaluated and performed them.
+QString LastStepHtml(const CCar& car, LogLanguage language) {
+    const StepTrace trace = LastStep(car.m_log);
+    if (trace.ringSlots.empty()) {
+        return QStringLiteral("<i>No step yet.</i>");
+    }
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    html += QStringLiteral("<tr><td colspan=\"3\"><b>Inputs</b></td></tr>");
+    for (const StepTrace::Input& in : trace.inputs) {
+        const NamePair& name = InputNames(language)[in.input];
+        html +=
+            QStringLiteral("<tr><td><b>%1</b>&nbsp;</td><td>%2&nbsp;&nbsp;</td><td>%3</td></tr>")
+                .arg(QString::fromUtf8(name.name), QString::fromUtf8(name.description),
+                     InputValue(in.input, in.value));
+    }
+    html += QStringLiteral("<tr><td colspan=\"3\"><b>Actions</b></td></tr>");
+    if (trace.actions.empty()) {
+        html += QStringLiteral("<tr><td colspan=\"3\"><i>none</i></td></tr>");
+    }
+    for (int action : trace.actions) {
+        const NamePair& name = ActionNames(language)[action];
+        html += QStringLiteral("<tr><td><b>%1</b></td><td colspan=\"2\">%2</td></tr>")
+                    .arg(QString::fromUtf8(name.name), QString::fromUtf8(name.description));
+    }
+    return html + QStringLiteral("</table>");
+}
+
+QGroupBox* Group(const QString& title, QWidget* content) {
+    auto* box = new QGroupBox(title);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(content);
+    return box;
+}
+
+} // namespace
+
+QString StateDescription(int state) {
+    static const char* const descriptions[8] = {
+        "Driving along the road",
+        "Waiting behind a car on the road",
+        "Driving up to the junction, which it already holds",
+        "Waiting behind a car before the junction",
+        "Standing at the stop line",
+        "Turning left across the junction",
+        "Turning right across the junction",
+        "Crossing the junction straight on",
+    };
+    if (state < 0 || state > 7) {
+        return QStringLiteral("Unknown state");
+    }
+    return QString::fromUtf8(descriptions[state]);
+}
+
+QString ReasonSentence(const CWorld& world, int car, const Explanation& explanation) {
+    const CCar& c = world.m_cars[car];
+    const int junction = c.HoldsJunction() ? c.m_heldJunction : c.m_to;
+    switch (explanation.reason) {
+    case Reason::kDriving:
+        return QStringLiteral("Driving: nothing in its way");
+    case Reason::kCarAhead:
+        return explanation.blocker >= 0
+                   ? QStringLiteral("Waiting behind %1").arg(CarLink(explanation.blocker))
+                   : QStringLiteral("Waiting behind a car that has just moved on");
+    case Reason::kApproaching:
+        return QStringLiteral("Driving up to junction %1").arg(junction);
+    case Reason::kDeadEnd:
+        return QStringLiteral("Dead end: nowhere to go");
+    case Reason::kRedLight:
+        return QStringLiteral("Red light at junction %1").arg(junction);
+    case Reason::kYielding:
+        return explanation.blocker >= 0
+                   ? QStringLiteral("Giving way to %1 coming the other way")
+                         .arg(CarLink(explanation.blocker))
+                   : QStringLiteral("Giving way to traffic coming the other way");
+    case Reason::kReady:
+        return QStringLiteral("Ready to go: the light is green and the way is clear");
+    case Reason::kTurning:
+        return QStringLiteral("Crossing junction %1").arg(junction);
+    case Reason::kUnknown:
+        break;
+    }
+    return QStringLiteral("Unknown state %1").arg(c.m_state);
+}
+
+QString TurnSentence(const CWorld& world, int car) {
+    const CCar& c = world.m_cars[car];
+    if (c.m_state >= 2 && c.m_state <= 4) {
+        return QStringLiteral("At junction %1 it will %2.")
+            .arg(c.m_heldJunction)
+            .arg(TurnWords(c.m_turn));
+    }
+    if (c.m_state >= 5 && c.m_state <= 7) {
+        return QStringLiteral("At junction %1 it chose to %2.")
+            .arg(c.m_heldJunction)
+            .arg(TurnWords(c.m_turn));
+    }
+    return QStringLiteral("It chooses its next turn 60 px before junction %1.").arg(c.m_to);
+}
+
+CInspectorDock::CInspectorDock(QWidget* parent)
+    : QDockWidget(QStringLiteral("Car inspector"), parent) {
+    setObjectName(QStringLiteral("carInspector"));
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    CreateContents();
+    ShowNoCar();
+}
+
+void CInspectorDock::CreateContents() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    m_title = new QLabel;
+    QFont titleFont = m_title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_state = new QLabel;
+    m_reason = new QLabel;
+    m_reason->setTextFormat(Qt::RichText);
+    QFont reasonFont = m_reason->font();
+    reasonFont.setPointSizeF(reasonFont.pointSizeF() * 1.2);
+    m_reason->setFont(reasonFont);
+    m_reason->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(m_reason, &QLabel::linkActivated, this, [this](const QString& link) {
+        if (link.startsWith(QLatin1String("car:"))) {
+            emit CarLinkActivated(link.mid(4).toInt());
+        }
+    });
+    m_turn = new QLabel;
+    m_turn->setWordWrap(true);
+    for (QLabel* label : {m_state, m_reason}) {
+        label->setWordWrap(true);
+    }
+    layout->addWidget(m_title);
+    layout->addWidget(m_state);
+    layout->addWidget(m_reason);
+    layout->addWidget(m_turn);
+
+    m_diagram = new CAutomatonDiagram;
+    layout->addWidget(Group(QStringLiteral("Automaton A0"), m_diagram));
+    m_lastStep = new QLabel;
+    m_lastStep->setTextFormat(Qt::RichText);
+    layout->addWidget(Group(QStringLiteral("Last step"), m_lastStep));
+
+    m_log = new QPlainTextEdit;
+    m_log->setReadOnly(true);
+    m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_log->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_log->setMinimumHeight(200);
+    m_export = new QPushButton(QStringLiteral("Export log…"));
+    connect(m_export, &QPushButton::clicked, this, &CInspectorDock::ExportRequested);
+    auto* logPage = new QWidget;
+    auto* logLayout = new QVBoxLayout(logPage);
+    logLayout->setContentsMargins(0, 0, 0, 0);
+    logLayout->addWidget(m_log);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_export);
+    logLayout->addLayout(buttons);
+    layout->addWidget(Group(QStringLiteral("Log, by step (newest at the bottom)"), logPage), 1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    setWidget(scroll);
+}
+
+void CInspectorDock::ShowCar(const CWorld& world, int car, const Explanation& explanation,
+                             LogLanguage language) {
+    const CCar& c = world.m_cars[car];
+    m_title->setText(QStringLiteral("Car %1").arg(car));
+    m_state->setText(
+        QStringLiteral("State %1: %2").arg(c.m_state).arg(StateDescription(c.m_state)));
+    m_reason->setText(ReasonSentence(world, car, explanation));
+    m_turn->setText(TurnSentence(world, car));
+    const StepTrace last = LastStep(c.m_log);
+    m_diagram->SetCurrent(
+        c.m_state, last.ringSlots.empty() ? -1 : FindTransition(last.fromState, last.toState));
+    m_lastStep->setText(LastStepHtml(c, language));
+    m_export->setEnabled(true);
+}
+
+void CInspectorDock::ShowNoCar() {
+    m_title->setText(QStringLiteral("No car selected"));
+    m_state->setText(QStringLiteral("Choose Select car and click a car on the map."));
+    m_reason->clear();
+    m_turn->clear();
+    m_diagram->SetCurrent(-1, -1);
+    m_lastStep->clear();
+    m_log->clear();
+    m_linesPerStep.clear();
+    m_newestShown = -1;
+    m_export->setEnabled(false);
+}
+
+void CInspectorDock::AppendText(const std::string& text) {
+    // The log's lines end in "\r\n"; the text view breaks lines at "\n".
+    QString shown = QString::fromStdString(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (shown.endsWith(QLatin1Char('\n'))) {
+        shown.chop(1);
+    }
+    m_log->appendPlainText(shown);
+}
+
+void CInspectorDock::ShowHistory(const CCarHistory& history, LogLanguage language) {
+    m_log->clear();
+    m_linesPerStep.clear();
+    m_newestShown = -1;
+    std::string text;
+    for (const CCarHistory::Step& step : history.Steps()) {
+        text += CCarHistory::StepText(step, language);
+        m_linesPerStep.push_back(static_cast<int>(step.records.size()) + 1);
+        m_newestShown = step.number;
+    }
+    if (!text.empty()) {
+        AppendText(text);
+    }
+    m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
+}
+
+void CInspectorDock::AddStep(const CCarHistory& history, LogLanguage language) {
+    if (history.Steps().empty() || history.Steps().back().number == m_newestShown) {
+        return;
+    }
+    QScrollBar* bar = m_log->verticalScrollBar();
+    const bool atBottom = bar->value() == bar->maximum();
+    const CCarHistory::Step& step = history.Steps().back();
+    AppendText(CCarHistory::StepText(step, language));
+    m_linesPerStep.push_back(static_cast<int>(step.records.size()) + 1);
+    m_newestShown = step.number;
+    while (m_linesPerStep.size() > history.Steps().size()) {
+        QTextCursor cursor(m_log->document()->firstBlock());
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                            m_linesPerStep.front());
+        cursor.removeSelectedText();
+        m_linesPerStep.pop_front();
+    }
+    if (atBottom) {
+        bar->setValue(bar->maximum());
+    }
+}
+
+} // namespace velmora

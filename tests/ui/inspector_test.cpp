@@ -1,0 +1,355 @@
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <memory>
+
+#include "app_base/resource_ids.hpp"
+#include "app_base/velmora_doc.hpp"
+#include "modal_script.hpp"
+#include "render/car_placement.hpp"
+#include "render/inspect_overlay.hpp"
+#include "sim/automaton_table.hpp"
+#include "sim/step_trace.hpp"
+#include "test_city.hpp"
+#include "test_program.hpp"
+#include "ui/automaton_diagram.hpp"
+#include "ui/car_inspector.hpp"
+#include "ui/inspector_dock.hpp"
+#include "ui/log_dialog.hpp"
+#include "ui/main_frame.hpp"
+
+namespace velmora {
+
+namespace {
+
+const QPoint kQuietSpot(60, 60);
+
+// Which tool the user picks, in the order picked; 0 stands for Select car.
+constexpr int kSelect = 0;
+
+} // namespace
+
+class InspectorTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestProgram> m_program;
+    std::unique_ptr<ModalScript> m_script;
+
+    CMainFrame& Frame() { return m_program->frame; }
+    CVelmoraView& View() { return Frame().View(); }
+    CWorld& World() { return m_program->document.m_world; }
+    CCarInspector& Inspector() { return *Frame().findChild<CCarInspector*>(); }
+    const InspectActions& Actions() { return Inspector().Actions(); }
+    CInspectorDock& Dock() { return Inspector().Dock(); }
+
+    void Pick(int command) {
+        (command == kSelect ? Actions().selectCar : Frame().Action(command))->trigger();
+    }
+    void Click(const QPoint& map) {
+        QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, map - View().ToMap(QPoint(0, 0)));
+    }
+    // Steps the world as the view's timer does.
+    void Step(int steps) {
+        for (int i = 0; i < steps; ++i) {
+            World().Step();
+            emit View().Stepped();
+        }
+    }
+    // Leaves only car `car` where a click can hit it, at `at`; no repaint may
+    // come between this and the click.
+    void PlaceOnly(int car, const QPoint& at) {
+        for (CCar& c : World().m_cars) {
+            c.m_drawX = CCar::kNotDrawn;
+            c.m_drawY = CCar::kNotDrawn;
+        }
+        World().m_cars[car].m_drawX = at.x();
+        World().m_cars[car].m_drawY = at.y();
+    }
+    // Puts car `car` on the road `ahead` pixels in front of car `behind`.
+    void PutAhead(int car, int behind, int ahead) {
+        CCar& c = World().m_cars[car];
+        const CCar& b = World().m_cars[behind];
+        c.m_from = b.m_from;
+        c.m_to = b.m_to;
+        c.m_distance = b.m_distance + ahead;
+        c.m_state = 0;
+        World().m_cars.Reindex();
+    }
+
+  private slots:
+    void init() {
+        m_script = std::make_unique<ModalScript>();
+        m_program = std::make_unique<TestProgram>();
+        Frame().resize(900, 600);
+        Frame().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
+    }
+    void cleanup() {
+        QCOMPARE(m_script->Unexpected(), 0);
+        QCOMPARE(m_script->Pending(), 0);
+        m_program.reset();
+        m_script.reset();
+    }
+
+    // Select car joins the three tools: whichever is picked last is the one
+    // selected, checked alone, with its own cursor.
+    void selectCarIsAFourthExclusiveTool_data() {
+        QTest::addColumn<QList<int>>("picks");
+        QTest::addColumn<int>("tool");
+        QTest::newRow("select") << QList<int>{kSelect} << int(CVelmoraView::ToolSelectCar);
+        QTest::newRow("select, select")
+            << QList<int>{kSelect, kSelect} << int(CVelmoraView::ToolNone);
+        QTest::newRow("add, select")
+            << QList<int>{ID_ADD_CAR, kSelect} << int(CVelmoraView::ToolSelectCar);
+        QTest::newRow("select, remove")
+            << QList<int>{kSelect, ID_REMOVE_CAR} << int(CVelmoraView::ToolRemoveCar);
+        QTest::newRow("info, select, info")
+            << QList<int>{ID_CAR_INFO, kSelect, ID_CAR_INFO} << int(CVelmoraView::ToolCarInfo);
+    }
+    void selectCarIsAFourthExclusiveTool() {
+        QFETCH(QList<int>, picks);
+        QFETCH(int, tool);
+        for (int command : picks) {
+            Pick(command);
+        }
+        QCOMPARE(int(View().Tool()), tool);
+        QCOMPARE(Actions().selectCar->isChecked(), tool == CVelmoraView::ToolSelectCar);
+        const int commands[] = {ID_ADD_CAR, ID_REMOVE_CAR, ID_CAR_INFO};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(Frame().Action(commands[i])->isChecked(), tool == i + 1);
+        }
+        if (tool == CVelmoraView::ToolSelectCar) {
+            QCOMPARE(View().cursor().shape(), Qt::PointingHandCursor);
+        }
+    }
+
+    void clickSelectsACarAndEmptyGroundClears() {
+        Pick(kSelect);
+        PlaceOnly(3, QPoint(400, 300));
+        Click(QPoint(405, 300));
+        QCOMPARE(Inspector().Selected(), 3);
+        QVERIFY(Dock().isVisible());
+        QCOMPARE(Dock().TitleLabel()->text(), QStringLiteral("Car 3"));
+        Click(kQuietSpot);
+        QCOMPARE(Inspector().Selected(), -1);
+        QCOMPARE(Dock().TitleLabel()->text(), QStringLiteral("No car selected"));
+    }
+
+    // The reason names the car in the way as a link; following it selects
+    // that car.
+    void blockerLinkSelectsTheBlocker() {
+        Step(1);
+        PutAhead(4, 0, 20);
+        World().m_cars[0].m_state = 1;
+        Inspector().Select(0);
+        QVERIFY(Inspector().SelectedExplanation().reason == Reason::kCarAhead);
+        QCOMPARE(Inspector().SelectedExplanation().blocker, 4);
+        QVERIFY(Dock().ReasonText()->text().startsWith(
+            QStringLiteral("Waiting behind <a href=\"car:4\">car 4</a>")));
+        emit Dock().ReasonText()->linkActivated(QStringLiteral("car:4"));
+        QCOMPARE(Inspector().Selected(), 4);
+        QCOMPARE(Dock().TitleLabel()->text(), QStringLiteral("Car 4"));
+    }
+
+    // While the simulation runs the panel shows the car as it is after each
+    // step: state, the lit node and bold transition of the diagram, the last
+    // step's inputs, and the log ending in the car's newest line.
+    void panelFollowsTheCarLive() {
+        Inspector().Select(2);
+        View().OnPlay();
+        QTRY_VERIFY(World().StepNumber() >= 30);
+        View().OnStop();
+        const CCar& car = World().m_cars[2];
+        const StepTrace last = LastStep(car.m_log);
+        QCOMPARE(Dock().Diagram()->State(), car.m_state);
+        QCOMPARE(Dock().Diagram()->Transition(), FindTransition(last.fromState, last.toState));
+        QVERIFY(
+            Dock().StateLabel()->text().startsWith(QStringLiteral("State %1: ").arg(car.m_state)));
+        QVERIFY(Dock().LastStepLabel()->text().contains(QStringLiteral("<b>x0</b>")));
+        QCOMPARE(Inspector().History().Steps().back().number, World().StepNumber());
+        const QString shown = Dock().LogView()->toPlainText();
+        const QString newest =
+            QString::fromStdString(car.m_log.LineText(car.m_log.NewestSlot())).trimmed();
+        QVERIFY(shown.endsWith(newest));
+        QVERIFY(shown.contains(QStringLiteral("--- шаг %1 ---").arg(World().StepNumber())));
+    }
+
+    // The panel keeps the last 1,000 steps of the selected car, far more than
+    // the car's own 100 lines, and shows exactly them.
+    void historyKeepsTheLastThousandSteps() {
+        Inspector().Select(1);
+        Step(1100);
+        const auto& steps = Inspector().History().Steps();
+        QCOMPARE(steps.size(), std::size_t{1000});
+        QCOMPARE(steps.front().number, World().StepNumber() - 999);
+        QCOMPARE(steps.back().number, World().StepNumber());
+        QCOMPARE(Dock().LogView()->toPlainText() + QStringLiteral("\n"),
+                 QString::fromStdString(Inspector().History().Text(LogLanguage::kRussian))
+                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+
+    // English for the panel and the log dialog; Russian again is the car's
+    // log byte for byte.
+    void logLanguageSwitchesThePanelAndTheLogDialog() {
+        Step(5);
+        Inspector().Select(0);
+        Actions().englishLog->trigger();
+        QVERIFY(
+            Dock().LogView()->toPlainText().contains(QStringLiteral("Car: in state 0 (Driving)")));
+        QVERIFY(Dock().LastStepLabel()->text().contains(QStringLiteral("A car stands ahead")));
+        QString shown;
+        m_script->Expect([&shown](QDialog& dialog) {
+            shown = dynamic_cast<CLogDialog&>(dialog).m_logText;
+            return int(QDialog::Accepted);
+        });
+        Frame().Action(ID_SHOW_LOG)->trigger();
+        QCOMPARE(shown, QString::fromStdString(World().m_cars[0].LogText(LogLanguage::kEnglish)));
+        Actions().russianLog->trigger();
+        m_script->Expect([&shown](QDialog& dialog) {
+            shown = dynamic_cast<CLogDialog&>(dialog).m_logText;
+            return int(QDialog::Accepted);
+        });
+        Frame().Action(ID_SHOW_LOG)->trigger();
+        QCOMPARE(shown.toStdString(), World().m_cars[0].LogText());
+    }
+
+    void exportWritesTheHistoryAndSaysWhyItFailed() {
+        QTemporaryDir dir;
+        Step(3);
+        Inspector().Select(0);
+        Step(20);
+        Actions().englishLog->trigger();
+        const QString good = dir.filePath(QStringLiteral("car-0.txt"));
+        m_script->Expect([good](QDialog& dialog) {
+            dynamic_cast<QFileDialog&>(dialog).selectFile(good);
+            return int(QDialog::Accepted);
+        });
+        Actions().exportLog->trigger();
+        QFile file(good);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().toStdString(), Inspector().History().Text(LogLanguage::kEnglish));
+
+        const QString bad = dir.filePath(QStringLiteral("missing/folder/car-0.txt"));
+        m_script->Expect([bad](QDialog& dialog) {
+            dynamic_cast<QFileDialog&>(dialog).selectFile(bad);
+            return int(QDialog::Accepted);
+        });
+        Actions().exportLog->trigger();
+        QCOMPARE(m_script->Messages().size(), 1);
+        QVERIFY(m_script->Messages()[0].startsWith(
+            QStringLiteral("Cannot export the log to %1.\n").arg(bad)));
+        QVERIFY(m_script->Messages()[0].size() >
+                QStringLiteral("Cannot export the log to %1.\n").arg(bad).size());
+    }
+
+    void goToCarSelectsItAndScrollsToIt() {
+        Frame().resize(500, 400);
+        QTest::qWait(10);
+        m_script->Expect([](QDialog& dialog) {
+            dynamic_cast<QInputDialog&>(dialog).setIntValue(8);
+            return int(QDialog::Accepted);
+        });
+        Actions().goToCar->trigger();
+        QCOMPARE(Inspector().Selected(), 8);
+        const CarPlacement place = PlacementOf(World().m_cars[8], World().m_junctions);
+        const QPoint centre = View().ToMap(QRect(QPoint(0, 0), View().viewport()->size()).center());
+        const QPoint clampedTarget(std::clamp(place.cx, centre.x() - 1, centre.x() + 1),
+                                   std::clamp(place.cy, centre.y() - 1, centre.y() + 1));
+        // The view is centred on the car unless the map's edge stops it.
+        const bool atEdgeX =
+            View().horizontalScrollBar()->value() == 0 ||
+            View().horizontalScrollBar()->value() == View().horizontalScrollBar()->maximum();
+        const bool atEdgeY =
+            View().verticalScrollBar()->value() == 0 ||
+            View().verticalScrollBar()->value() == View().verticalScrollBar()->maximum();
+        QVERIFY(atEdgeX || clampedTarget.x() == place.cx);
+        QVERIFY(atEdgeY || clampedTarget.y() == place.cy);
+    }
+
+    // Removing a car renumbers the ones behind it; the selection stays on its
+    // car, and goes when its car goes.
+    void selectionMovesWithItsCar() {
+        Inspector().Select(5);
+        Frame().Action(ID_REMOVE_CAR)->trigger();
+        PlaceOnly(2, QPoint(300, 300));
+        Click(QPoint(300, 300));
+        QCOMPARE(Inspector().Selected(), 4);
+        PlaceOnly(4, QPoint(300, 300));
+        Click(QPoint(300, 300));
+        QCOMPARE(Inspector().Selected(), -1);
+    }
+
+    // Every car wears the colour of its reason, and the legend counts them.
+    void colourByReasonMarksEveryCar() {
+        Step(40);
+        Actions().colourByReason->trigger();
+        std::vector<Explanation> expected;
+        ExplainAll(World(), expected);
+        const ReasonCounts counts = CountReasons(expected);
+        QVERIFY(Inspector().Counts() == counts);
+        int total = 0;
+        for (int n : counts) {
+            total += n;
+        }
+        QCOMPARE(total, World().m_cars.size());
+        const QImage picture = View().viewport()->grab().toImage();
+        int checked = 0;
+        for (int i = 0; i < World().m_cars.size(); ++i) {
+            const QPoint at = QPoint(World().m_cars[i].m_drawX, World().m_cars[i].m_drawY) -
+                              View().ToMap(QPoint(0, 0));
+            // Skips cars under the legend or off the screen, and cars another
+            // car's badge may cover.
+            if (!QRect(220, 220, picture.width() - 220, picture.height() - 220).contains(at)) {
+                continue;
+            }
+            bool covered = false;
+            for (int j = i + 1; j < World().m_cars.size(); ++j) {
+                covered = covered || (QPoint(World().m_cars[j].m_drawX, World().m_cars[j].m_drawY) -
+                                      View().ToMap(QPoint(0, 0)) - at)
+                                             .manhattanLength() < 16;
+            }
+            if (!covered) {
+                QCOMPARE(picture.pixelColor(at), ReasonColour(expected[i].reason));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 0);
+    }
+
+    // The Inspect menu comes after the others; its commands and the inspect tool
+    // bar's buttons each have a key and a status-bar prompt.
+    void inspectMenuAndToolBar() {
+        const QList<QAction*> menus = Frame().menuBar()->actions();
+        QCOMPARE(menus.back()->text(), QStringLiteral("&Inspect"));
+        const auto* bar = Frame().findChild<QToolBar*>(QStringLiteral("inspectToolBar"));
+        QVERIFY(bar != nullptr);
+        QCOMPARE(bar->actions().size(), 6);
+        QList<QKeySequence> keys;
+        for (QAction* action :
+             {Actions().selectCar, Actions().showInspector, Actions().follow, Actions().showRules,
+              Actions().carNumbers, Actions().colourByReason, Actions().goToCar,
+              Actions().russianLog, Actions().englishLog, Actions().exportLog}) {
+            QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->text()));
+            QVERIFY2(!action->statusTip().isEmpty(), qPrintable(action->text()));
+            QVERIFY(!keys.contains(action->shortcut()));
+            keys << action->shortcut();
+            for (const QAction* existing : Frame().actions()) {
+                QVERIFY(existing->data().toInt() == 0 ||
+                        !existing->shortcuts().contains(action->shortcut()));
+            }
+        }
+    }
+};
+
+} // namespace velmora
+
+QTEST_MAIN(velmora::InspectorTest)
+#include "inspector_test.moc"
