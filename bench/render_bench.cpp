@@ -2,6 +2,7 @@
 // whole tick (a step and a repaint) on large cities.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -147,3 +148,19 @@ BENCHMARK(BM_TickGridCityColouredByReason)->Args({100, 100000})->Unit(benchmark:
 BENCHMARK(BM_RepaintFittedGridCity)->Args({100, 100000})->Unit(benchmark::kMillisecond);
 
 } // namespace velmora
+
+// Text (the legend's) needs the font database, which only a GUI application
+// provides; the offscreen platform needs no display.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "render/car_placement.hpp"
+#include "sim/directions.hpp"
 #include "sim/road_rules.hpp"
 
 namespace velmora {
@@ -156,17 +157,19 @@ void DrawRules(QPainter& painter, const CWorld& world, int index) {
     painter.setFont(SmallBoldFont(painter, 10));
     // Along the edge only while the car drives on it; a turning car is inside
     // the junction, which the last mark shows.
-    if (car.m_state >= 0 && car.m_state <= 4) {
+    if (car.m_state >= CarState::Driving && car.m_state <= CarState::AtStopLine) {
         const double length = car.EdgeLength();
         const QPointF zoneStart = LanePoint(world, car, length - kApproachZone);
         const QPointF junction = LanePoint(world, car, length);
         painter.setPen(QPen(QColor(28, 126, 214, 110), 12, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(zoneStart, junction);
-        DrawTag(painter, zoneStart, QStringLiteral("approach zone 60 px"), QColor(24, 100, 171));
-
         const QPointF stop = LanePoint(world, car, length - kStopLine);
         const QPointF along = (junction - zoneStart) / std::max(1.0, double(kApproachZone));
         const QPointF across(-along.y() * 12, along.x() * 12);
+        // On the other side of the lane from the stop line's and the gap's
+        // tags, which it would cover when the car is in the zone.
+        DrawTag(painter, zoneStart - across * 2.2, QStringLiteral("approach zone 60 px"),
+                QColor(24, 100, 171));
         painter.setPen(QPen(kBlocker, 4, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(stop - across, stop + across);
         DrawTag(painter, stop + across * 2.2, QStringLiteral("stop line 25 px"), kBlocker);

@@ -1,5 +1,8 @@
 #include "sim/explanation.hpp"
 
+#include <algorithm>
+#include <compare>
+
 #include "sim/directions.hpp"
 #include "sim/road_rules.hpp"
 #include "sim/world.hpp"
@@ -40,27 +43,26 @@ Reason AtJunctionReason(const CWorld& world, const CCar& car) {
     return car.m_turn == TurnDirection::Back ? Reason::kDeadEnd : Reason::kReady;
 }
 
-// The reason, with the blocker of a car waiting behind another; the blocker of
-// a yielding car is left to the caller, which may know it more cheaply.
-Explanation ExplainOwnState(const CWorld& world, const CCar& car) {
+// The reason alone; the blockers are left to the callers, which find them for
+// one car or for the whole fleet in the way that suits each.
+Reason OwnReason(const CWorld& world, const CCar& car) {
     switch (car.m_state) {
-    case 0:
-        return {Reason::kDriving, -1};
-    case 1:
-    case 3:
-        return {Reason::kCarAhead, world.m_cars.NearestCarAhead(car, kCarGap)};
-    case 2:
-        return {car.m_turn == TurnDirection::Back && AtStopLine(car) ? Reason::kDeadEnd
-                                                                     : Reason::kApproaching,
-                -1};
-    case 4:
-        return {AtJunctionReason(world, car), -1};
-    case 5:
-    case 6:
-    case 7:
-        return {Reason::kTurning, -1};
+    case CarState::Driving:
+        return Reason::kDriving;
+    case CarState::WaitingBehindCar:
+    case CarState::WaitingBeforeJunction:
+        return Reason::kCarAhead;
+    case CarState::Approaching:
+        return car.m_turn == TurnDirection::Back && AtStopLine(car) ? Reason::kDeadEnd
+                                                                    : Reason::kApproaching;
+    case CarState::AtStopLine:
+        return AtJunctionReason(world, car);
+    case CarState::TurningLeft:
+    case CarState::TurningRight:
+    case CarState::CrossingStraight:
+        return Reason::kTurning;
     default:
-        return {Reason::kUnknown, -1};
+        return Reason::kUnknown;
     }
 }
 
@@ -68,40 +70,54 @@ int YieldKey(int junction, int heading) {
     return 4 * junction + heading;
 }
 
-} // namespace
+// Where a car stands, as the search for the car ahead compares it.
+struct Spot {
+    int32_t from;
+    int32_t to;
+    int32_t distance;
+    int32_t car;
+    auto operator<=>(const Spot&) const = default;
+    bool SameEdge(const Spot& other) const { return from == other.from && to == other.to; }
+};
 
-const char* ReasonName(Reason reason) {
-    return kReasonNames[static_cast<int>(reason)];
-}
-
-Explanation ExplainCar(const CWorld& world, int car) {
-    const CCar& subject = world.m_cars[car];
-    Explanation explanation = ExplainOwnState(world, subject);
-    if (explanation.reason == Reason::kYielding) {
-        const int opposite = OppositeHeading(subject.Heading());
-        for (int i = 0; i < world.m_cars.size(); ++i) {
-            if (HoldsAgainstLeftTurn(world.m_cars[i], subject.m_heldJunction, opposite)) {
-                explanation.blocker = i;
-                break;
+// The blocker of every car waiting behind another, as NearestCarAhead finds
+// it, from one sort of the fleet by edge, distance and number instead of a
+// scan of the fleet per waiting car: the lowest-numbered car at the next
+// distance above a car's own on its edge blocks it if it stands nearer than
+// the gap.
+void FindCarsAhead(const CWorld& world, std::vector<Explanation>& out) {
+    std::vector<Spot> spots;
+    spots.reserve(world.m_cars.size());
+    for (int i = 0; i < world.m_cars.size(); ++i) {
+        const CCar& car = world.m_cars[i];
+        spots.push_back({car.m_from, car.m_to, car.m_distance, i});
+    }
+    std::sort(spots.begin(), spots.end());
+    // `run` starts the cars at one distance; `next` the cars just beyond them.
+    for (std::size_t run = 0, next = 0; run < spots.size(); run = next) {
+        const Spot& first = spots[run];
+        next = run + 1;
+        while (next < spots.size() && spots[next].SameEdge(first) &&
+               spots[next].distance == first.distance) {
+            ++next;
+        }
+        if (next == spots.size() || !spots[next].SameEdge(first) ||
+            spots[next].distance - first.distance >= kCarGap) {
+            continue;
+        }
+        for (std::size_t k = run; k < next; ++k) {
+            Explanation& explanation = out[spots[k].car];
+            if (explanation.reason == Reason::kCarAhead) {
+                explanation.blocker = spots[next].car;
             }
         }
     }
-    return explanation;
 }
 
-void ExplainAll(const CWorld& world, std::vector<Explanation>& out) {
+// The blocker of every yielding car: the lowest-numbered car holding its
+// junction from the opposite heading against left-turners, found in one pass.
+void FindOncomingHolders(const CWorld& world, std::vector<Explanation>& out) {
     const int cars = world.m_cars.size();
-    out.resize(cars);
-    bool anyYielding = false;
-    for (int i = 0; i < cars; ++i) {
-        out[i] = ExplainOwnState(world, world.m_cars[i]);
-        anyYielding = anyYielding || out[i].reason == Reason::kYielding;
-    }
-    if (!anyYielding) {
-        return;
-    }
-    // The lowest-numbered car holding each junction from each heading against
-    // left-turners, found in one pass.
     std::vector<int32_t> firstHolder(4 * world.m_junctions.size(), -1);
     for (int i = 0; i < cars; ++i) {
         const CCar& other = world.m_cars[i];
@@ -119,6 +135,47 @@ void ExplainAll(const CWorld& world, std::vector<Explanation>& out) {
             out[i].blocker =
                 firstHolder[YieldKey(car.m_heldJunction, OppositeHeading(car.Heading()))];
         }
+    }
+}
+
+} // namespace
+
+const char* ReasonName(Reason reason) {
+    return kReasonNames[static_cast<int>(reason)];
+}
+
+Explanation ExplainCar(const CWorld& world, int car) {
+    const CCar& subject = world.m_cars[car];
+    Explanation explanation{OwnReason(world, subject), -1};
+    if (explanation.reason == Reason::kCarAhead) {
+        explanation.blocker = world.m_cars.NearestCarAhead(subject, kCarGap);
+    } else if (explanation.reason == Reason::kYielding) {
+        const int opposite = OppositeHeading(subject.Heading());
+        for (int i = 0; i < world.m_cars.size(); ++i) {
+            if (HoldsAgainstLeftTurn(world.m_cars[i], subject.m_heldJunction, opposite)) {
+                explanation.blocker = i;
+                break;
+            }
+        }
+    }
+    return explanation;
+}
+
+void ExplainAll(const CWorld& world, std::vector<Explanation>& out) {
+    const int cars = world.m_cars.size();
+    out.resize(cars);
+    bool anyWaiting = false;
+    bool anyYielding = false;
+    for (int i = 0; i < cars; ++i) {
+        out[i] = {OwnReason(world, world.m_cars[i]), -1};
+        anyWaiting = anyWaiting || out[i].reason == Reason::kCarAhead;
+        anyYielding = anyYielding || out[i].reason == Reason::kYielding;
+    }
+    if (anyWaiting) {
+        FindCarsAhead(world, out);
+    }
+    if (anyYielding) {
+        FindOncomingHolders(world, out);
     }
 }
 

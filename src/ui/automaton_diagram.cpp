@@ -1,5 +1,6 @@
 #include "ui/automaton_diagram.hpp"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -7,14 +8,16 @@
 #include <numbers>
 
 #include "sim/automaton_table.hpp"
+#include "sim/directions.hpp"
 
 namespace velmora {
 namespace {
 
-// The diagram is laid out on a fixed canvas and scaled to the widget.
-constexpr double kCanvasWidth = 680;
-constexpr double kCanvasHeight = 430;
+// The diagram is laid out in canvas units and scaled to the widget, so that
+// everything drawn, labels included, fits it.
 constexpr double kRadius = 25;
+constexpr int kLabelPixels = 12;
+constexpr double kMargin = 6;
 
 struct Node {
     QPointF centre;
@@ -38,29 +41,29 @@ struct EdgeStyle {
     double loopAngle;
 };
 const EdgeStyle kEdgeStyles[] = {
-    {18, 0.5, {-22, 0}, 0},     // 0 -> 1: x0
-    {0, 0.5, {0, -11}, 0},      // 0 -> 2: x1 / z3, z4
-    {0, 0, {0, 0}, 180},        // 0 -> 0
-    {18, 0.5, {26, 0}, 0},      // 1 -> 0: ¬x0
-    {0, 0, {0, 0}, 180},        // 1 -> 1
-    {18, 0.5, {-30, 0}, 0},     // 2 -> 3: x0 / z0
-    {0, 0.5, {0, -11}, 0},      // 2 -> 4: x2 ∧ (¬x4 ∨ ¬x5) / z0
-    {0, 0.3, {-62, 0}, 0},      // 2 -> 7
-    {0, 0.42, {-8, 0}, 0},      // 2 -> 6
-    {0, 0.22, {52, 2}, 0},      // 2 -> 5
-    {0, 0, {0, 0}, -45},        // 2 -> 2
-    {0, 0, {0, 0}, 0},          // 3 -> 3
-    {18, 0.5, {26, 0}, 0},      // 3 -> 2: else / z0
-    {-30, 0.18, {-20, -14}, 0}, // 4 -> 7
-    {0, 0.5, {56, 0}, 0},       // 4 -> 5
-    {0, 0.62, {44, 8}, 0},      // 4 -> 6
-    {0, 0, {0, 0}, 0},          // 4 -> 4
-    {60, 0.5, {0, 12}, 0},      // 5 -> 0
-    {0, 0, {0, 0}, 0},          // 5 -> 5
-    {40, 0.45, {0, 12}, 0},     // 6 -> 0
-    {0, 0, {0, 0}, 270},        // 6 -> 6
-    {0, 0.5, {-36, 0}, 0},      // 7 -> 0
-    {0, 0, {0, 0}, 180},        // 7 -> 7
+    {18, 0.5, {-22, 0}, 0},   // 0 -> 1: x0
+    {0, 0.5, {0, -11}, 0},    // 0 -> 2: x1 / z3, z4
+    {0, 0, {0, 0}, 180},      // 0 -> 0
+    {18, 0.5, {26, 0}, 0},    // 1 -> 0: ¬x0
+    {0, 0, {0, 0}, 180},      // 1 -> 1
+    {18, 0.5, {-30, 0}, 0},   // 2 -> 3: x0 / z0
+    {0, 0.5, {0, -11}, 0},    // 2 -> 4: x2 ∧ (¬x4 ∨ ¬x5) / z0
+    {0, 0.3, {-62, 0}, 0},    // 2 -> 7
+    {0, 0.42, {-8, 0}, 0},    // 2 -> 6
+    {0, 0.22, {52, 2}, 0},    // 2 -> 5
+    {0, 0, {0, 0}, 45},       // 2 -> 2
+    {0, 0, {0, 0}, 0},        // 3 -> 3
+    {18, 0.5, {26, 0}, 0},    // 3 -> 2: else / z0
+    {-30, 0.18, {-20, 4}, 0}, // 4 -> 7
+    {0, 0.5, {56, 0}, 0},     // 4 -> 5
+    {0, 0.62, {44, 8}, 0},    // 4 -> 6
+    {0, 0, {0, 0}, 0},        // 4 -> 4
+    {60, 0.5, {0, 12}, 0},    // 5 -> 0
+    {0, 0, {0, 0}, 0},        // 5 -> 5
+    {40, 0.45, {0, 12}, 0},   // 6 -> 0
+    {0, 0, {0, 0}, 330},      // 6 -> 6
+    {0, 0.5, {-36, 0}, 0},    // 7 -> 0
+    {0, 0, {0, 0}, 180},      // 7 -> 7
 };
 static_assert(std::size(kEdgeStyles) == std::size(kTransitions));
 
@@ -94,22 +97,22 @@ void DrawArrowHead(QPainter& painter, const QPointF& tip, const QPointF& directi
     painter.drawPolygon(QPolygonF({tip, base + n * 4.5, base - n * 4.5}));
 }
 
-void DrawLabel(QPainter& painter, const QPointF& centre, const QString& text, bool taken) {
-    QFont font = painter.font();
-    font.setBold(taken);
-    painter.setFont(font);
-    QRectF box = painter.fontMetrics().boundingRect(text);
-    box.moveCenter(centre);
-    box.adjust(-2, 0, 2, 0);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 225));
-    painter.drawRect(box);
-    painter.setPen(taken ? kTaken : kInk);
-    painter.drawText(box, Qt::AlignCenter, text);
+QFont LabelFont(bool bold) {
+    QFont font;
+    font.setPixelSize(kLabelPixels);
+    font.setBold(bold);
+    return font;
 }
 
-// Returns where the label goes.
-QPointF DrawCurve(QPainter& painter, const Transition& t, const EdgeStyle& style) {
+// A transition's arrow, the direction in which it ends, and where its label
+// goes.
+struct Arrow {
+    QPainterPath path;
+    QPointF endDirection;
+    QPointF labelAt;
+};
+
+Arrow CurveArrow(const Transition& t, const EdgeStyle& style) {
     const QPointF from = kNodes[t.from].centre;
     const QPointF to = kNodes[t.to].centre;
     const QPointF along = Unit(to - from);
@@ -118,13 +121,10 @@ QPointF DrawCurve(QPainter& painter, const Transition& t, const EdgeStyle& style
     const QPointF end = to + Unit(control - to) * (kRadius + 1);
     QPainterPath path(start);
     path.quadTo(control, end);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-    DrawArrowHead(painter, end, end - control);
-    return path.pointAtPercent(style.labelAt) + style.labelNudge;
+    return {path, end - control, path.pointAtPercent(style.labelAt) + style.labelNudge};
 }
 
-QPointF DrawLoop(QPainter& painter, const Transition& t, const EdgeStyle& style) {
+Arrow LoopArrow(const Transition& t, const EdgeStyle& style, double labelWidth) {
     const QPointF centre = kNodes[t.from].centre;
     const QPointF start = centre + Polar(style.loopAngle + 28, kRadius);
     const QPointF end = centre + Polar(style.loopAngle - 28, kRadius + 1);
@@ -132,14 +132,64 @@ QPointF DrawLoop(QPainter& painter, const Transition& t, const EdgeStyle& style)
     const QPointF c2 = centre + Polar(style.loopAngle - 38, kRadius * 2.7);
     QPainterPath path(start);
     path.cubicTo(c1, c2, end);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-    DrawArrowHead(painter, end, end - c2);
-    const QString label = Label(t);
-    const double width = painter.fontMetrics().horizontalAdvance(label);
     const QPointF out = Polar(style.loopAngle, 1);
     // Beyond the loop, far enough that a sideways label clears it.
-    return centre + out * (kRadius * 2.6 + 8) + QPointF(out.x() * width / 2, out.y() * 4);
+    const QPointF label =
+        centre + out * (kRadius * 2.6 + 8) + QPointF(out.x() * labelWidth / 2, out.y() * 4);
+    return {path, end - c2, label};
+}
+
+Arrow ArrowOf(int i, bool taken) {
+    const Transition& t = kTransitions[i];
+    if (t.from != t.to) {
+        return CurveArrow(t, kEdgeStyles[i]);
+    }
+    return LoopArrow(t, kEdgeStyles[i],
+                     QFontMetricsF(LabelFont(taken)).horizontalAdvance(Label(t)));
+}
+
+QRectF LabelBox(const QPointF& centre, const QString& text, bool taken) {
+    QRectF box = QFontMetricsF(LabelFont(taken)).boundingRect(text);
+    box.moveCenter(centre);
+    return box.adjusted(-2, 0, 2, 0);
+}
+
+// A state's name under its node, or over it for the two waits on top.
+QRectF CaptionBox(int state) {
+    const QPointF c = kNodes[state].centre;
+    const QRectF box(c.x() - 50, c.y() + kRadius + 1, 100, 14);
+    return state == 1 || state == 3 ? box.translated(0, -2 * kRadius - 17) : box;
+}
+
+// Everything the diagram draws, whichever transition is bold, in canvas units.
+QRectF CanvasBounds() {
+    QRectF bounds;
+    for (int i = 0; i < static_cast<int>(std::size(kTransitions)); ++i) {
+        for (bool taken : {false, true}) {
+            const Arrow arrow = ArrowOf(i, taken);
+            bounds |= arrow.path.boundingRect();
+            bounds |= LabelBox(arrow.labelAt, Label(kTransitions[i]), taken);
+        }
+    }
+    for (int s = 0; s < CarState::Count; ++s) {
+        bounds |= CaptionBox(s);
+    }
+    return bounds.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+}
+
+const QRectF& Canvas() {
+    static const QRectF canvas = CanvasBounds();
+    return canvas;
+}
+
+void DrawLabel(QPainter& painter, const QPointF& centre, const QString& text, bool taken) {
+    painter.setFont(LabelFont(taken));
+    const QRectF box = LabelBox(centre, text, taken);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 225));
+    painter.drawRect(box);
+    painter.setPen(taken ? kTaken : kInk);
+    painter.drawText(box, Qt::AlignCenter, text);
 }
 
 } // namespace
@@ -157,15 +207,15 @@ void CAutomatonDiagram::SetCurrent(int state, int transition) {
 }
 
 QSize CAutomatonDiagram::sizeHint() const {
-    return QSize(int(kCanvasWidth * 0.8), int(kCanvasHeight * 0.8));
+    return (Canvas().size() * 0.8).toSize();
 }
 
 QSize CAutomatonDiagram::minimumSizeHint() const {
-    return QSize(int(kCanvasWidth * 0.6), int(kCanvasHeight * 0.6));
+    return (Canvas().size() * 0.45).toSize();
 }
 
 int CAutomatonDiagram::heightForWidth(int width) const {
-    return int(width * kCanvasHeight / kCanvasWidth);
+    return int(width * Canvas().height() / Canvas().width());
 }
 
 void CAutomatonDiagram::paintEvent(QPaintEvent*) {
@@ -173,12 +223,13 @@ void CAutomatonDiagram::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.fillRect(rect(), Qt::white);
-    const double scale = std::min(width() / kCanvasWidth, height() / kCanvasHeight);
-    painter.translate((width() - kCanvasWidth * scale) / 2, (height() - kCanvasHeight * scale) / 2);
+    const QRectF& canvas = Canvas();
+    const double scale = std::min(width() / canvas.width(), height() / canvas.height());
+    painter.translate((width() - canvas.width() * scale) / 2,
+                      (height() - canvas.height() * scale) / 2);
     painter.scale(scale, scale);
-    QFont font = painter.font();
-    font.setPixelSize(12);
-    painter.setFont(font);
+    painter.translate(-canvas.topLeft());
+    const QFont font = LabelFont(false);
 
     // Arrows first, the taken one last so that it lies on top; then labels,
     // then the nodes over the arrows' ends.
@@ -191,15 +242,17 @@ void CAutomatonDiagram::paintEvent(QPaintEvent*) {
                 continue;
             }
             painter.setPen(QPen(taken ? kTaken : kInk, taken ? 3.2 : 1.2));
-            const velmora::Transition& t = kTransitions[i];
-            labelAt[i] = t.from == t.to ? DrawLoop(painter, t, kEdgeStyles[i])
-                                        : DrawCurve(painter, t, kEdgeStyles[i]);
+            painter.setBrush(Qt::NoBrush);
+            const Arrow arrow = ArrowOf(i, taken);
+            painter.drawPath(arrow.path);
+            DrawArrowHead(painter, arrow.path.currentPosition(), arrow.endDirection);
+            labelAt[i] = arrow.labelAt;
         }
     }
     for (int i = 0; i < count; ++i) {
         DrawLabel(painter, labelAt[i], Label(kTransitions[i]), i == m_transition);
     }
-    for (int s = 0; s < 8; ++s) {
+    for (int s = 0; s < CarState::Count; ++s) {
         const bool lit = s == m_state;
         painter.setPen(QPen(kInk, lit ? 2.5 : 1.5));
         painter.setBrush(lit ? kLit : QColor(248, 249, 250));
@@ -220,11 +273,8 @@ void CAutomatonDiagram::paintEvent(QPaintEvent*) {
     small.setItalic(true);
     painter.setFont(small);
     painter.setPen(QColor(110, 118, 126));
-    for (int s = 0; s < 8; ++s) {
-        const QPointF c = kNodes[s].centre;
-        const QRectF box(c.x() - 50, c.y() + kRadius + 1, 100, 14);
-        painter.drawText(s == 1 || s == 3 ? box.translated(0, -2 * kRadius - 17) : box,
-                         Qt::AlignCenter, QString::fromUtf8(kNodes[s].name));
+    for (int s = 0; s < CarState::Count; ++s) {
+        painter.drawText(CaptionBox(s), Qt::AlignCenter, QString::fromUtf8(kNodes[s].name));
     }
 }
 

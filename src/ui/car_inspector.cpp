@@ -19,6 +19,7 @@ CCarInspector::CCarInspector(CWorld& world, CVelmoraView& view, CInspectorDock& 
     : QObject(parent), m_world(world), m_view(view), m_dock(dock), m_actions(actions) {
     setObjectName(QStringLiteral("carInspector"));
     connect(&view, &CVelmoraView::Stepped, this, &CCarInspector::OnStepped);
+    connect(&view, &CVelmoraView::WorldChanged, this, &CCarInspector::OnWorldChanged);
     connect(&view, &CVelmoraView::CarClicked, this, &CCarInspector::OnCarClicked);
     connect(&view, &CVelmoraView::CarRemoved, this, &CCarInspector::OnCarRemoved);
     // Another world has other cars: the selection goes.
@@ -94,6 +95,8 @@ void CCarInspector::OnCarRemoved(int car) {
     Refresh();
 }
 
+// Every step goes into the history; the explanations wait for the end of
+// the tick, since only its last step is shown.
 void CCarInspector::OnStepped() {
     if (m_selected >= 0) {
         m_history.Add(m_world.m_cars[m_selected], m_world.StepNumber());
@@ -101,6 +104,9 @@ void CCarInspector::OnStepped() {
             m_dock.AddStep(m_history, m_language);
         }
     }
+}
+
+void CCarInspector::OnWorldChanged() {
     Refresh();
     if (m_selected >= 0 && m_actions.follow->isChecked()) {
         CentreOnSelected();

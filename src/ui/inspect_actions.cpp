@@ -107,6 +107,9 @@ CCarInspector* InstallInspector(QMainWindow& frame, CWorld& world, CVelmoraView&
                             actions.showRules, actions.carNumbers, actions.colourByReason}) {
         bar->addAction(action);
     }
+    // A row of its own: beside the others it would not fit a 1280-pixel
+    // window, and its last toggles would hide behind the extension arrow.
+    frame.addToolBarBreak(Qt::TopToolBarArea);
     frame.addToolBar(Qt::TopToolBarArea, bar);
     return inspector;
 }

@@ -95,7 +95,7 @@ QGroupBox* Group(const QString& title, QWidget* content) {
 } // namespace
 
 QString StateDescription(int state) {
-    static const char* const descriptions[8] = {
+    static const char* const descriptions[CarState::Count] = {
         "Driving along the road",
         "Waiting behind a car on the road",
         "Driving up to the junction, which it already holds",
@@ -105,7 +105,7 @@ QString StateDescription(int state) {
         "Turning right across the junction",
         "Crossing the junction straight on",
     };
-    if (state < 0 || state > 7) {
+    if (state < 0 || state >= CarState::Count) {
         return QStringLiteral("Unknown state");
     }
     return QString::fromUtf8(descriptions[state]);
@@ -144,12 +144,12 @@ QString ReasonSentence(const CWorld& world, int car, const Explanation& explanat
 
 QString TurnSentence(const CWorld& world, int car) {
     const CCar& c = world.m_cars[car];
-    if (c.m_state >= 2 && c.m_state <= 4) {
+    if (c.m_state >= CarState::Approaching && c.m_state <= CarState::AtStopLine) {
         return QStringLiteral("At junction %1 it will %2.")
             .arg(c.m_heldJunction)
             .arg(TurnWords(c.m_turn));
     }
-    if (c.m_state >= 5 && c.m_state <= 7) {
+    if (IsCrossingIn(c.m_state)) {
         return QStringLiteral("At junction %1 it chose to %2.")
             .arg(c.m_heldJunction)
             .arg(TurnWords(c.m_turn));
@@ -206,6 +206,16 @@ void CInspectorDock::CreateContents() {
     m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_log->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_log->setMinimumHeight(200);
+    // The newest line stays in sight until the reader scrolls up, and again
+    // once they scroll back to the bottom.
+    QScrollBar* bar = m_log->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { m_logAtBottom = value == bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (m_logAtBottom) {
+            bar->setValue(maximum);
+        }
+    });
     m_export = new QPushButton(QStringLiteral("Export log…"));
     connect(m_export, &QPushButton::clicked, this, &CInspectorDock::ExportRequested);
     auto* logPage = new QWidget;
@@ -276,15 +286,12 @@ void CInspectorDock::ShowHistory(const CCarHistory& history, LogLanguage languag
     if (!text.empty()) {
         AppendText(text);
     }
-    m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
 }
 
 void CInspectorDock::AddStep(const CCarHistory& history, LogLanguage language) {
     if (history.Steps().empty() || history.Steps().back().number == m_newestShown) {
         return;
     }
-    QScrollBar* bar = m_log->verticalScrollBar();
-    const bool atBottom = bar->value() == bar->maximum();
     const CCarHistory::Step& step = history.Steps().back();
     AppendText(CCarHistory::StepText(step, language));
     m_linesPerStep.push_back(static_cast<int>(step.records.size()) + 1);
@@ -295,9 +302,6 @@ void CInspectorDock::AddStep(const CCarHistory& history, LogLanguage language) {
                             m_linesPerStep.front());
         cursor.removeSelectedText();
         m_linesPerStep.pop_front();
-    }
-    if (atBottom) {
-        bar->setValue(bar->maximum());
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include "sim/directions.hpp"
 #include "sim/explanation.hpp"
+#include "sim/grid_city.hpp"
+#include "sim/spawner.hpp"
 #include "world_fixture.hpp"
 
 namespace velmora {
@@ -158,6 +160,33 @@ TEST_P(ExplanationTable, GivesTheReasonAndBlockerAndOnlyReads) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRow, ExplanationTable, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
+
+// A city with more cars than its roads hold, so that cars queue and stand
+// stacked at one distance: explaining the whole fleet at once gives every car
+// the reason and blocker that explaining it alone gives.
+TEST(ExplainAll, AgreesWithExplainingEachCarInCrowdedTraffic) {
+    CWorld world;
+    world.m_junctions = GridCity{.columns = 3, .rows = 2}.Build();
+    CSpawner spawner(900);
+    int blocked = 0;
+    std::vector<Explanation> all;
+    for (int step = 0; step < 2400; ++step) {
+        spawner.BeforeStep(world, step);
+        world.Step();
+        if (step % 100 != 99) {
+            continue;
+        }
+        ExplainAll(world, all);
+        for (int i = 0; i < world.m_cars.size(); ++i) {
+            const Explanation single = ExplainCar(world, i);
+            ASSERT_EQ(all[i].reason, single.reason) << "step " << step << " car " << i;
+            ASSERT_EQ(all[i].blocker, single.blocker) << "step " << step << " car " << i;
+            blocked += all[i].reason == Reason::kCarAhead && all[i].blocker != -1;
+        }
+    }
+    EXPECT_GT(world.m_cars.size(), RoadCapacity(world));
+    EXPECT_GT(blocked, 1000);
+}
 
 } // namespace
 } // namespace velmora

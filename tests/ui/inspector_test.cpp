@@ -2,6 +2,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -56,12 +57,13 @@ class InspectorTest : public QObject {
     void Click(const QPoint& map) {
         QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, map - View().ToMap(QPoint(0, 0)));
     }
-    // Steps the world as the view's timer does.
+    // Steps the world as one tick of the view's timer does.
     void Step(int steps) {
         for (int i = 0; i < steps; ++i) {
             World().Step();
             emit View().Stepped();
         }
+        emit View().WorldChanged();
     }
     // Leaves only car `car` where a click can hit it, at `at`; no repaint may
     // come between this and the click.
@@ -179,6 +181,9 @@ class InspectorTest : public QObject {
         const QString newest =
             QString::fromStdString(car.m_log.LineText(car.m_log.NewestSlot())).trimmed();
         QVERIFY(shown.endsWith(newest));
+        const QScrollBar* bar = Dock().LogView()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
         QVERIFY(shown.contains(QStringLiteral("--- шаг %1 ---").arg(World().StepNumber())));
     }
 
@@ -322,6 +327,58 @@ class InspectorTest : public QObject {
             }
         }
         QVERIFY(checked > 0);
+    }
+
+    // Whatever its width and whichever transition is bold, the diagram keeps
+    // every arrow and label inside itself: its outermost pixels stay blank.
+    void diagramFitsEveryLabelInside_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("transition");
+        QTest::newRow("narrow, nothing bold") << 360 << -1;
+        QTest::newRow("narrow, left self loop bold") << 360 << FindTransition(0, 0);
+        QTest::newRow("wide, right self loop bold") << 900 << FindTransition(4, 4);
+    }
+    void diagramFitsEveryLabelInside() {
+        QFETCH(int, width);
+        QFETCH(int, transition);
+        CAutomatonDiagram diagram;
+        diagram.resize(width, diagram.heightForWidth(width));
+        diagram.SetCurrent(kTransitions[std::max(transition, 0)].from, transition);
+        const QImage picture = diagram.grab().toImage();
+        for (int x = 0; x < picture.width(); ++x) {
+            QCOMPARE(picture.pixelColor(x, 0), QColor(Qt::white));
+            QCOMPARE(picture.pixelColor(x, picture.height() - 1), QColor(Qt::white));
+        }
+        for (int y = 0; y < picture.height(); ++y) {
+            QCOMPARE(picture.pixelColor(0, y), QColor(Qt::white));
+            QCOMPARE(picture.pixelColor(picture.width() - 1, y), QColor(Qt::white));
+        }
+    }
+
+    // In a 1280×800 window, and in the smaller one a first start opens, every
+    // tool bar shows all its buttons; none hides behind an extension arrow.
+    void everyToolBarFitsTheWindow_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("960x600") << QSize(960, 600);
+    }
+    void everyToolBarFitsTheWindow() {
+        QFETCH(QSize, size);
+        Frame().resize(size);
+        QTRY_COMPARE(Frame().size(), size);
+        Frame().layout()->activate();
+        const QList<QToolBar*> bars = Frame().findChildren<QToolBar*>();
+        QVERIFY(bars.size() >= 3);
+        for (QToolBar* bar : bars) {
+            for (QAction* action : bar->actions()) {
+                if (action->isSeparator() || !action->isVisible()) {
+                    continue;
+                }
+                const QWidget* button = bar->widgetForAction(action);
+                QVERIFY2(button && button->isVisible(),
+                         qPrintable(bar->windowTitle() + QStringLiteral(": ") + action->text()));
+            }
+        }
     }
 
     // The Inspect menu comes after the others; its commands and the inspect tool

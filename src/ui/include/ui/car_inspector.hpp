@@ -47,6 +47,7 @@ class CCarInspector : public QObject {
 
   private:
     void OnStepped();
+    void OnWorldChanged();
     void OnCarClicked(int car);
     void OnCarRemoved(int car);
     void SetLanguage(LogLanguage language);

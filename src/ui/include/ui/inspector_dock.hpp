@@ -63,6 +63,7 @@ class CInspectorDock : public QDockWidget {
     // Lines shown per step, oldest first, so the oldest can be dropped.
     std::deque<int> m_linesPerStep;
     int64_t m_newestShown = -1;
+    bool m_logAtBottom = true;
 };
 
 // The car's state in plain words ("Standing at the stop line").
