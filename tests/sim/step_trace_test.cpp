@@ -88,7 +88,8 @@ TEST(StepTrace, StepsInRingAreTheCompleteStepsInOrder) {
         lines += steps[i].ringSlots.size();
         if (i > 0) {
             EXPECT_EQ(steps[i - 1].toState, steps[i].fromState);
-            EXPECT_EQ((steps[i - 1].ringSlots.back() + 1) % CEventLog::kLines, steps[i].ringSlots.front());
+            EXPECT_EQ((steps[i - 1].ringSlots.back() + 1) % CEventLog::kLines,
+                      steps[i].ringSlots.front());
         }
     }
     EXPECT_LE(lines, 100u);
