@@ -2,26 +2,30 @@
 # Speed and memory of the headless runner on generated grid cities of 1,000,
 # 10,000 and 100,000 cars, as medians of several runs. With --sumo it also
 # runs SUMO on a comparable grid with 10,000 vehicles and prints both
-# programs' vehicle updates per second side by side.
+# programs' vehicle updates per second side by side. With --python it also
+# steps the 100,000-car city from Python and compares with the runner.
 #
-# Usage: bench/run_benchmarks.sh [--runs N] [--sumo] [--install-sumo]
+# Usage: bench/run_benchmarks.sh [--runs N] [--python] [--sumo] [--install-sumo]
 #   --runs N        runs per measurement (default 5; SUMO runs 3 times)
+#   --python        Python module against the runner, 100,000 cars
 #   --sumo          compare with SUMO if it is installed
 #   --install-sumo  install Debian's sumo and sumo-tools first (implies --sumo)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs=5
 sumo=no
+python=no
 while [ $# -gt 0 ]; do
     case "$1" in
     --runs) runs="$2"; shift 2 ;;
     --sumo) sumo=yes; shift ;;
+    --python) python=yes; shift ;;
     --install-sumo)
         sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
         $sudo apt-get update -qq
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq sumo sumo-tools
         sumo=yes; shift ;;
-    *) echo "usage: $0 [--runs N] [--sumo] [--install-sumo]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--runs N] [--python] [--sumo] [--install-sumo]" >&2; exit 2 ;;
     esac
 done
 
@@ -34,7 +38,6 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-number() { tr -d ','; }
 
 # A square grid of about one junction per ten cars.
 side_for() { awk -v cars="$1" 'BEGIN { s = int(sqrt(cars / 10)); if (s * s * 10 < cars) s++; print s }'; }
@@ -44,11 +47,9 @@ velmora_run() {
     local cars="$1" steps="$2" city="$work/city-$1"
     [ -d "$city" ] || "$worldgen" --graph-only --columns "$(side_for "$cars")" \
         --rows "$(side_for "$cars")" --out "$city" >/dev/null
-    "$cli" --dir "$city" --spawn "$cars" --steps "$steps" --stats 2>"$work/stats" >/dev/null
-    local speed memory
-    speed=$(sed -n 's/^speed: .* steps\/s, \(.*\) car-steps\/s$/\1/p' "$work/stats" | number)
-    memory=$(sed -n 's/^memory: \(.*\) bytes per car$/\1/p' "$work/stats")
-    echo "$speed $memory"
+    "$cli" --dir "$city" --spawn "$cars" --steps "$steps" --stats-json - |
+        /usr/bin/python3 -c 'import json, sys; s = json.load(sys.stdin)
+print(s["car_steps_per_second"], s["bytes_per_car"])'
 }
 
 declare -A velmora_ups
@@ -67,6 +68,13 @@ for entry in 1000:5000 10000:1500 100000:400; do
     printf '%-9s %-8s %-8s %-18.0f %-14.1f %s\n' "$cars" "${side}x${side}" "$steps" "$speed" \
         "$(awk -v s="$speed" -v c="$cars" 'BEGIN { print s / c }')" "$memory"
 done
+
+if [ "$python" = yes ]; then
+    echo
+    echo "100,000 cars for 400 steps, median car-steps/s of $runs runs:"
+    PYTHONPATH="$root/build/python" /usr/bin/python3 "$root/bench/python_speed.py" \
+        "$work/city-100000" 100000 400 "$cli" "$runs" | sed 's/^/  /'
+fi
 
 [ "$sumo" = yes ] || exit 0
 if ! command -v sumo >/dev/null || ! command -v netgenerate >/dev/null; then

@@ -11,6 +11,8 @@ packages=(
     clang libclang-rt-14-dev
     ffmpeg
     desktop-file-utils appstream file dpkg-dev lintian help2man
+    python3-dev pybind11-dev python3-pybind11 python3-numpy
+    python3-distributed python3-pytest
 )
 
 missing=()

@@ -3,7 +3,8 @@
 # the window program once more with Makefiles, in parallel) and runs every
 # test: the core, loader and runner tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the fuzzers for a bounded time each
-# (VELMORA_FUZZ_SECONDS, 60 by default), and last the whole suite.
+# (VELMORA_FUZZ_SECONDS, 60 by default), and last the whole suite, the Python
+# module's and the sweep's tests among it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 fuzz_seconds="${VELMORA_FUZZ_SECONDS:-60}"

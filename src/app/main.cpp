@@ -39,6 +39,7 @@ int main(int argc, char* argv[]) {
     std::size_t junctions = 0;
     std::size_t cars = 0;
     const auto loadWorld = [&](CWorld& world) {
+        world.SetSeed(options.seed);
         if (options.folder.isEmpty()) {
             folder = LoadStartWorld(world);
         } else {

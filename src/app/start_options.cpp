@@ -1,6 +1,7 @@
 #include "app/start_options.hpp"
 
 #include <QFileInfo>
+#include <limits>
 
 #include "cmdline/command_line.hpp"
 #include "sim/spawner.hpp"
@@ -17,10 +18,15 @@ std::variant<StartOptions, int> ParseStartOptions(const QStringList& arguments) 
     const QCommandLineOption spawn(
         QStringLiteral("spawn"), QStringLiteral("Put N more cars on the road of the loaded city."),
         QStringLiteral("N"));
+    const QCommandLineOption seed(
+        QStringLiteral("seed"),
+        QStringLiteral("Seed the turn generator with S (default: %1).").arg(CWorld::kDefaultSeed),
+        QStringLiteral("S"));
     const QCommandLineOption check(
         QStringLiteral("check"),
         QStringLiteral("Start, print the loaded world's folder, junctions and cars, and quit."));
     commandLine.AddOption(spawn);
+    commandLine.AddOption(seed);
     commandLine.AddOption(check);
     commandLine.AddPositional(QStringLiteral("FOLDER|FILE"),
                               QStringLiteral("A world folder to load, or a file to open."),
@@ -40,6 +46,16 @@ std::variant<StartOptions, int> ParseStartOptions(const QStringList& arguments) 
                 QStringLiteral("--spawn expects a count from 0 to %1, not \"%2\"")
                     .arg(CSpawner::kMaxTotal)
                     .arg(parser.value(spawn)));
+        }
+    }
+    if (parser.isSet(seed)) {
+        bool isNumber = false;
+        options.seed = parser.value(seed).toUInt(&isNumber);
+        if (!isNumber) {
+            return commandLine.UsageError(
+                QStringLiteral("--seed expects a whole number from 0 to %1, not \"%2\"")
+                    .arg(std::numeric_limits<uint32_t>::max())
+                    .arg(parser.value(seed)));
         }
     }
     options.check = parser.isSet(check);

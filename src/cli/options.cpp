@@ -86,6 +86,17 @@ constexpr OptionEntry kOptions[] = {
      }},
     {"--stats", "", "print a summary of the run to standard error",
      [](CliOptions& o, std::string_view) { o.stats = true; }},
+    {"--stats-json", "FILE",
+     "write the summary as one JSON object to FILE (\"-\": standard output)",
+     [](CliOptions& o, std::string_view v) { o.statsJsonFile = std::string(v); }},
+    {"--series", "FILE",
+     "write a CSV row per step to FILE: cars per state and reason, waits, crossings",
+     [](CliOptions& o, std::string_view v) { o.seriesFile = std::string(v); }},
+    {"--seed", "S", "seed the turn generator with S (default: 32767)",
+     [](CliOptions& o, std::string_view v) {
+         o.seed = static_cast<uint32_t>(
+             ParseNumber("--seed", v, 0, std::numeric_limits<uint32_t>::max()));
+     }},
     {"--spawn", "N", "add N more cars, spread over the junctions and the first steps (below)",
      [](CliOptions& o, std::string_view v) {
          o.spawn = ParseNumber("--spawn", v, 0, CSpawner::kMaxTotal);
@@ -164,6 +175,15 @@ CliOptions ParseOptions(int argc, const char* const argv[]) {
     }
     if (seen.count("--dir") != 0 && seen.count("--load-state") != 0) {
         throw UsageError("--load-state names its own world folder; --dir cannot be given too");
+    }
+    if (seen.count("--seed") != 0 && seen.count("--load-state") != 0) {
+        throw UsageError(
+            "--load-state continues the saved run's turns; --seed cannot be given too");
+    }
+    const int toStandardOutput =
+        (options.dumpFile == "-") + (options.statsJsonFile == "-") + (options.seriesFile == "-");
+    if (toStandardOutput > 1) {
+        throw UsageError("only one of --dump, --series and --stats-json can write to \"-\"");
     }
     if (seen.count("--dump-every") != 0 && options.dumpFile.empty()) {
         throw UsageError("--dump-every needs --dump");

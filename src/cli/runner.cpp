@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "cli/run_stats.hpp"
 #include "cli/script.hpp"
 #include "dump_sink.hpp"
 #include "frame_writer.hpp"
@@ -20,25 +19,19 @@
 #include "output_guard.hpp"
 #include "output_stream.hpp"
 #include "progress_bar.hpp"
+#include "results/run_summary.hpp"
+#include "series_sink.hpp"
 #include "sim/spawner.hpp"
+#include "sim/traffic_monitor.hpp"
 #include "sim/world.hpp"
 
 namespace velmora::cli {
 
 namespace {
 
-// World files are named relative to their folder; the user wants the path.
-void LoadWorldFolder(CWorld& world, const std::filesystem::path& directory) {
-    try {
-        LoadWorld(world, directory);
-    } catch (const FileError& error) {
-        throw FileError((directory / error.File()).string(), error.Line(), error.Reason());
-    }
-}
-
 void LoadStartingWorld(CWorld& world, const CliOptions& options) {
     if (options.loadState.empty()) {
-        LoadWorldFolder(world, options.directory);
+        LoadWorldAt(world, options.directory);
     } else {
         velmora::RestoreSnapshot(world, options.loadState);
     }
@@ -173,11 +166,25 @@ std::string PlacedNote(const CSpawner& spawner, int64_t total) {
            GroupedNumber(static_cast<uint64_t>(total)) + " cars placed";
 }
 
+// The summaries after the run: prose to `err` with --stats, JSON with
+// --stats-json.
+void WriteSummaries(const CliOptions& options, const RunSummary& summary, std::ostream& out,
+                    std::ostream& err) {
+    if (options.stats) {
+        WriteSummaryText(err, summary);
+    }
+    COutputTarget json(options.statsJsonFile, out);
+    json.Write(SummaryJson(summary) + "\n");
+    json.Close();
+}
+
 } // namespace
 
 void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
     const std::vector<ScriptCommand> script = LoadScript(options.scriptFile);
     CWorld world;
+    // A snapshot brings its own seed; loading a folder draws no number.
+    world.SetSeed(options.seed);
     LoadStartingWorld(world, options);
     // A continued run counts its steps on from the saved one.
     const int64_t first = world.StepNumber();
@@ -186,13 +193,19 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
     const int64_t firstCommandStep = options.loadState.empty() ? first : first + 1;
     CheckBeforeRun(world, script, options, firstCommandStep, first + options.steps);
     const velmora::COutputGuard guard = InputsOf(options);
-    if (!options.dumpFile.empty() && options.dumpFile != "-") {
-        guard.Check(options.dumpFile, "--dump");
+    for (const auto& [file, option] : {std::pair{options.dumpFile, "--dump"},
+                                       {options.seriesFile, "--series"},
+                                       {options.statsJsonFile, "--stats-json"}}) {
+        if (!file.empty() && file != "-") {
+            guard.Check(file, option);
+        }
     }
     CDumpSink dump(options.dumpFile, out);
-    std::optional<CRunStats> stats;
-    if (options.stats) {
-        stats.emplace(world);
+    CSeriesSink series(options.seriesFile, out);
+    // The monitor follows every car, so it runs only when asked for.
+    std::optional<CTrafficMonitor> stats;
+    if (options.stats || !options.statsJsonFile.empty() || series.IsOpen()) {
+        stats.emplace(world, first);
     }
     std::optional<CFrameWriter> frames;
     if (!options.framesDir.empty() || !options.videoFile.empty()) {
@@ -204,7 +217,7 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
         const int before = world.m_cars.size();
         spawner.BeforeStep(world, static_cast<int>(step - 1));
         for (int car = before; stats && car < world.m_cars.size(); ++car) {
-            stats->CarAdded(world, car, step - 1 - first);
+            stats->CarAdded(world, car, step - 1);
         }
     };
     auto nextCommand =
@@ -218,7 +231,7 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
             ApplyCommand(world, *nextCommand, options.scriptFile, out, options.logLanguage);
             velmora::CheckWritten(out, kStandardOutput);
             if (stats && nextCommand->action == ScriptCommand::kAdd) {
-                stats->CarAdded(world, world.m_cars.size() - 1, step - first);
+                stats->CarAdded(world, world.m_cars.size() - 1, step);
             } else if (stats && nextCommand->action == ScriptCommand::kRemove) {
                 stats->CarRemoved(nextCommand->target);
             }
@@ -241,7 +254,10 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
             frames->AfterStep(step);
         }
         if (stats) {
-            stats->CountStep(world, step - first);
+            const TrafficSample sample = stats->CountStep(world, step);
+            if (series.IsOpen()) {
+                series.Write(sample);
+            }
         }
         afterStep(step);
         progress.Update(step - first, PlacedNote(spawner, options.spawn));
@@ -251,6 +267,7 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
         frames->Finish();
     }
     dump.Close();
+    series.Close();
     if (!options.saveState.empty()) {
         SaveState(world, options.saveState);
     }
@@ -258,7 +275,8 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
         PrintFinalLog(world, *options.logCar, options.logLanguage, out);
     }
     if (stats) {
-        stats->Write(err, world, options.steps, stepping.count());
+        WriteSummaries(options, Summarize(world, *stats, options.steps, stepping.count()), out,
+                       err);
     }
 }
 

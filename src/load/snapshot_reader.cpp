@@ -277,6 +277,12 @@ void RestoreSimulation(CWorld& world, const json& root, const CSnapshotReader& r
         cars.push_back(ReadCar(list[i], CSnapshotReader::Index("cars", i), world, reader));
     }
     world.RestoreFleet(cars);
+    // The seed that the run started from; snapshots written before it was
+    // saved ran from the default one.
+    if (root.contains("seed")) {
+        world.SetSeed(static_cast<uint32_t>(
+            reader.Integer(root["seed"], "seed", 0, std::numeric_limits<uint32_t>::max())));
+    }
     world.RestoreCounters(step, lightCounter, random);
 }
 

@@ -73,6 +73,7 @@ std::string SnapshotText(const CWorld& world) {
         {"step", world.StepNumber()},
         {"lightCounter", world.LightCounter()},
         {"random", world.m_random.State()},
+        {"seed", world.Seed()},
     };
     std::string out = "{\n";
     for (const auto& [name, value] : head.items()) {

@@ -71,4 +71,12 @@ void LoadWorld(CWorld& world, const std::filesystem::path& directory, const std:
     world.m_sourceList = listName;
 }
 
+void LoadWorldAt(CWorld& world, const std::filesystem::path& directory) {
+    try {
+        LoadWorld(world, directory);
+    } catch (const FileError& error) {
+        throw FileError((directory / error.File()).string(), error.Line(), error.Reason());
+    }
+}
+
 } // namespace velmora

@@ -43,29 +43,6 @@ Reason AtJunctionReason(const CWorld& world, const CCar& car) {
     return car.m_turn == TurnDirection::Back ? Reason::kDeadEnd : Reason::kReady;
 }
 
-// The reason alone; the blockers are left to the callers, which find them for
-// one car or for the whole fleet in the way that suits each.
-Reason OwnReason(const CWorld& world, const CCar& car) {
-    switch (car.m_state) {
-    case CarState::Driving:
-        return Reason::kDriving;
-    case CarState::WaitingBehindCar:
-    case CarState::WaitingBeforeJunction:
-        return Reason::kCarAhead;
-    case CarState::Approaching:
-        return car.m_turn == TurnDirection::Back && AtStopLine(car) ? Reason::kDeadEnd
-                                                                    : Reason::kApproaching;
-    case CarState::AtStopLine:
-        return AtJunctionReason(world, car);
-    case CarState::TurningLeft:
-    case CarState::TurningRight:
-    case CarState::CrossingStraight:
-        return Reason::kTurning;
-    default:
-        return Reason::kUnknown;
-    }
-}
-
 int YieldKey(int junction, int heading) {
     return 4 * junction + heading;
 }
@@ -140,13 +117,36 @@ void FindOncomingHolders(const CWorld& world, std::vector<Explanation>& out) {
 
 } // namespace
 
+// The blockers are left to the callers, which find them for one car or for
+// the whole fleet in the way that suits each.
+Reason ReasonOf(const CWorld& world, const CCar& car) {
+    switch (car.m_state) {
+    case CarState::Driving:
+        return Reason::kDriving;
+    case CarState::WaitingBehindCar:
+    case CarState::WaitingBeforeJunction:
+        return Reason::kCarAhead;
+    case CarState::Approaching:
+        return car.m_turn == TurnDirection::Back && AtStopLine(car) ? Reason::kDeadEnd
+                                                                    : Reason::kApproaching;
+    case CarState::AtStopLine:
+        return AtJunctionReason(world, car);
+    case CarState::TurningLeft:
+    case CarState::TurningRight:
+    case CarState::CrossingStraight:
+        return Reason::kTurning;
+    default:
+        return Reason::kUnknown;
+    }
+}
+
 const char* ReasonName(Reason reason) {
     return kReasonNames[static_cast<int>(reason)];
 }
 
 Explanation ExplainCar(const CWorld& world, int car) {
     const CCar& subject = world.m_cars[car];
-    Explanation explanation{OwnReason(world, subject), -1};
+    Explanation explanation{ReasonOf(world, subject), -1};
     if (explanation.reason == Reason::kCarAhead) {
         explanation.blocker = world.m_cars.NearestCarAhead(subject, kCarGap);
     } else if (explanation.reason == Reason::kYielding) {
@@ -167,7 +167,7 @@ void ExplainAll(const CWorld& world, std::vector<Explanation>& out) {
     bool anyWaiting = false;
     bool anyYielding = false;
     for (int i = 0; i < cars; ++i) {
-        out[i] = {OwnReason(world, world.m_cars[i]), -1};
+        out[i] = {ReasonOf(world, world.m_cars[i]), -1};
         anyWaiting = anyWaiting || out[i].reason == Reason::kCarAhead;
         anyYielding = anyYielding || out[i].reason == Reason::kYielding;
     }

@@ -7,14 +7,18 @@ namespace velmora {
 
 namespace {
 
-constexpr uint32_t kRandomSeed = 32767;
 constexpr int kStartDistance = 60;
 constexpr int kCarSpeed = 3;
 
 } // namespace
 
 CWorld::CWorld() {
-    m_random.Seed(kRandomSeed);
+    SetSeed(kDefaultSeed);
+}
+
+void CWorld::SetSeed(uint32_t seed) {
+    m_seed = seed;
+    m_random.Seed(seed);
 }
 
 int LightVisitsPerStep(int junctions) {
@@ -44,6 +48,9 @@ void CWorld::RunCars() {
 // 30th visit cycles the light of the junction visited. Visits past the last
 // junction land on none, so that every junction's turn comes round.
 void CWorld::SwitchLights() {
+    if (m_manualLights) {
+        return;
+    }
     const int junctions = static_cast<int>(m_junctions.size());
     const int visits = LightVisitsPerStep(junctions);
     for (int v = 0; v < visits; ++v) {
@@ -96,6 +103,8 @@ void CWorld::Swap(CWorld& other) noexcept {
     m_sourceList.swap(other.m_sourceList);
     std::swap(m_lightCounter, other.m_lightCounter);
     std::swap(m_stepNumber, other.m_stepNumber);
+    std::swap(m_seed, other.m_seed);
+    std::swap(m_manualLights, other.m_manualLights);
 }
 
 bool CWorld::AddCar(int junction) {

@@ -89,6 +89,10 @@ TEST_F(CliRunTest, NeverWritesOverItsOwnInputs) {
                                   "/Roads.txt\"); --dump does not write over it"},
         {"--script run.txt --dump run.txt",
          "run.txt: is an input of this run; --dump does not write over it"},
+        {"--script run.txt --series run.txt",
+         "run.txt: is an input of this run; --series does not write over it"},
+        {"--stats-json '" + world + "/Roads.txt'",
+         world + "/Roads.txt: is an input of this run; --stats-json does not write over it"},
     };
     for (const auto& [args, message] : cases) {
         const RunResult result = Run(WorldArg() + " " + args);

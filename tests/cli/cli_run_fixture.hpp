@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/dump.hpp"
 #include "load/world_loader.hpp"
+#include "results/dump.hpp"
 #include "test_world.hpp"
 
 namespace velmora::cli {

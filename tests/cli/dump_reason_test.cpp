@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/dump.hpp"
+#include "results/dump.hpp"
 #include "sim/directions.hpp"
 #include "sim/edge_length.hpp"
 #include "sim/grid_city.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cli/dump.hpp"
+#include "results/dump.hpp"
 #include "sim/world.hpp"
 
 namespace velmora::cli {

@@ -22,6 +22,9 @@ TEST(ParseOptions, HasDefaultsForEverything) {
     EXPECT_EQ(options.dumpFile, "");
     EXPECT_EQ(options.dumpEvery, 1);
     EXPECT_FALSE(options.stats);
+    EXPECT_EQ(options.statsJsonFile, "");
+    EXPECT_EQ(options.seriesFile, "");
+    EXPECT_EQ(options.seed, 32767u);
 }
 
 TEST(ParseOptions, ReadsEveryOptionWithOrWithoutEquals) {
@@ -47,6 +50,11 @@ TEST(ParseOptions, ReadsEveryOptionWithOrWithoutEquals) {
     EXPECT_EQ(more.viewport->y, 20);
     EXPECT_EQ(more.viewport->width, 300);
     EXPECT_EQ(more.viewport->height, 400);
+    const CliOptions results =
+        Parse({"--seed", "4294967295", "--stats-json", "-", "--series=s.csv"});
+    EXPECT_EQ(results.seed, 4294967295u);
+    EXPECT_EQ(results.statsJsonFile, "-");
+    EXPECT_EQ(results.seriesFile, "s.csv");
     // A value that looks like an option is taken when "=" binds it.
     EXPECT_EQ(Parse({"--dump=--stats"}).dumpFile, "--stats");
 }
@@ -84,6 +92,14 @@ TEST(ParseOptions, RejectsWhatCannotBeRun) {
         {{"--spawn", "-3"}, "--spawn: expected a whole number from 0, found \"-3\""},
         {{"--dir", "w", "--load-state", "s.velmora"},
          "--load-state names its own world folder; --dir cannot be given too"},
+        {{"--seed", "3", "--load-state", "s.velmora"},
+         "--load-state continues the saved run's turns; --seed cannot be given too"},
+        {{"--seed", "4294967296"}, "--seed: expected a whole number from 0, found \"4294967296\""},
+        {{"--seed", "-1"}, "--seed: expected a whole number from 0, found \"-1\""},
+        {{"--dump", "-", "--series", "-"},
+         "only one of --dump, --series and --stats-json can write to \"-\""},
+        {{"--stats-json", "-", "--series", "-"},
+         "only one of --dump, --series and --stats-json can write to \"-\""},
         {{"--dump", "--stats"},
          "--dump: the value \"--stats\" looks like an option; write --dump=--stats if it is "
          "meant"},
@@ -108,7 +124,8 @@ TEST(UsageText, ListsEveryOption) {
     for (const char* option :
          {"--dir DIR", "--steps N", "--script FILE", "--log K", "--dump FILE", "--dump-every M",
           "--stats", "--spawn N", "--frames DIR", "--frames-every M", "--viewport X,Y,W,H",
-          "--video FILE", "--load-state FILE", "--save-state FILE", "--help"}) {
+          "--video FILE", "--load-state FILE", "--save-state FILE", "--help", "--seed S",
+          "--stats-json FILE", "--series FILE"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -72,6 +72,26 @@ TEST_F(SnapshotTest, RestoredWorldContinuesAsTheUninterruptedOne) {
     EXPECT_EQ(StateOf(restored), StateOf(m_world));
 }
 
+TEST_F(SnapshotTest, KeepsTheSeedOfTheRunAndTakesTheDefaultWhereNoneWasSaved) {
+    CWorld seeded;
+    seeded.SetSeed(11);
+    LoadWorld(seeded, m_dir.Path());
+    Drive(seeded, 50);
+    json root = json::parse(SnapshotText(seeded));
+    WriteFile(File("seeded.velmora"), root.dump());
+    CWorld restored;
+    RestoreSnapshot(restored, File("seeded.velmora"));
+    EXPECT_EQ(restored.Seed(), 11u);
+    EXPECT_EQ(StateOf(restored), StateOf(seeded));
+
+    root.erase("seed");
+    WriteFile(File("unseeded.velmora"), root.dump());
+    CWorld older;
+    RestoreSnapshot(older, File("unseeded.velmora"));
+    EXPECT_EQ(older.Seed(), CWorld::kDefaultSeed);
+    EXPECT_EQ(older.m_random.State(), seeded.m_random.State());
+}
+
 TEST_F(SnapshotTest, NamesTheWorldFolderItCameFrom) {
     const json root = json::parse(SnapshotText(m_world));
     EXPECT_EQ(root["format"], "velmora-snapshot");
@@ -181,6 +201,8 @@ const Broken kBroken[] = {
      "lightCounter: 30 is outside 0..29"},
     {"randomTooLarge", [](json& r, auto&) { r["random"] = 4294967296u; },
      "random: 4294967296 is outside 0..4294967295"},
+    {"seedTooLarge", [](json& r, auto&) { r["seed"] = 4294967296u; },
+     "seed: 4294967296 is outside 0..4294967295"},
     {"state", [](json& r, auto&) { SetCar(r, "state", 8); }, "cars[3].state: 8 is outside 0..7"},
     {"model", [](json& r, auto&) { SetCar(r, "model", 1); }, "cars[3].model: 1 is outside 0..0"},
     {"from", [](json& r, auto&) { SetCar(r, "from", 9); }, "cars[3].from: 9 is outside 0..8"},

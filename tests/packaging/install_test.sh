@@ -12,7 +12,8 @@ prefix="$stage/usr"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 share="$prefix/share"
-for file in bin/velmora bin/velmora-cli bin/velmora-worldgen \
+for file in bin/velmora bin/velmora-cli bin/velmora-worldgen bin/velmora-sweep \
+    lib/python3/dist-packages/velmora_sweep.py \
     share/velmora/world/World.txt share/velmora/world/Map.bmp share/velmora/world/Roads.txt \
     "share/velmora/world/Car1 we l ll.bmp" \
     share/applications/org.velmora.Velmora.desktop \
@@ -42,4 +43,21 @@ grep -qx "world: $share/velmora/world" <<<"$report"
 grep -Eqx "junctions: [1-9][0-9]*" <<<"$report"
 grep -qx "cars: 9" <<<"$report"
 [ -z "$(ls -A "$empty")" ] || { echo "FAIL: files left in the working folder"; exit 1; }
+# The sweep command finds its module and the installed runner beside it.
+"$prefix/bin/velmora-sweep" --help | grep -q "^usage: velmora-sweep" ||
+    { echo "FAIL: velmora-sweep does not start"; exit 1; }
+grep -q "'$prefix/bin/velmora-cli'" <<<"$("$prefix/bin/velmora-sweep" --help)" ||
+    { echo "FAIL: velmora-sweep does not default to the installed runner"; exit 1; }
+
+# The Python module, when the build has one, imports from where Debian's
+# python3 looks under the prefix and runs the installed city.
+if [ -d "$build/python/velmora" ]; then
+    PYTHONPATH="$prefix/lib/python3/dist-packages" /usr/bin/python3 -c "
+import sys, velmora
+assert velmora.__file__.startswith('$prefix/'), velmora.__file__
+world = velmora.World.load('$share/velmora/world')
+world.step(10)
+assert world.car_count == 9
+" || { echo "FAIL: the installed Python module does not run"; exit 1; }
+fi
 echo "installed and started as expected"

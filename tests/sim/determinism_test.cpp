@@ -49,8 +49,9 @@ uint64_t HashWorld(const CWorld& world) {
     return hash.Value();
 }
 
-uint64_t RunCity() {
+uint64_t RunCity(uint32_t seed = CWorld::kDefaultSeed) {
     CWorld world;
+    world.SetSeed(seed);
     world.m_junctions = GridCity{7, 6}.Build();
     world.CreateInitialFleet();
     CSpawner spawner(150);
@@ -69,6 +70,13 @@ TEST(Determinism, ALongRunGivesTheSameWorldEveryTime) {
     EXPECT_EQ(RunCity(), first);
     // The value this city has always had; a change here is a change of behaviour.
     EXPECT_EQ(first, 2428967084573068302u);
+}
+
+TEST(Determinism, EachSeedGivesItsOwnRunAndKeepsIt) {
+    const uint64_t seven = RunCity(7);
+    EXPECT_EQ(RunCity(7), seven);
+    EXPECT_NE(seven, RunCity(8));
+    EXPECT_NE(seven, RunCity());
 }
 
 } // namespace velmora

@@ -2,13 +2,17 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <variant>
+
+#include "sim/world.hpp"
 
 namespace velmora {
 
 // What the window program's command line asks for.
 struct StartOptions {
-    int spawn = 0;  // more cars to put on the road of the loaded city
+    int spawn = 0;                        // more cars to put on the road of the loaded city
+    uint32_t seed = CWorld::kDefaultSeed; // the turn generator's seed of the city started with
     QString folder; // a world folder to load; empty: the working folder or the bundled city
     QString file;   // a document to open once the window is up
     bool check = false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sim/event_log.hpp"
+#include "sim/world.hpp"
 
 namespace velmora::cli {
 
@@ -28,6 +29,9 @@ struct CliOptions {
     std::string dumpFile; // empty: no dump; "-": standard output
     int64_t dumpEvery = 1;
     bool stats = false;
+    std::string statsJsonFile; // empty: none; "-": standard output
+    std::string seriesFile;    // empty: none; "-": standard output
+    uint32_t seed = CWorld::kDefaultSeed;
     int64_t spawn = 0;
     std::string framesDir; // empty: no frames
     std::string videoFile; // empty: no video

@@ -19,6 +19,10 @@ namespace velmora {
 void LoadWorld(CWorld& world, const std::filesystem::path& directory,
                const std::string& listName = "World.txt");
 
+// LoadWorld for a folder that the user named: errors name each file by its
+// path through `directory`, not as the world list refers to it.
+void LoadWorldAt(CWorld& world, const std::filesystem::path& directory);
+
 // The map picture `fileName` in `directory` into m_background.
 void LoadBackground(CWorld& world, const std::filesystem::path& directory,
                     const std::string& fileName);

@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+class CCar;
 class CWorld;
 
 // Why a car does what it does right now, read off its state and its
@@ -30,6 +31,10 @@ struct Explanation {
 
 // The reason's short name as the runner's dump writes it ("car-ahead").
 const char* ReasonName(Reason reason);
+
+// The reason alone, without looking for the car in the way: cheap enough to
+// count the reasons of every car after every step.
+Reason ReasonOf(const CWorld& world, const CCar& car);
 
 // Explains car `car` of the world as it stands after a step.
 Explanation ExplainCar(const CWorld& world, int car);

@@ -21,6 +21,9 @@ class CWorld {
   public:
     static constexpr int kInitialFleet = 9;
     static constexpr int kLightInterval = 30;
+    // The turn generator's seed of every new world, so that a city runs the
+    // same way each time unless a run asks for another seed.
+    static constexpr uint32_t kDefaultSeed = 32767;
 
     CWorld();
     CWorld(const CWorld&) = delete;
@@ -50,6 +53,13 @@ class CWorld {
     // Exchanges everything two worlds hold, so that a world loaded aside can
     // take the place of a running one in a single step that cannot fail.
     void Swap(CWorld& other) noexcept;
+    // Restarts the turn generator from `seed`.
+    void SetSeed(uint32_t seed);
+    uint32_t Seed() const { return m_seed; }
+    // With manual lights the step switches no light and leaves the counter
+    // alone: the phases stay as whoever controls them sets them.
+    void SetManualLights(bool manual) { m_manualLights = manual; }
+    bool ManualLights() const { return m_manualLights; }
 
     // A description of the first inconsistency found, empty when there is
     // none: every car stands on an edge of the road graph, the fleet's edge
@@ -78,6 +88,8 @@ class CWorld {
 
     int32_t m_lightCounter = 0;
     int64_t m_stepNumber = 0;
+    uint32_t m_seed = kDefaultSeed;
+    bool m_manualLights = false;
 };
 
 // The number of junction visits per step: the smallest count at or above

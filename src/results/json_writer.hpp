@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::cli {
+namespace velmora {
 
 // Appends compact JSON (no spaces) to a string. Commas come by themselves:
 // every value or container after the first in its container gets one. Keys are
@@ -38,4 +38,4 @@ class CJsonWriter {
     bool m_first = true;
 };
 
-} // namespace velmora::cli
+} // namespace velmora

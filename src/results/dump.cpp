@@ -1,16 +1,16 @@
-#include "cli/dump.hpp"
+#include "results/dump.hpp"
 
 #include "json_writer.hpp"
 #include "render/car_placement.hpp"
 #include "sim/explanation.hpp"
 #include "sim/world.hpp"
 
-namespace velmora::cli {
+namespace velmora {
 
 namespace {
 
 void WriteCar(CJsonWriter& json, const CCar& car, const std::vector<Junction>& junctions,
-              const velmora::Explanation& explanation) {
+              const Explanation& explanation) {
     json.BeginObject();
     json.Field("state", car.m_state);
     json.Field("from", car.m_from);
@@ -27,7 +27,7 @@ void WriteCar(CJsonWriter& json, const CCar& car, const std::vector<Junction>& j
     json.Field("y", placement.cy);
     json.Field("slot", placement.slot);
     // Why the car does what it does, and who is in its way.
-    json.StringField("reason", velmora::ReasonName(explanation.reason));
+    json.StringField("reason", ReasonName(explanation.reason));
     json.Field("blocker", explanation.blocker);
     json.EndObject();
 }
@@ -52,8 +52,8 @@ void AppendDumpLine(std::string& out, const CWorld& world, int64_t step) {
     json.BeginObject();
     json.Field("step", step);
     json.Field("counter", world.LightCounter());
-    std::vector<velmora::Explanation> explanations;
-    velmora::ExplainAll(world, explanations);
+    std::vector<Explanation> explanations;
+    ExplainAll(world, explanations);
     json.BeginArray("cars");
     for (int i = 0; i < world.m_cars.size(); ++i) {
         WriteCar(json, world.m_cars[i], world.m_junctions, explanations[i]);
@@ -68,4 +68,4 @@ void AppendDumpLine(std::string& out, const CWorld& world, int64_t step) {
     out += '\n';
 }
 
-} // namespace velmora::cli
+} // namespace velmora

@@ -4,10 +4,8 @@
 #include <string>
 
 namespace velmora {
-class CWorld;
-} // namespace velmora
 
-namespace velmora::cli {
+class CWorld;
 
 // Appends one JSON Lines record of the world as it stands after step `step`:
 // {"step":S,"counter":C,"cars":[...],"junctions":[...]}, cars and junctions in
@@ -15,4 +13,4 @@ namespace velmora::cli {
 // ends with its "reason" and "blocker", as the core's explanation gives them.
 void AppendDumpLine(std::string& out, const CWorld& world, int64_t step);
 
-} // namespace velmora::cli
+} // namespace velmora

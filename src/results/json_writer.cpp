@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace velmora::cli {
+namespace velmora {
 
 void CJsonWriter::Item(std::string_view key) {
     if (!m_first) {
@@ -58,4 +58,4 @@ void CJsonWriter::StringField(std::string_view key, std::string_view value) {
     m_out += '"';
 }
 
-} // namespace velmora::cli
+} // namespace velmora

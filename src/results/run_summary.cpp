@@ -1,0 +1,113 @@
+#include "results/run_summary.hpp"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "load/number_text.hpp"
+#include "results/column_names.hpp"
+#include "sim/traffic_monitor.hpp"
+#include "sim/world.hpp"
+
+namespace velmora {
+namespace {
+
+// "0: 4, 1: 0, ..." for the values 0..N-1, then any others as "other: n".
+template <std::size_t N>
+std::string Histogram(const std::array<int64_t, N>& counts, int64_t other) {
+    std::string text;
+    for (std::size_t value = 0; value < N; ++value) {
+        text +=
+            (value == 0 ? "" : ", ") + std::to_string(value) + ": " + std::to_string(counts[value]);
+    }
+    if (other != 0) {
+        text += ", other: " + std::to_string(other);
+    }
+    return text;
+}
+
+template <std::size_t N> void Tally(std::array<int64_t, N>& counts, int64_t& other, int value) {
+    if (value >= 0 && static_cast<std::size_t>(value) < N) {
+        ++counts[static_cast<std::size_t>(value)];
+    } else {
+        ++other;
+    }
+}
+
+std::string PerSecond(int64_t count, double seconds) {
+    if (seconds <= 0) {
+        return "-";
+    }
+    return GroupedNumber(static_cast<uint64_t>(std::llround(static_cast<double>(count) / seconds)));
+}
+
+nlohmann::ordered_json Rate(int64_t count, double seconds) {
+    if (seconds <= 0) {
+        return nullptr;
+    }
+    return static_cast<double>(count) / seconds;
+}
+
+} // namespace
+
+RunSummary Summarize(const CWorld& world, const CTrafficMonitor& monitor, int64_t steps,
+                     double seconds) {
+    RunSummary summary;
+    summary.world = world.m_sourceFolder.string();
+    summary.seed = world.Seed();
+    summary.steps = steps;
+    summary.cars = world.m_cars.size();
+    for (const CCar& car : world.m_cars) {
+        Tally(summary.byState, summary.otherStates, car.m_state);
+        ++summary.byReason[static_cast<std::size_t>(ReasonOf(world, car))];
+    }
+    for (const Junction& junction : world.m_junctions) {
+        Tally(summary.byPhase, summary.otherPhases, junction.phase);
+    }
+    summary.stalledCars = monitor.StalledCars(world.StepNumber());
+    summary.carSteps = monitor.CarSteps();
+    summary.seconds = seconds;
+    summary.bytesPerCar = world.m_cars.BytesPerCar();
+    return summary;
+}
+
+void WriteSummaryText(std::ostream& out, const RunSummary& summary) {
+    out << "steps: " << summary.steps << "\n"
+        << "cars: " << summary.cars << "\n"
+        << "cars by state: " << Histogram(summary.byState, summary.otherStates) << "\n"
+        << "cars that have not moved for the last " << CTrafficMonitor::kStalledSteps
+        << " steps: " << summary.stalledCars << "\n"
+        << "junctions by phase: " << Histogram(summary.byPhase, summary.otherPhases) << "\n"
+        << "speed: " << PerSecond(summary.steps, summary.seconds) << " steps/s, "
+        << PerSecond(summary.carSteps, summary.seconds) << " car-steps/s\n"
+        << "memory: " << summary.bytesPerCar << " bytes per car\n";
+    if (summary.seed != CWorld::kDefaultSeed) {
+        out << "seed: " << summary.seed << "\n";
+    }
+}
+
+std::string SummaryJson(const RunSummary& summary) {
+    nlohmann::ordered_json json;
+    json["world"] = summary.world;
+    json["seed"] = summary.seed;
+    json["steps"] = summary.steps;
+    json["cars"] = summary.cars;
+    nlohmann::ordered_json& byState = json["cars_by_state"];
+    for (int state = 0; state < CarState::Count; ++state) {
+        byState[std::string(StateKey(state))] = summary.byState[static_cast<std::size_t>(state)];
+    }
+    nlohmann::ordered_json& byReason = json["cars_by_reason"];
+    for (int reason = 0; reason < kReasonCount; ++reason) {
+        byReason[ReasonKey(static_cast<Reason>(reason))] =
+            summary.byReason[static_cast<std::size_t>(reason)];
+    }
+    json["stalled_cars"] = summary.stalledCars;
+    json["junctions_by_phase"] = summary.byPhase;
+    json["car_steps"] = summary.carSteps;
+    json["steps_per_second"] = Rate(summary.steps, summary.seconds);
+    json["car_steps_per_second"] = Rate(summary.carSteps, summary.seconds);
+    json["bytes_per_car"] = summary.bytesPerCar;
+    // A folder name need not be UTF-8; its stray bytes must not stop the summary.
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+} // namespace velmora

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "sim/directions.hpp"
+#include "sim/explanation.hpp"
+
+namespace velmora {
+
+class CCar;
+class CWorld;
+
+// The traffic after one step, as plain numbers for tables, series and charts.
+struct TrafficSample {
+    int64_t step = 0;
+    int64_t cars = 0;
+    std::array<int64_t, CarState::Count> byState{}; // cars in each automaton state
+    int64_t otherStates = 0;                        // cars in a state outside them
+    std::array<int64_t, kReasonCount> byReason{};   // indexed by Reason
+    // Each car waits the steps it has stood still until now (0 for a car that
+    // moved in this step); the mean over all cars and the longest of them.
+    double meanWait = 0;
+    int64_t longestWait = 0;
+    int64_t crossings = 0; // cars that went through a junction onto their next road
+};
+
+// Follows every car from step to step: how long it has stood still, which cars
+// crossed a junction, how many car-steps ran. It only reads the world and
+// writes nothing, so that the runner's summaries and series, the Python module
+// and a live view share one count. It must hear of every car added or removed
+// between steps.
+class CTrafficMonitor {
+  public:
+    // A car that has not moved for this many steps counts as stalled.
+    static constexpr int64_t kStalledSteps = 200;
+
+    // Follows the world's cars from step `step`, the one it stands after.
+    explicit CTrafficMonitor(const CWorld& world, int64_t step = 0);
+
+    // After step `step`, the one after the last counted; returns the sample of that step.
+    TrafficSample CountStep(const CWorld& world, int64_t step);
+    // Car number `car` joined after step `step`.
+    void CarAdded(const CWorld& world, int car, int64_t step);
+    void CarRemoved(int car);
+
+    // Cars that have not moved for kStalledSteps steps up to step `step`.
+    int64_t StalledCars(int64_t step) const;
+    int64_t CarSteps() const { return m_carSteps; }
+
+  private:
+    struct Track {
+        int32_t from;
+        int32_t to;
+        int32_t distance;
+        int32_t turnSteps;
+        int64_t lastMove; // the step after which the car was last seen to move
+    };
+    static Track TrackOf(const CCar& car, int64_t step);
+
+    std::vector<Track> m_tracks;
+    int64_t m_carSteps = 0;
+};
+
+} // namespace velmora

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_run_fixture.hpp"
+#include "results/column_names.hpp"
+#include "results/series.hpp"
+#include "sim/spawner.hpp"
+#include "sim/traffic_monitor.hpp"
+
+namespace velmora::cli {
+
+namespace {
+
+// The test city run in this process with a seed and spawned cars, stepped
+// the way the runner steps it.
+class CSeededRun : public CReferenceRun {
+  public:
+    CSeededRun(const std::filesystem::path& directory, uint32_t seed, int spawn)
+        : CReferenceRun(directory), m_spawner(spawn) {
+        World().SetSeed(seed);
+    }
+    // Adds the spawned cars due before step `step`; returns how many.
+    int Spawn(int64_t step) {
+        const int before = World().m_cars.size();
+        m_spawner.BeforeStep(World(), static_cast<int>(step - 1));
+        return World().m_cars.size() - before;
+    }
+
+  private:
+    CSpawner m_spawner;
+};
+
+std::string DumpAfter(const std::filesystem::path& world, uint32_t seed, int steps) {
+    CSeededRun run(world, seed, 0);
+    for (int step = 1; step <= steps; ++step) {
+        run.World().Step();
+    }
+    return run.Dump(steps);
+}
+
+TEST_F(CliRunTest, TheSeedChoosesTheRunAndTheDefaultIsTheUsualOne) {
+    // Seeding after loading gives the same run as before: loading draws nothing.
+    const std::string usual = DumpAfter(World(), CWorld::kDefaultSeed, 300);
+    const std::string seeded = DumpAfter(World(), 9, 300);
+    ASSERT_NE(usual, seeded);
+    const std::pair<std::string, std::string> cases[] = {
+        {"", usual}, {"--seed 32767", usual}, {"--seed=9", seeded}};
+    for (const auto& [option, expected] : cases) {
+        const RunResult result =
+            Run(WorldArg() + " --steps 300 --dump - --dump-every 300 " + option);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(TerminatedLines(result.out).back(), expected) << option;
+    }
+}
+
+TEST_F(CliRunTest, WritesTheSummaryAsOneJsonObject) {
+    const RunResult result =
+        Run(WorldArg() + " --steps 50 --spawn 20 --seed 4 --stats --stats-json summary.json");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(result.err.ends_with("\nseed: 4\n")) << result.err;
+    const std::string text = ReadText(Scratch("summary.json"));
+    ASSERT_EQ(TerminatedLines(text).size(), 1u) << text;
+    const auto json = nlohmann::ordered_json::parse(text);
+
+    CSeededRun reference(World(), 4, 20);
+    for (int step = 1; step <= 50; ++step) {
+        reference.Spawn(step);
+        reference.World().Step();
+    }
+    nlohmann::ordered_json byState;
+    nlohmann::ordered_json byReason;
+    for (int state = 0; state < CarState::Count; ++state) {
+        byState[std::string(StateKey(state))] = 0;
+    }
+    for (int reason = 0; reason < kReasonCount; ++reason) {
+        byReason[ReasonKey(static_cast<Reason>(reason))] = 0;
+    }
+    const CWorld& world = reference.World();
+    for (int car = 0; car < world.m_cars.size(); ++car) {
+        byState[std::string(StateKey(world.m_cars[car].m_state))] =
+            byState[std::string(StateKey(world.m_cars[car].m_state))].get<int>() + 1;
+        const std::string reason = ReasonKey(ExplainCar(world, car).reason);
+        byReason[reason] = byReason[reason].get<int>() + 1;
+    }
+    std::vector<std::string> keys;
+    for (const auto& item : json.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"world", "seed", "steps", "cars", "cars_by_state",
+                                              "cars_by_reason", "stalled_cars",
+                                              "junctions_by_phase", "car_steps", "steps_per_second",
+                                              "car_steps_per_second", "bytes_per_car"}));
+    EXPECT_EQ(json["world"], std::filesystem::weakly_canonical(World()).string());
+    EXPECT_EQ(json["seed"], 4);
+    EXPECT_EQ(json["steps"], 50);
+    EXPECT_EQ(json["cars"], 29);
+    EXPECT_EQ(json["cars_by_state"], byState);
+    EXPECT_EQ(json["cars_by_reason"], byReason);
+    EXPECT_EQ(json["stalled_cars"], 0);
+    // Nine cars and the first round for 14 steps, 27 cars for 14, then 29 for 22.
+    EXPECT_EQ(json["car_steps"], 18 * 14 + 27 * 14 + 29 * 22);
+    EXPECT_EQ(json["bytes_per_car"], world.m_cars.BytesPerCar());
+    EXPECT_TRUE(json["car_steps_per_second"].is_number() || json["car_steps_per_second"].is_null());
+}
+
+TEST_F(CliRunTest, WritesAHeaderAndARowPerStepToTheSeries) {
+    WriteFile(Scratch("run.txt"), "5 add 2\n12 remove 0\n");
+    const RunResult result =
+        Run(WorldArg() + " --steps 40 --spawn 12 --script run.txt --series series.csv");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+
+    // The same run followed in this process, cars added and removed as the
+    // runner adds and removes them.
+    CSeededRun reference(World(), CWorld::kDefaultSeed, 12);
+    CTrafficMonitor monitor(reference.World());
+    std::string expected;
+    AppendSeriesHeader(expected);
+    for (int step = 1; step <= 40; ++step) {
+        for (int added = reference.Spawn(step); added > 0; --added) {
+            monitor.CarAdded(reference.World(), reference.World().m_cars.size() - added, step - 1);
+        }
+        reference.World().Step();
+        AppendSeriesRow(expected, monitor.CountStep(reference.World(), step));
+        if (step == 5) {
+            reference.World().AddCar(2);
+            monitor.CarAdded(reference.World(), reference.World().m_cars.size() - 1, step);
+        } else if (step == 12) {
+            reference.World().RemoveCar(0);
+            monitor.CarRemoved(0);
+        }
+    }
+    const std::string series = ReadText(Scratch("series.csv"));
+    EXPECT_EQ(series, expected);
+    const std::vector<std::string> lines = TerminatedLines(series);
+    ASSERT_EQ(lines.size(), 41u);
+    EXPECT_EQ(lines.front(),
+              "step,cars,state_driving,state_waiting_behind_car,state_approaching,"
+              "state_waiting_before_junction,state_at_stop_line,state_turning_left,"
+              "state_turning_right,state_crossing_straight,reason_driving,reason_car_ahead,"
+              "reason_approaching,reason_dead_end,reason_red_light,reason_yielding,"
+              "reason_ready,reason_turning,reason_unknown,mean_wait,longest_wait,crossings\n");
+    EXPECT_TRUE(lines[1].starts_with("1,")) << lines[1];
+    EXPECT_TRUE(lines[40].starts_with("40,")) << lines[40];
+}
+
+// A continued run's rows carry the step numbers of the whole run, as its dump
+// does, and its summary counts the steps of this run.
+TEST_F(CliRunTest, AContinuedRunNumbersItsRowsOnFromTheSavedStep) {
+    ASSERT_EQ(Run(WorldArg() + " --steps 30 --seed 6 --save-state half.velmora").status, 0);
+    const RunResult result =
+        Run("--load-state half.velmora --steps 20 --series - --stats-json summary.json");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = TerminatedLines(result.out);
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_TRUE(lines[1].starts_with("31,")) << lines[1];
+    EXPECT_TRUE(lines[20].starts_with("50,")) << lines[20];
+    const auto json = nlohmann::json::parse(ReadText(Scratch("summary.json")));
+    EXPECT_EQ(json["steps"], 20);
+    EXPECT_EQ(json["seed"], 6);
+}
+
+} // namespace
+
+} // namespace velmora::cli
