@@ -32,13 +32,34 @@ bool CVelmoraDoc::OnOpenDocument(const QString& path, QString& error) {
         error = QString::fromUtf8(failure.what());
         return false;
     }
-    m_world.Swap(opened);
+    ReplaceWorld(opened);
+    SetPathName(path);
+    m_pathIsSnapshot = kind == velmora::WorldFileKind::Snapshot;
+    m_startPath = path;
+    return true;
+}
+
+bool CVelmoraDoc::OnRestart(const std::function<void(CWorld&)>& loadWorld, QString& error) {
+    CWorld fresh;
+    try {
+        if (m_startPath.isEmpty()) {
+            loadWorld(fresh);
+        } else {
+            velmora::OpenWorldFile(fresh, QFile::encodeName(m_startPath).toStdString());
+        }
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+        return false;
+    }
+    ReplaceWorld(fresh);
+    return true;
+}
+
+void CVelmoraDoc::ReplaceWorld(CWorld& world) {
+    m_world.Swap(world);
     if (m_updateViews) {
         m_updateViews();
     }
-    SetPathName(path);
-    m_pathIsSnapshot = kind == velmora::WorldFileKind::Snapshot;
-    return true;
 }
 
 bool CVelmoraDoc::OnSaveDocument(const QString& path, QString& error) {

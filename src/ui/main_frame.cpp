@@ -69,7 +69,8 @@ const QString kSnapshotSuffix = QStringLiteral("velmora");
 
 } // namespace
 
-CMainFrame::CMainFrame(CVelmoraDoc& document, const WorldLoader& loadWorld) : m_document(document) {
+CMainFrame::CMainFrame(CVelmoraDoc& document, const WorldLoader& loadWorld)
+    : m_document(document), m_loadWorld(loadWorld) {
     CreateView(loadWorld);
     CreateActions();
     CreateMenus();
@@ -78,6 +79,8 @@ CMainFrame::CMainFrame(CVelmoraDoc& document, const WorldLoader& loadWorld) : m_
     ConnectCommands();
     m_timeControls = new velmora::CTimeControls(*this, *m_view, *m_statusBar);
     velmora::InstallInspector(*this, m_document.m_world, *m_view);
+    connect(m_timeControls->Action(CTimeControls::Restart), &QAction::triggered, this,
+            &CMainFrame::OnRestart);
     m_view->OnInitialUpdate();
     UpdateCaption();
 }
@@ -300,6 +303,16 @@ void CMainFrame::OnFileNew() {
     m_document.OnNewDocument();
     m_view->OnInitialUpdate();
     UpdateCaption();
+}
+
+// The world as loaded, stopped, so that a run can be watched again from its
+// first step; the document's file name and the view's zoom stay.
+void CMainFrame::OnRestart() {
+    m_view->OnStop();
+    QString error;
+    if (!m_document.OnRestart(m_loadWorld, error)) {
+        ShowMessage(this, QStringLiteral("Cannot restart.\n%1").arg(error));
+    }
 }
 
 void CMainFrame::OnFileOpen() {

@@ -35,6 +35,8 @@ const CommandText kCommands[] = {
     {"&Step", "Run one simulation step while stopped", QKeySequence(Qt::Key_Period)},
     {"&Run to Step...", "Run as fast as it goes until a step you choose",
      QKeySequence(Qt::CTRL | Qt::Key_J)},
+    {"R&estart", "Go back to the world as it was loaded, with the same cars and seed",
+     QKeySequence(Qt::CTRL | Qt::Key_Home)},
     {"S&lower", "Run the simulation more slowly", QKeySequence(Qt::Key_BracketLeft)},
     {"&Faster", "Run the simulation faster", QKeySequence(Qt::Key_BracketRight)},
     {"Record &Video...", "Record what the map shows into a video file; again to stop",
@@ -82,6 +84,7 @@ void CTimeControls::CreateActions() {
     Action(ZoomIn)->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     Action(Step)->setIcon(m_frame.style()->standardIcon(QStyle::SP_MediaSkipForward));
+    Action(Restart)->setIcon(m_frame.style()->standardIcon(QStyle::SP_MediaSkipBackward));
     Action(Record)->setIcon(RecordIcon());
     Action(Record)->setCheckable(true);
     m_speeds = new QActionGroup(this);
@@ -106,6 +109,7 @@ QMenu* CTimeControls::CreateSimulationMenu() {
     auto* menu = new QMenu(tr("S&imulation"), &m_frame);
     menu->addAction(Action(Step));
     menu->addAction(Action(RunToStep));
+    menu->addAction(Action(Restart));
     menu->addSeparator();
     QMenu* speed = menu->addMenu(tr("S&peed"));
     speed->addActions(m_speeds->actions());
@@ -130,6 +134,7 @@ QMenu* CTimeControls::CreateZoomMenu() {
 void CTimeControls::CreateToolBar() {
     m_toolBar = new QToolBar(tr("Time and Zoom"), &m_frame);
     m_toolBar->setObjectName(QStringLiteral("timeToolBar"));
+    m_toolBar->addAction(Action(Restart));
     m_toolBar->addAction(Action(Step));
     m_speedBox = new QComboBox(m_toolBar);
     for (QAction* action : m_speeds->actions()) {

@@ -30,6 +30,7 @@
 #include "test_world.hpp"
 #include "ui/main_frame.hpp"
 #include "ui/status_bar.hpp"
+#include "ui/time_controls.hpp"
 #include "velmora/version.hpp"
 
 namespace velmora {
@@ -451,6 +452,54 @@ class MainFrameTest : public QObject {
         }
         QCOMPARE(SimulationOf(World()), SimulationOf(reference));
         QCOMPARE(World().m_sourceFolder.string(), QDir(folder).canonicalPath().toStdString());
+    }
+
+    // Restart puts back the world as it was loaded, stopped, and from there
+    // it runs as it did the first time: the start-up world, or the file that
+    // was opened last, even when saved under another name since.
+    void restartGoesBackToTheWorldAsLoaded_data() {
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("start-up world") << false;
+        QTest::newRow("opened snapshot") << true;
+    }
+    void restartGoesBackToTheWorldAsLoaded() {
+        QFETCH(bool, opened);
+        StartInWorldFolder();
+        QString error;
+        if (opened) {
+            Steps(120);
+            const QString path = m_dir.filePath(QStringLiteral("start.velmora"));
+            QVERIFY(Document().OnSaveDocument(path, error));
+            QVERIFY(Frame().OpenDocumentFile(path));
+        }
+        const QByteArray start = SimulationOf(World());
+        Steps(150);
+        const QByteArray later = SimulationOf(World());
+        World().AddCar(3);
+        World().RemoveCar(0);
+        QVERIFY(Document().OnSaveDocument(m_dir.filePath(QStringLiteral("later.velmora")), error));
+        Frame().View().OnPlay();
+
+        Frame().TimeControls().Action(CTimeControls::Restart)->trigger();
+        QVERIFY(!Frame().View().IsRunning());
+        QCOMPARE(SimulationOf(World()), start);
+        Steps(150);
+        QCOMPARE(SimulationOf(World()), later);
+    }
+
+    // A world that can no longer be loaded is reported; the running
+    // simulation stays as it was.
+    void restartThatCannotLoadChangesNothing() {
+        const QString folder = StartInWorldFolder();
+        Steps(30);
+        QVERIFY(QFile::remove(folder + QStringLiteral("/Roads.txt")));
+        const QByteArray before = SimulationOf(World());
+        Frame().TimeControls().Action(CTimeControls::Restart)->trigger();
+        QCOMPARE(m_script->Messages().size(), 1);
+        const QString text = m_script->Messages().last();
+        QVERIFY2(text.startsWith(QStringLiteral("Cannot restart.\n")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Roads.txt: cannot open")), qPrintable(text));
+        QCOMPARE(SimulationOf(World()), before);
     }
 
     void openLoadsTheWorldOfAWorldListFile() {

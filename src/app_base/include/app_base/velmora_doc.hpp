@@ -29,6 +29,11 @@ class CVelmoraDoc {
     // Whether Save may write over the document's file without asking: it
     // was opened or written as a snapshot, and still holds one.
     bool CanSaveInPlace() const;
+    // Puts the world back as it was loaded: the file last opened is read
+    // again, or, when none was, `loadWorld` fills a fresh world as it did at
+    // start-up. The new world takes the old one's place only once complete;
+    // on failure the running simulation is untouched and `error` says why.
+    bool OnRestart(const std::function<void(CWorld&)>& loadWorld, QString& error);
 
     const QString& Title() const { return m_title; }
     const QString& PathName() const { return m_pathName; }
@@ -40,10 +45,14 @@ class CVelmoraDoc {
 
   private:
     void SetPathName(const QString& path);
+    void ReplaceWorld(CWorld& world);
 
     QString m_title;
     QString m_pathName;
     bool m_pathIsSnapshot = false;
+    // The file whose world the simulation started from; empty for the world
+    // loaded at start-up. Saving under another name does not change it.
+    QString m_startPath;
 };
 
 } // namespace velmora

@@ -65,9 +65,12 @@ class CMainFrame : public QMainWindow {
     QString AskSaveFileName();
     bool ConfirmReplace(const QString& path);
     void OnAppAbout();
+    void OnRestart();
     void ShowIdleMessageSoon();
 
     CVelmoraDoc& m_document;
+    // Loads the start-up world again for Restart.
+    WorldLoader m_loadWorld;
     CVelmoraView* m_view = nullptr;
     std::map<int, QAction*> m_actions;
     CTimeControls* m_timeControls = nullptr;

@@ -29,7 +29,18 @@ class CTimeControls : public QObject {
   public:
     CTimeControls(QMainWindow& frame, CVelmoraView& view, QStatusBar& bar);
 
-    enum Command { Step, RunToStep, Slower, Faster, Record, ZoomIn, ZoomOut, ZoomActual, ZoomFit };
+    enum Command {
+        Step,
+        RunToStep,
+        Restart,
+        Slower,
+        Faster,
+        Record,
+        ZoomIn,
+        ZoomOut,
+        ZoomActual,
+        ZoomFit
+    };
     QAction* Action(Command command) const { return m_actions[command]; }
     QAction* SpeedAction(int speed) const;
     QComboBox* SpeedBox() const { return m_speedBox; }
@@ -55,7 +66,7 @@ class CTimeControls : public QObject {
 
     QMainWindow& m_frame;
     CVelmoraView& m_view;
-    std::array<QAction*, 9> m_actions{};
+    std::array<QAction*, 10> m_actions{};
     QActionGroup* m_speeds = nullptr;
     QComboBox* m_speedBox = nullptr;
     QToolBar* m_toolBar = nullptr;
