@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 #include "render/car_placement.hpp"
@@ -45,12 +46,15 @@ QPointF LanePoint(const CWorld& world, const CCar& car, double distance) {
     return {from.x + (to.x - from.x) * t + kLaneX[h], from.y + (to.y - from.y) * t + kLaneY[h]};
 }
 
-// Text on a pale rounded patch, so it reads on any part of the map.
-void DrawTag(QPainter& painter, const QPointF& at, const QString& text, const QColor& ink) {
-    const QFontMetrics metrics(painter.font());
+// The box of a tag centred on `at`.
+QRectF TagBox(const QFontMetricsF& metrics, const QPointF& at, const QString& text) {
     QRectF box = metrics.boundingRect(text);
     box.moveCenter(at);
-    box.adjust(-3, -1, 3, 1);
+    return box.adjusted(-3, -1, 3, 1);
+}
+
+// Text on a pale rounded patch, so it reads on any part of the map.
+void PaintTag(QPainter& painter, const QRectF& box, const QString& text, const QColor& ink) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(kHalo);
     painter.drawRoundedRect(box, 3, 3);
@@ -58,8 +62,8 @@ void DrawTag(QPainter& painter, const QPointF& at, const QString& text, const QC
     painter.drawText(box, Qt::AlignCenter, text);
 }
 
-QFont SmallBoldFont(const QPainter& painter, int pixels) {
-    QFont font = painter.font();
+QFont SmallBoldFont(const QFont& base, int pixels) {
+    QFont font = base;
     font.setPixelSize(pixels);
     font.setBold(true);
     return font;
@@ -113,13 +117,18 @@ void DrawReasonBadges(QPainter& painter, const CWorld& world,
     painter.restore();
 }
 
-void DrawCarNumbers(QPainter& painter, const CWorld& world, const QRect& area) {
+void DrawCarNumbers(QPainter& painter, const CWorld& world, const QRect& area, int raised) {
     painter.save();
-    painter.setFont(SmallBoldFont(painter, 10));
+    painter.setFont(SmallBoldFont(painter.font(), 10));
+    const QFontMetricsF metrics(painter.font());
     for (int i = 0; i < world.m_cars.size(); ++i) {
         const CCar& car = world.m_cars[i];
         if (Near(car, area)) {
-            DrawTag(painter, Centre(car) + QPointF(0, -19), QString::number(i), Qt::black);
+            // The selected car's number goes above its ring, which would hide it.
+            const double above = i == raised ? kRingRadius + 10 : 19;
+            const QString number = QString::number(i);
+            PaintTag(painter, TagBox(metrics, Centre(car) - QPointF(0, above), number), number,
+                     Qt::black);
         }
     }
     painter.restore();
@@ -147,49 +156,118 @@ void DrawSelection(QPainter& painter, const CWorld& world, int car, int blocker)
     painter.restore();
 }
 
+QRectF SelectionBox(const QPoint& centre) {
+    constexpr double kNumberTop = kRingRadius + 18;
+    return QRectF(centre.x() - kRingRadius - 3, centre.y() - kNumberTop, 2 * kRingRadius + 6,
+                  kNumberTop + kRingRadius + 3);
+}
+
+namespace {
+
+// Where the marks of the rules lie for one car, in map pixels.
+struct RuleGeometry {
+    bool onEdge = false; // driving along its edge, not turning in a junction
+    QPointF zoneStart, junction, stop, gapFrom, gapTo;
+    QPointF across; // 12 px square to the lane, to its left
+    bool holds = false;
+    QPoint held;
+};
+
+RuleGeometry Measure(const CWorld& world, const CCar& car) {
+    RuleGeometry g;
+    // Along the edge only while the car drives on it; a turning car is inside
+    // the junction, which the last mark shows.
+    g.onEdge = car.m_state >= CarState::Driving && car.m_state <= CarState::AtStopLine;
+    if (g.onEdge) {
+        const double length = car.EdgeLength();
+        g.zoneStart = LanePoint(world, car, length - kApproachZone);
+        g.junction = LanePoint(world, car, length);
+        g.stop = LanePoint(world, car, length - kStopLine);
+        g.gapFrom = LanePoint(world, car, car.m_distance);
+        g.gapTo = LanePoint(world, car, car.m_distance + kCarGap);
+        const QPointF along = (g.junction - g.zoneStart) / std::max(1.0, double(kApproachZone));
+        g.across = QPointF(-along.y() * 12, along.x() * 12);
+    }
+    g.holds = car.HoldsJunction() && car.m_heldJunction >= 0 &&
+              car.m_heldJunction < static_cast<int>(world.m_junctions.size());
+    if (g.holds) {
+        const Junction& held = world.m_junctions[car.m_heldJunction];
+        g.held = QPoint(held.x, held.y);
+    }
+    return g;
+}
+
+// Adds a tag at `at`, moved on by `away` until it covers no tag already
+// placed: the marks lie close together when the car nears the junction.
+void PlaceTag(std::vector<RuleTag>& tags, const QFontMetricsF& metrics, const QPointF& at,
+              const QPointF& away, const QString& text, const QColor& ink) {
+    QRectF box = TagBox(metrics, at, text);
+    const auto covers = [&box](const RuleTag& t) { return t.box.intersects(box); };
+    for (int tries = 0; tries < 12 && std::any_of(tags.begin(), tags.end(), covers); ++tries) {
+        box.translate(away);
+    }
+    tags.push_back({box, text, ink});
+}
+
+} // namespace
+
+QFont RuleTagFont(const QFont& base) {
+    return SmallBoldFont(base, 10);
+}
+
+std::vector<RuleTag> LayOutRuleTags(const CWorld& world, int index, const QFont& font) {
+    std::vector<RuleTag> tags;
+    if (index < 0 || index >= world.m_cars.size()) {
+        return tags;
+    }
+    const RuleGeometry g = Measure(world, world.m_cars[index]);
+    const QFontMetricsF metrics(font);
+    // The car's ring and the number above it come first, so that no tag
+    // covers them; the first is dropped at the end.
+    const CarPlacement place = PlacementOf(world.m_cars[index], world.m_junctions);
+    tags.push_back({SelectionBox(QPoint(place.cx, place.cy)), {}, {}});
+    if (g.onEdge) {
+        // The zone's tag on the other side of the lane from the others.
+        PlaceTag(tags, metrics, g.stop + g.across * 2.2, g.across,
+                 QStringLiteral("stop line 25 px"), kBlocker);
+        PlaceTag(tags, metrics, g.zoneStart - g.across * 2.2, -g.across,
+                 QStringLiteral("approach zone 60 px"), QColor(24, 100, 171));
+        PlaceTag(tags, metrics, (g.gapFrom + g.gapTo) / 2 + g.across * 2.0, g.across,
+                 QStringLiteral("gap 40 px"), QColor(179, 90, 0));
+    }
+    if (g.holds) {
+        PlaceTag(tags, metrics, g.held + QPointF(0, 56), QPointF(0, 8),
+                 QStringLiteral("held junction %1").arg(world.m_cars[index].m_heldJunction),
+                 QColor(130, 40, 160));
+    }
+    tags.erase(tags.begin());
+    return tags;
+}
+
 void DrawRules(QPainter& painter, const CWorld& world, int index) {
     if (index < 0 || index >= world.m_cars.size()) {
         return;
     }
-    const CCar& car = world.m_cars[index];
+    const RuleGeometry g = Measure(world, world.m_cars[index]);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(SmallBoldFont(painter, 10));
-    // Along the edge only while the car drives on it; a turning car is inside
-    // the junction, which the last mark shows.
-    if (car.m_state >= CarState::Driving && car.m_state <= CarState::AtStopLine) {
-        const double length = car.EdgeLength();
-        const QPointF zoneStart = LanePoint(world, car, length - kApproachZone);
-        const QPointF junction = LanePoint(world, car, length);
+    if (g.onEdge) {
         painter.setPen(QPen(QColor(28, 126, 214, 110), 12, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(zoneStart, junction);
-        const QPointF stop = LanePoint(world, car, length - kStopLine);
-        const QPointF along = (junction - zoneStart) / std::max(1.0, double(kApproachZone));
-        const QPointF across(-along.y() * 12, along.x() * 12);
-        // On the other side of the lane from the stop line's and the gap's
-        // tags, which it would cover when the car is in the zone.
-        DrawTag(painter, zoneStart - across * 2.2, QStringLiteral("approach zone 60 px"),
-                QColor(24, 100, 171));
+        painter.drawLine(g.zoneStart, g.junction);
         painter.setPen(QPen(kBlocker, 4, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(stop - across, stop + across);
-        DrawTag(painter, stop + across * 2.2, QStringLiteral("stop line 25 px"), kBlocker);
-
-        const QPointF from = LanePoint(world, car, car.m_distance);
-        const QPointF to = LanePoint(world, car, car.m_distance + kCarGap);
+        painter.drawLine(g.stop - g.across, g.stop + g.across);
         painter.setPen(QPen(QColor(245, 135, 0), 3, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(from + across * 0.9, to + across * 0.9);
-        painter.drawLine(to, to + across * 1.4);
-        DrawTag(painter, (from + to) / 2 + across * 2.0, QStringLiteral("gap 40 px"),
-                QColor(179, 90, 0));
+        painter.drawLine(g.gapFrom + g.across * 0.9, g.gapTo + g.across * 0.9);
+        painter.drawLine(g.gapTo, g.gapTo + g.across * 1.4);
     }
-    if (car.HoldsJunction() && car.m_heldJunction >= 0 &&
-        car.m_heldJunction < static_cast<int>(world.m_junctions.size())) {
-        const Junction& held = world.m_junctions[car.m_heldJunction];
+    if (g.holds) {
         painter.setPen(QPen(QColor(190, 75, 219), 3, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QPoint(held.x, held.y), 46, 46);
-        DrawTag(painter, QPointF(held.x, held.y + 56),
-                QStringLiteral("held junction %1").arg(car.m_heldJunction), QColor(130, 40, 160));
+        painter.drawEllipse(g.held, 46, 46);
+    }
+    painter.setFont(RuleTagFont(painter.font()));
+    for (const RuleTag& tag : LayOutRuleTags(world, index, painter.font())) {
+        PaintTag(painter, tag.box, tag.text, tag.ink);
     }
     painter.restore();
 }

@@ -231,7 +231,7 @@ void CCarInspector::DrawOverlay(QPainter& painter, const QRect& area) {
         DrawReasonBadges(painter, m_world, m_everyCar, area);
     }
     if (m_actions.carNumbers->isChecked()) {
-        DrawCarNumbers(painter, m_world, area);
+        DrawCarNumbers(painter, m_world, area, m_selected);
     }
     if (m_selected >= 0) {
         if (m_actions.showRules->isChecked()) {

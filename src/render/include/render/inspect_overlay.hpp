@@ -24,14 +24,29 @@ QString ReasonLabel(Reason reason);
 // A small badge in its reason's colour on every car.
 void DrawReasonBadges(QPainter& painter, const CWorld& world,
                       const std::vector<Explanation>& explanations, const QRect& area);
-// Each car's number beside it.
-void DrawCarNumbers(QPainter& painter, const CWorld& world, const QRect& area);
+// Each car's number above it; car `raised` (the selected one) has its number
+// above its ring.
+void DrawCarNumbers(QPainter& painter, const CWorld& world, const QRect& area, int raised = -1);
 // A ring around the car, and a line to the car in its way (blocker -1: none).
 void DrawSelection(QPainter& painter, const CWorld& world, int car, int blocker);
 // The distances the car's inputs test, on its own lane: the approach zone
 // before the junction, the stop line, the gap it keeps to the car ahead, and
 // the junction it holds.
 void DrawRules(QPainter& painter, const CWorld& world, int car);
+
+// A tag naming one of the rules' marks: its box in map pixels, its text and
+// colour. No two tags of a car overlap, nor cover its selection box, wherever
+// the car stands.
+struct RuleTag {
+    QRectF box;
+    QString text;
+    QColor ink;
+};
+// Where the selection ring of a car drawn at `centre` and its raised number lie.
+QRectF SelectionBox(const QPoint& centre);
+// The font of the tags, from the painter's.
+QFont RuleTagFont(const QFont& base);
+std::vector<RuleTag> LayOutRuleTags(const CWorld& world, int car, const QFont& font);
 
 using ReasonCounts = std::array<int, kReasonCount>;
 ReasonCounts CountReasons(const std::vector<Explanation>& explanations);

@@ -1,0 +1,267 @@
+#include <QAction>
+#include <QScrollBar>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "render/car_placement.hpp"
+#include "render/inspect_overlay.hpp"
+#include "sim/directions.hpp"
+#include "test_program.hpp"
+#include "ui/car_inspector.hpp"
+
+namespace velmora {
+
+namespace {
+
+// The colours of the marks, as a user tells them apart.
+const QColor kZone(28, 126, 214, 110);
+const QColor kStopLine(224, 49, 49);
+const QColor kGap(245, 135, 0);
+const QColor kHeldJunction(190, 75, 219);
+
+// `mark` painted over `under`: an opaque mark hides it, a translucent one tints it.
+QColor Over(const QColor& under, const QColor& mark) {
+    const double a = mark.alphaF();
+    return QColor::fromRgbF(under.redF() * (1 - a) + mark.redF() * a,
+                            under.greenF() * (1 - a) + mark.greenF() * a,
+                            under.blueF() * (1 - a) + mark.blueF() * a);
+}
+
+bool Close(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12 &&
+           std::abs(a.blue() - b.blue()) <= 12;
+}
+
+// Whether, within `radius` pixels of `at`, some pixel of `on` is `mark` painted
+// over the same pixel of `off`, and visibly changed by it.
+bool MarkNear(const QImage& on, const QImage& off, const QPoint& at, int radius,
+              const QColor& mark) {
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (dx * dx + dy * dy > radius * radius || !on.rect().contains(p)) {
+                continue;
+            }
+            const QColor before = off.pixelColor(p);
+            const QColor after = on.pixelColor(p);
+            if (Close(after, Over(before, mark)) && !Close(after, before)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The map marks of the inspector: Follow, Show the rules and Car numbers, seen
+// as a user sees them, in the pixels of the map.
+class InspectMapTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestProgram> m_program;
+
+    CMainFrame& Frame() { return m_program->frame; }
+    CVelmoraView& View() { return Frame().View(); }
+    CWorld& World() { return m_program->document.m_world; }
+    CCarInspector& Inspector() { return *Frame().findChild<CCarInspector*>(); }
+    const InspectActions& Actions() { return Inspector().Actions(); }
+
+    void Step(int steps) {
+        for (int i = 0; i < steps; ++i) {
+            World().Step();
+            emit View().Stepped();
+        }
+        emit View().WorldChanged();
+    }
+    // Puts car `car` `distance` pixels along the road from junction `from` to
+    // `to`, in `state`, holding `to` while its state holds a junction.
+    void Put(int car, int from, int to, int distance, int state) {
+        CCar& c = World().m_cars[car];
+        c.m_from = from;
+        c.m_to = to;
+        c.m_distance = distance;
+        c.m_state = state;
+        World().m_cars.Reindex();
+        c.m_heldJunction = HoldsJunctionIn(state) ? to : -1;
+        c.m_heldHeading = HoldsJunctionIn(state) ? c.Heading() : -1;
+    }
+    // The point `distance` pixels from junction `from` towards `to`, on the
+    // screen.
+    QPoint OnScreen(int from, int to, double distance) {
+        const Junction& a = World().m_junctions[from];
+        const Junction& b = World().m_junctions[to];
+        const double t = distance / std::hypot(b.x - a.x, b.y - a.y);
+        return View().FromMap(QPointF(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t).toPoint());
+    }
+    QPoint CarOnScreen(int car) {
+        const CarPlacement place = PlacementOf(World().m_cars[car], World().m_junctions);
+        return View().FromMap(QPoint(place.cx, place.cy));
+    }
+    QImage Grab() { return View().viewport()->grab().toImage(); }
+
+  private slots:
+    void init() {
+        m_program = std::make_unique<TestProgram>();
+        Frame().resize(900, 600);
+        Frame().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
+    }
+    void cleanup() { m_program.reset(); }
+
+    // At 400% the view shows a small piece of the city, which a driving car
+    // leaves within a few dozen steps; with Follow on, whichever was chosen
+    // first, it stays in sight at every step.
+    void followKeepsTheCarInSight_data() {
+        QTest::addColumn<bool>("follow");
+        QTest::addColumn<bool>("followFirst");
+        QTest::newRow("not following") << false << false;
+        QTest::newRow("select, then follow") << true << false;
+        QTest::newRow("follow, then select") << true << true;
+    }
+    void followKeepsTheCarInSight() {
+        QFETCH(bool, follow);
+        QFETCH(bool, followFirst);
+        View().SetZoom(CVelmoraView::kMaxZoom);
+        Actions().follow->setChecked(follow && followFirst);
+        Inspector().Select(0);
+        View().CentreOn(View().ToMap(CarOnScreen(0)));
+        Actions().follow->setChecked(follow);
+        // A margin of a car's size: the whole car is in sight, not only its
+        // centre.
+        const QRect sight = View().viewport()->rect().adjusted(120, 120, -120, -120);
+        QVERIFY(sight.isValid());
+        int leftSight = -1;
+        for (int step = 1; step <= 300 && leftSight < 0; ++step) {
+            Step(1);
+            if (!sight.contains(CarOnScreen(0))) {
+                leftSight = step;
+            }
+        }
+        QCOMPARE(leftSight < 0, follow);
+    }
+
+    // Show the rules draws each distance the selected car's inputs test where
+    // it lies on the car's road, and nothing once switched off.
+    void rulesDrawTheDistancesOnTheRoad_data() {
+        QTest::addColumn<int>("state");
+        // Pixels before the junction the road leads to; < 0: beyond it.
+        QTest::addColumn<int>("carBefore");
+        QTest::addColumn<int>("markBefore");
+        QTest::addColumn<QColor>("mark");
+        QTest::addColumn<bool>("drawn");
+        const int crossing = CarState::CrossingStraight;
+        QTest::newRow("driving: approach zone") << 0 << 160 << 45 << kZone << true;
+        QTest::newRow("driving: stop line") << 0 << 160 << 25 << kStopLine << true;
+        QTest::newRow("driving: gap to the car ahead") << 0 << 160 << 120 << kGap << true;
+        // The held junction's circle has a radius of 46 pixels.
+        QTest::newRow("at the stop line: held junction")
+            << int(CarState::AtStopLine) << 25 << -46 << kHeldJunction << true;
+        QTest::newRow("crossing: held junction") << crossing << 25 << -46 << kHeldJunction << true;
+        QTest::newRow("crossing: no stop line") << crossing << 25 << 25 << kStopLine << false;
+    }
+    void rulesDrawTheDistancesOnTheRoad() {
+        QFETCH(int, state);
+        QFETCH(int, carBefore);
+        QFETCH(int, markBefore);
+        QFETCH(QColor, mark);
+        QFETCH(bool, drawn);
+        // One car, on the road east from junction 0 to junction 1.
+        while (World().m_cars.size() > 1) {
+            World().RemoveCar(1);
+        }
+        Put(0, 0, 1, 0, state);
+        const int length = World().m_cars[0].EdgeLength();
+        World().m_cars[0].m_distance = length - carBefore;
+        Inspector().Select(0);
+        View().CentreOn(View().ToMap(OnScreen(0, 1, length / 2.0)));
+        const QImage off = Grab();
+        Actions().showRules->setChecked(true);
+        const QImage on = Grab();
+        const QPoint at = OnScreen(0, 1, length - markBefore);
+        QCOMPARE(MarkNear(on, off, at, 10, mark), drawn);
+        Actions().showRules->setChecked(false);
+        QCOMPARE(Grab(), off);
+    }
+
+    // Wherever the car stands, the rules' tags all show, none over another
+    // nor over the car's ring and number; near the junction the marks they
+    // name lie a few pixels apart.
+    void ruleTagsNeverOverlap_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("carBefore"); // pixels before the junction
+        QTest::newRow("far from the junction") << 0 << 160;
+        QTest::newRow("entering the zone") << 0 << 62;
+        QTest::newRow("gap over the stop line") << 0 << 45;
+        QTest::newRow("approaching") << int(CarState::Approaching) << 35;
+        QTest::newRow("at the stop line") << int(CarState::AtStopLine) << 25;
+    }
+    void ruleTagsNeverOverlap() {
+        QFETCH(int, state);
+        QFETCH(int, carBefore);
+        Put(0, 0, 1, 0, state);
+        World().m_cars[0].m_distance = World().m_cars[0].EdgeLength() - carBefore;
+        const std::vector<RuleTag> tags =
+            LayOutRuleTags(World(), 0, RuleTagFont(View().viewport()->font()));
+        QCOMPARE(tags.size(), std::size_t(HoldsJunctionIn(state) ? 4 : 3));
+        const CarPlacement place = PlacementOf(World().m_cars[0], World().m_junctions);
+        const QRectF ring = SelectionBox(QPoint(place.cx, place.cy));
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            QVERIFY2(!tags[i].box.intersects(ring), qPrintable(tags[i].text));
+            for (std::size_t j = i + 1; j < tags.size(); ++j) {
+                QVERIFY2(!tags[i].box.intersects(tags[j].box),
+                         qPrintable(tags[i].text + QStringLiteral(" / ") + tags[j].text));
+            }
+        }
+    }
+
+    // Car numbers put each car's number over it on a pale tag: dark ink and a
+    // pale patch appear just above the car, or above the selected car's ring,
+    // and go again when switched off.
+    void carNumbersLabelEveryCar_data() {
+        QTest::addColumn<int>("car");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("car 0") << 0 << false;
+        QTest::newRow("car 11, two digits") << 11 << false;
+        QTest::newRow("car 5, selected") << 5 << true;
+    }
+    void carNumbersLabelEveryCar() {
+        QFETCH(int, car);
+        QFETCH(bool, selected);
+        for (int j = 0; World().m_cars.size() <= car; ++j) {
+            World().AddCar(j % 9);
+        }
+        // Halfway along the road from the middle junction, away from the others.
+        Put(car, 4, 5, 100, CarState::Driving);
+        Inspector().Select(selected ? car : -1);
+        View().CentreOn(View().ToMap(CarOnScreen(car)));
+        const QImage off = Grab();
+        Actions().carNumbers->setChecked(true);
+        const QImage on = Grab();
+        // The ring's radius is 21 pixels.
+        const int above = selected ? 31 : 19;
+        const QRect tag(CarOnScreen(car) - QPoint(14, above + 7), QSize(28, 12));
+        int ink = 0;
+        int patch = 0;
+        for (int y = tag.top(); y <= tag.bottom(); ++y) {
+            for (int x = tag.left(); x <= tag.right(); ++x) {
+                const QColor after = on.pixelColor(x, y);
+                if (Close(after, off.pixelColor(x, y))) {
+                    continue;
+                }
+                ink += after.lightness() < 60;
+                patch += after.lightness() > 230;
+            }
+        }
+        QVERIFY2(ink >= 6, qPrintable(QString::number(ink)));
+        QVERIFY2(patch >= 20, qPrintable(QString::number(patch)));
+        Actions().carNumbers->setChecked(false);
+        QCOMPARE(Grab(), off);
+    }
+};
+
+} // namespace velmora
+
+QTEST_MAIN(velmora::InspectMapTest)
+#include "inspect_map_test.moc"
