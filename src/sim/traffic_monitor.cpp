@@ -62,4 +62,11 @@ int64_t CTrafficMonitor::StalledCars(int64_t step) const {
     });
 }
 
+int CTrafficMonitor::LongestWaiting() const {
+    const auto first =
+        std::min_element(m_tracks.begin(), m_tracks.end(),
+                         [](const Track& a, const Track& b) { return a.lastMove < b.lastMove; });
+    return first == m_tracks.end() ? -1 : static_cast<int>(first - m_tracks.begin());
+}
+
 } // namespace velmora

@@ -7,12 +7,14 @@
 #include <QScrollArea>
 
 #include "ui/light_strip.hpp"
+#include "ui/statistics_panel.hpp"
 #include "ui/velmora_view.hpp"
 
 namespace velmora {
 
-CCityPanels::CCityPanels(QMainWindow& frame, CVelmoraView& view, QMenu& menu)
-    : QObject(&frame), m_lightStrip(new CLightStrip(view.World())) {
+CCityPanels::CCityPanels(QMainWindow& frame, CVelmoraView& view, CCityMonitor& monitor, QMenu& menu)
+    : QObject(&frame), m_lightStrip(new CLightStrip(view.World())),
+      m_statistics(new CStatisticsPanel(monitor)) {
     auto* scroll = new QScrollArea;
     scroll->setWidget(m_lightStrip);
     scroll->setWidgetResizable(true);
@@ -20,6 +22,8 @@ CCityPanels::CCityPanels(QMainWindow& frame, CVelmoraView& view, QMenu& menu)
         AddDock(frame, menu, tr("Light Phases"), QStringLiteral("lightPhasesDock"), scroll);
     connect(&view, &CVelmoraView::Stepped, m_lightStrip, &CLightStrip::RecordStep);
     connect(&view, &CVelmoraView::WorldReplaced, m_lightStrip, &CLightStrip::Reset);
+    m_statisticsDock =
+        AddDock(frame, menu, tr("Statistics"), QStringLiteral("statisticsDock"), m_statistics);
 }
 
 QDockWidget* CCityPanels::AddDock(QMainWindow& frame, QMenu& menu, const QString& title,

@@ -27,6 +27,7 @@
 #include "load/snapshot.hpp"
 #include "menu_style.hpp"
 #include "ui/inspect_actions.hpp"
+#include "ui/pause_watch.hpp"
 #include "ui/status_bar.hpp"
 #include "ui/time_controls.hpp"
 #include "ui/tool_bar_pictures.hpp"
@@ -78,7 +79,8 @@ CMainFrame::CMainFrame(CVelmoraDoc& document, const WorldLoader& loadWorld)
     CreateStatusBar();
     ConnectCommands();
     m_timeControls = new velmora::CTimeControls(*this, *m_view, *m_statusBar);
-    velmora::InstallInspector(*this, m_document.m_world, *m_view);
+    m_timeControls->PauseWatch().SetInspector(
+        velmora::InstallInspector(*this, m_document.m_world, *m_view));
     connect(m_timeControls->Action(CTimeControls::Restart), &QAction::triggered, this,
             &CMainFrame::OnRestart);
     m_view->OnInitialUpdate();

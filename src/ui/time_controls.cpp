@@ -14,7 +14,9 @@
 #include <limits>
 
 #include "app_base/modal_runner.hpp"
+#include "ui/city_monitor.hpp"
 #include "ui/city_panels.hpp"
+#include "ui/pause_watch.hpp"
 #include "ui/sim_speed.hpp"
 #include "ui/sim_status_panes.hpp"
 #include "ui/velmora_view.hpp"
@@ -63,7 +65,8 @@ QIcon RecordIcon() {
 
 CTimeControls::CTimeControls(QMainWindow& frame, CVelmoraView& view, QStatusBar& bar)
     : QObject(&frame), m_frame(frame), m_view(view), m_panes(new CSimStatusPanes(bar)),
-      m_recorder(new CVideoRecorder(this)) {
+      m_recorder(new CVideoRecorder(this)), m_monitor(new CCityMonitor(view, this)),
+      m_pauseWatch(new CPauseWatch(view, *m_monitor, bar, this)) {
     CreateActions();
     // The new menus follow the window's own, which stay as they are.
     m_frame.menuBar()->addMenu(CreateSimulationMenu());
@@ -110,6 +113,9 @@ QMenu* CTimeControls::CreateSimulationMenu() {
     menu->addAction(Action(Step));
     menu->addAction(Action(RunToStep));
     menu->addAction(Action(Restart));
+    QMenu* pause = menu->addMenu(tr("Pause &When"));
+    pause->addAction(m_pauseWatch->WaitAction());
+    pause->addAction(m_pauseWatch->StateAction());
     menu->addSeparator();
     QMenu* speed = menu->addMenu(tr("S&peed"));
     speed->addActions(m_speeds->actions());
@@ -119,7 +125,7 @@ QMenu* CTimeControls::CreateSimulationMenu() {
     menu->addSeparator();
     menu->addAction(Action(Record));
     menu->addSeparator();
-    m_panels = new CCityPanels(m_frame, m_view, *menu);
+    m_panels = new CCityPanels(m_frame, m_view, *m_monitor, *menu);
     return menu;
 }
 

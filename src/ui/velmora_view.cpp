@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app_base/modal_runner.hpp"
 #include "app_base/resource_ids.hpp"
@@ -134,7 +135,8 @@ void CVelmoraView::SetSpeed(int speed) {
 bool CVelmoraView::StepOnce() {
     m_world.Step();
     emit Stepped();
-    return m_runTarget < 0 || m_world.StepNumber() < m_runTarget;
+    const bool paused = std::exchange(m_pauseRequested, false);
+    return !paused && (m_runTarget < 0 || m_world.StepNumber() < m_runTarget);
 }
 
 void CVelmoraView::RunTick() {
@@ -389,7 +391,9 @@ bool CVelmoraView::Click(const QPoint& map) {
     case ToolAddCar:
         if (const int junction = FindJunctionAt(m_world.m_junctions, map.x(), map.y());
             junction >= 0) {
-            m_world.AddCar(junction);
+            if (m_world.AddCar(junction)) {
+                emit CarAdded(m_world.m_cars.size() - 1);
+            }
             viewport()->update();
             emit WorldChanged();
             return true;

@@ -109,12 +109,16 @@ TEST(TrafficMonitor, FollowsTheRightCarsWhenCarsComeAndGo) {
     // one left is the new car, which has just started.
     ASSERT_TRUE(world.AddCar(1));
     monitor.CarAdded(world, 1, 250);
+    EXPECT_EQ(monitor.LongestWaiting(), 0);
     world.RemoveCar(0);
     monitor.CarRemoved(0);
     world.Step();
     const TrafficSample sample = monitor.CountStep(world, 251);
     EXPECT_EQ(monitor.StalledCars(251), 0);
     EXPECT_EQ(sample.longestWait, 0);
+    EXPECT_EQ(monitor.LongestWaiting(), 0);
+    monitor.CarRemoved(0);
+    EXPECT_EQ(monitor.LongestWaiting(), -1);
 }
 
 // A continued run numbers its steps on from the saved one.

@@ -47,6 +47,9 @@ class CTrafficMonitor {
 
     // Cars that have not moved for kStalledSteps steps up to step `step`.
     int64_t StalledCars(int64_t step) const;
+    // The car that has stood still longest, the lowest number among equals;
+    // -1 without cars.
+    int LongestWaiting() const;
     int64_t CarSteps() const { return m_carSteps; }
 
   private:

@@ -15,7 +15,9 @@ namespace velmora {
 
 class CVelmoraView;
 
+class CCityMonitor;
 class CCityPanels;
+class CPauseWatch;
 class CSimStatusPanes;
 class CVideoRecorder;
 
@@ -48,6 +50,8 @@ class CTimeControls : public QObject {
     CSimStatusPanes& Panes() const { return *m_panes; }
     CVideoRecorder& Recorder() const { return *m_recorder; }
     CCityPanels& Panels() const { return *m_panels; }
+    CCityMonitor& Monitor() const { return *m_monitor; }
+    CPauseWatch& PauseWatch() const { return *m_pauseWatch; }
 
     // Completes a recording in progress; the window calls it as it closes.
     void StopRecording();
@@ -72,6 +76,8 @@ class CTimeControls : public QObject {
     QToolBar* m_toolBar = nullptr;
     CSimStatusPanes* m_panes = nullptr;
     CVideoRecorder* m_recorder = nullptr;
+    CCityMonitor* m_monitor = nullptr;
+    CPauseWatch* m_pauseWatch = nullptr;
     CCityPanels* m_panels = nullptr;
 };
 

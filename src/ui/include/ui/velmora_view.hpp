@@ -68,6 +68,9 @@ class CVelmoraView : public QAbstractScrollArea {
     // index into kSimSpeeds.
     void OnStep();
     void RunToStep(int64_t step);
+    // Stops the simulation after the step being taken, however many more the
+    // tick would have run; for watches that act on the Stepped signal.
+    void PauseAfterThisStep() { m_pauseRequested = true; }
     void SetSpeed(int speed);
     int Speed() const { return m_speed; }
 
@@ -117,6 +120,8 @@ class CVelmoraView : public QAbstractScrollArea {
     void CarClicked(int car);
     // Car `car` was removed; the cars behind it moved down one number.
     void CarRemoved(int car);
+    // Car `car`, the last, was added by the Add car tool.
+    void CarAdded(int car);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -145,6 +150,7 @@ class CVelmoraView : public QAbstractScrollArea {
     ToolMode m_toolMode = ToolNone;
     int m_speed = velmora::kRealTimeSpeed;
     int64_t m_runTarget = -1; // the step that RunToStep stops at, or -1
+    bool m_pauseRequested = false;
     double m_zoom = 1.0;
     // A window of its own, kept over the frame and centred on it.
     CLogDialog m_logDialog;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <deque>
+#include <optional>
+
+#include "sim/traffic_monitor.hpp"
+
+namespace velmora {
+
+class CVelmoraView;
+
+// The window's traffic monitor: counts the city after every step while
+// something needs the numbers (a chart on screen, a watch that is on), and
+// keeps the last kHistory samples. Idle, it costs the step nothing; it counts
+// waits from the step it starts at, and starts afresh with a new world.
+class CCityMonitor : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr std::size_t kHistory = 3000;
+
+    CCityMonitor(CVelmoraView& view, QObject* parent);
+
+    // Whether `user` needs the numbers; the monitor runs while anyone does.
+    void SetNeeded(const QObject* user, bool needed);
+    bool IsRunning() const { return m_monitor.has_value(); }
+
+    const std::deque<TrafficSample>& History() const { return m_history; }
+    // The car that has stood still longest, or -1.
+    int LongestWaiting() const { return m_monitor ? m_monitor->LongestWaiting() : -1; }
+
+  signals:
+    // A step was counted; the sample is the newest of the history.
+    void Sampled(const velmora::TrafficSample& sample);
+    // The history was cleared: a new world, or the monitor started anew.
+    void Cleared();
+
+  private:
+    void Start();
+    void OnStepped();
+    void OnCarAdded(int car);
+    void OnCarRemoved(int car);
+
+    CVelmoraView& m_view;
+    std::optional<CTrafficMonitor> m_monitor;
+    std::deque<TrafficSample> m_history;
+    QList<const QObject*> m_users;
+};
+
+} // namespace velmora

@@ -1,0 +1,176 @@
+#include "ui/statistics_panel.hpp"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QTimerEvent>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "ui/city_monitor.hpp"
+
+namespace velmora {
+
+namespace {
+
+struct StateBand {
+    const char* name;
+    QRgb colour;
+};
+
+// By automaton state, from the bottom of the stack.
+constexpr StateBand kBands[CarState::Count] = {
+    {"Driving", 0xFF3CB44B},
+    {"Waiting behind a car", 0xFFF58231},
+    {"Driving up to a junction", 0xFFFFE119},
+    {"Waiting before a junction", 0xFFB5651D},
+    {"At the stop line", 0xFFE6194B},
+    {"Turning left", 0xFF4363D8},
+    {"Turning right", 0xFF42D4F4},
+    {"Crossing straight on", 0xFF911EB4},
+};
+
+// Keeps an axis from collapsing to a point while the numbers are all zero.
+double AtLeastOne(double value) {
+    return std::max(value, 1.0);
+}
+
+} // namespace
+
+// One chart with its axes, shown in a view of its own.
+struct CStatisticsPanel::Chart {
+    QChart* chart = new QChart;
+    QValueAxis* steps = new QValueAxis;
+    QValueAxis* values = new QValueAxis;
+    QChartView* view = nullptr;
+
+    explicit Chart(const QString& title) {
+        chart->setTitle(title);
+        chart->legend()->setAlignment(Qt::AlignRight);
+        chart->setMargins(QMargins(4, 4, 4, 4));
+        steps->setLabelFormat(QStringLiteral("%d"));
+        steps->setTitleText(QStringLiteral("step"));
+        values->setLabelFormat(QStringLiteral("%d"));
+        chart->addAxis(steps, Qt::AlignBottom);
+        chart->addAxis(values, Qt::AlignLeft);
+        view = new QChartView(chart);
+        view->setRenderHint(QPainter::Antialiasing);
+        view->setMinimumHeight(180);
+    }
+    void Attach(QAbstractSeries* series) {
+        chart->addSeries(series);
+        series->attachAxis(steps);
+        series->attachAxis(values);
+    }
+};
+
+CStatisticsPanel::CStatisticsPanel(CCityMonitor& monitor, QWidget* parent)
+    : QWidget(parent), m_monitor(&monitor),
+      m_states(std::make_unique<Chart>(tr("Cars by what they do"))),
+      m_waits(std::make_unique<Chart>(tr("Steps standing still"))),
+      m_crossings(std::make_unique<Chart>(tr("Cars crossing junctions per step"))) {
+    for (QLineSeries*& bound : m_stateBounds) {
+        bound = new QLineSeries(this);
+    }
+    for (int state = 0; state < CarState::Count; ++state) {
+        auto* band = new QAreaSeries(m_stateBounds[state + 1], m_stateBounds[state]);
+        const QColor colour = QColor::fromRgb(kBands[state].colour);
+        band->setName(tr(kBands[state].name));
+        band->setColor(colour);
+        band->setBorderColor(colour.darker(120));
+        m_states->Attach(band);
+    }
+    m_meanWait = new QLineSeries;
+    m_meanWait->setName(tr("Mean"));
+    m_longestWait = new QLineSeries;
+    m_longestWait->setName(tr("Longest"));
+    m_waits->Attach(m_meanWait);
+    m_waits->Attach(m_longestWait);
+    m_crossed = new QLineSeries;
+    m_crossings->Attach(m_crossed);
+    m_crossings->chart->legend()->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const Chart* chart : {m_states.get(), m_waits.get(), m_crossings.get()}) {
+        layout->addWidget(chart->view);
+    }
+    const auto changed = [this] { m_dirty = true; };
+    connect(&monitor, &CCityMonitor::Sampled, this, changed);
+    connect(&monitor, &CCityMonitor::Cleared, this, changed);
+}
+
+CStatisticsPanel::~CStatisticsPanel() {
+    if (m_monitor) {
+        m_monitor->SetNeeded(this, false);
+    }
+}
+
+void CStatisticsPanel::showEvent(QShowEvent* event) {
+    m_monitor->SetNeeded(this, true);
+    m_redraw.start(kRedrawMs, this);
+    Redraw();
+    QWidget::showEvent(event);
+}
+
+void CStatisticsPanel::hideEvent(QHideEvent* event) {
+    m_redraw.stop();
+    if (m_monitor) {
+        m_monitor->SetNeeded(this, false);
+    }
+    QWidget::hideEvent(event);
+}
+
+void CStatisticsPanel::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_redraw.timerId()) {
+        QWidget::timerEvent(event);
+    } else if (m_dirty) {
+        Redraw();
+    }
+}
+
+// Whole series are replaced at once: far cheaper than point by point.
+void CStatisticsPanel::Redraw() {
+    m_dirty = false;
+    std::array<QList<QPointF>, CarState::Count + 1> bounds;
+    QList<QPointF> mean;
+    QList<QPointF> longest;
+    QList<QPointF> crossed;
+    double most = 0;
+    double longestWait = 0;
+    double mostCrossings = 0;
+    for (const TrafficSample& sample : m_monitor->History()) {
+        const auto step = static_cast<double>(sample.step);
+        double total = 0;
+        bounds[0].append({step, 0});
+        for (int state = 0; state < CarState::Count; ++state) {
+            total += static_cast<double>(sample.byState[state]);
+            bounds[state + 1].append({step, total});
+        }
+        most = std::max(most, total);
+        mean.append({step, sample.meanWait});
+        longest.append({step, static_cast<double>(sample.longestWait)});
+        longestWait = std::max(longestWait, static_cast<double>(sample.longestWait));
+        crossed.append({step, static_cast<double>(sample.crossings)});
+        mostCrossings = std::max(mostCrossings, static_cast<double>(sample.crossings));
+    }
+    for (std::size_t i = 0; i < bounds.size(); ++i) {
+        m_stateBounds[i]->replace(bounds[i]);
+    }
+    m_meanWait->replace(mean);
+    m_longestWait->replace(longest);
+    m_crossed->replace(crossed);
+    const auto& history = m_monitor->History();
+    const double first = history.empty() ? 0 : static_cast<double>(history.front().step);
+    const double last = history.empty() ? 0 : static_cast<double>(history.back().step);
+    for (Chart* chart : {m_states.get(), m_waits.get(), m_crossings.get()}) {
+        chart->steps->setRange(first, std::max(last, first + 1));
+    }
+    m_states->values->setRange(0, AtLeastOne(most));
+    m_waits->values->setRange(0, AtLeastOne(longestWait));
+    m_crossings->values->setRange(0, AtLeastOne(mostCrossings));
+}
+
+} // namespace velmora

@@ -1,0 +1,167 @@
+#include <QDockWidget>
+#include <QInputDialog>
+#include <QLineSeries>
+#include <QStatusBar>
+#include <QTest>
+#include <memory>
+
+#include "modal_script.hpp"
+#include "sim/traffic_monitor.hpp"
+#include "test_city.hpp"
+#include "test_program.hpp"
+#include "ui/car_inspector.hpp"
+#include "ui/city_monitor.hpp"
+#include "ui/city_panels.hpp"
+#include "ui/pause_watch.hpp"
+#include "ui/sim_speed.hpp"
+#include "ui/statistics_panel.hpp"
+#include "ui/time_controls.hpp"
+
+namespace velmora {
+
+namespace {
+
+// The test city's samples from its first step on, as a monitor started at
+// load sees them.
+std::vector<TrafficSample> ReferenceSamples(int steps) {
+    CWorld world;
+    BuildTestCity(world);
+    CTrafficMonitor monitor(world);
+    std::vector<TrafficSample> samples;
+    for (int step = 1; step <= steps; ++step) {
+        world.Step();
+        samples.push_back(monitor.CountStep(world, step));
+    }
+    return samples;
+}
+
+// The input dialog's answer: `value`, accepted.
+ModalScript::Answer EnterNumber(int value) {
+    return [value](QDialog& dialog) {
+        dynamic_cast<QInputDialog&>(dialog).setIntValue(value);
+        return int(QDialog::Accepted);
+    };
+}
+
+} // namespace
+
+class CityWatchTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestProgram> m_program;
+    std::unique_ptr<ModalScript> m_script;
+
+    CMainFrame& Frame() { return m_program->frame; }
+    CVelmoraView& View() { return Frame().View(); }
+    const CWorld& World() { return m_program->document.m_world; }
+    CTimeControls& Controls() { return Frame().TimeControls(); }
+    CPauseWatch& Watch() { return Controls().PauseWatch(); }
+    QString Message() { return Frame().statusBar()->currentMessage(); }
+
+    // Runs as fast as it goes until something stops the simulation.
+    void RunUntilPaused() {
+        View().SetSpeed(kFastestSpeed);
+        View().OnPlay();
+        QVERIFY(QTest::qWaitFor([&] { return !View().IsRunning(); }, 20000));
+    }
+
+  private slots:
+    void init() {
+        m_script = std::make_unique<ModalScript>();
+        m_program = std::make_unique<TestProgram>();
+        Frame().resize(900, 700);
+        Frame().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
+    }
+    void cleanup() {
+        QCOMPARE(m_script->Unexpected(), 0);
+        QCOMPARE(m_script->Pending(), 0);
+        m_program.reset();
+        m_script.reset();
+    }
+
+    // The charts follow the city step by step while the panel shows; hidden,
+    // nothing counts and the step costs nothing more.
+    void statisticsFollowTheCityWhileShown() {
+        QVERIFY(!Controls().Monitor().IsRunning());
+        Controls().Panels().StatisticsDock()->show();
+        QVERIFY(Controls().Monitor().IsRunning());
+        for (int i = 0; i < 120; ++i) {
+            View().OnStep();
+        }
+        CStatisticsPanel& panel = Controls().Panels().Statistics();
+        panel.Redraw();
+        const std::vector<TrafficSample> reference = ReferenceSamples(120);
+        QCOMPARE(panel.StackTop().count(), 120);
+        QCOMPARE(panel.StackTop().at(119), QPointF(120, 9));
+        for (int step : {1, 60, 120}) {
+            QCOMPARE(panel.LongestWait().at(step - 1).y(), double(reference[step - 1].longestWait));
+        }
+        Controls().Panels().StatisticsDock()->hide();
+        QVERIFY(!Controls().Monitor().IsRunning());
+    }
+
+    // The gridlock watch stops after the very step at which a car has first
+    // stood still longer than the limit, names it and selects it; going on,
+    // it does not stop again for the same wait.
+    void waitWatchStopsAtTheStepACarWaitsTooLong() {
+        const std::vector<TrafficSample> reference = ReferenceSamples(3000);
+        int64_t longest = 0;
+        for (const TrafficSample& sample : reference) {
+            longest = std::max(longest, sample.longestWait);
+        }
+        QVERIFY(longest > 10);
+        const int limit = static_cast<int>(longest) - 5;
+        const auto first = std::find_if(reference.begin(), reference.end(),
+                                        [&](auto& s) { return s.longestWait > limit; });
+        m_script->Expect(EnterNumber(limit));
+        Watch().WaitAction()->trigger();
+        QVERIFY(Watch().WaitAction()->isChecked());
+
+        RunUntilPaused();
+        QCOMPARE(World().StepNumber(), first->step);
+        const int car = Controls().Monitor().LongestWaiting();
+        QCOMPARE(Message(), QStringLiteral("Paused at step %1: car %2 has stood still for %3 steps")
+                                .arg(first->step)
+                                .arg(car)
+                                .arg(limit + 1));
+        QCOMPARE(Frame().findChild<CCarInspector*>()->Selected(), car);
+        View().OnStep();
+        QVERIFY(!View().IsRunning());
+        QCOMPARE(World().StepNumber(), first->step + 1);
+
+        Watch().WaitAction()->trigger();
+        QVERIFY(!Watch().WaitAction()->isChecked());
+        QVERIFY(!Controls().Monitor().IsRunning());
+    }
+
+    // Watching the selected car: the simulation stops after the step in
+    // which the car went into another state, and only then.
+    void stateWatchStopsWhenTheSelectedCarChangesState() {
+        CCarInspector& inspector = *Frame().findChild<CCarInspector*>();
+        inspector.Select(4);
+        Watch().StateAction()->setChecked(true);
+        CWorld reference;
+        BuildTestCity(reference);
+        const int before = reference.m_cars[4].m_state;
+        while (reference.m_cars[4].m_state == before) {
+            reference.Step();
+        }
+
+        RunUntilPaused();
+        QCOMPARE(World().StepNumber(), reference.StepNumber());
+        QCOMPARE(World().m_cars[4].m_state, reference.m_cars[4].m_state);
+        QVERIFY2(Message().startsWith(
+                     QStringLiteral("Paused at step %1: car 4 went from state %2 to state %3")
+                         .arg(reference.StepNumber())
+                         .arg(before)
+                         .arg(reference.m_cars[4].m_state)),
+                 qPrintable(Message()));
+        QCOMPARE(inspector.Selected(), 4);
+    }
+};
+
+} // namespace velmora
+
+QTEST_MAIN(velmora::CityWatchTest)
+#include "city_watch_test.moc"
