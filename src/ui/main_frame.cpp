@@ -90,7 +90,7 @@ CMainFrame::CMainFrame(CVelmoraDoc& document, const WorldLoader& loadWorld)
 void CMainFrame::RestoreSettings() {
     const QSettings settings;
     restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
-    restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
+    restoreState(settings.value(QStringLiteral("window/state")).toByteArray(), kLayoutVersion);
     if (const QVariant zoom = settings.value(QStringLiteral("view/zoom")); zoom.isValid()) {
         m_view->SetZoom(zoom.toDouble());
     }
@@ -99,7 +99,7 @@ void CMainFrame::RestoreSettings() {
 void CMainFrame::SaveSettings() const {
     QSettings settings;
     settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
-    settings.setValue(QStringLiteral("window/state"), saveState());
+    settings.setValue(QStringLiteral("window/state"), saveState(kLayoutVersion));
     settings.setValue(QStringLiteral("view/zoom"), m_view->Zoom());
 }
 

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
@@ -500,6 +501,37 @@ class MainFrameTest : public QObject {
         QVERIFY2(text.startsWith(QStringLiteral("Cannot restart.\n")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Roads.txt: cannot open")), qPrintable(text));
         QCOMPARE(SimulationOf(World()), before);
+    }
+
+    // The window's size, its bars and docks and the zoom come back on the
+    // next start; a layout saved by a version with fewer bars is not used.
+    void settingsKeepTheWindowBetweenRuns_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("this version") << CMainFrame::kLayoutVersion << true;
+        QTest::newRow("earlier version") << CMainFrame::kLayoutVersion - 1 << false;
+    }
+    void settingsKeepTheWindowBetweenRuns() {
+        QFETCH(int, version);
+        QFETCH(bool, restored);
+        auto* inspectBar = Frame().findChild<QToolBar*>(QStringLiteral("inspectToolBar"));
+        auto* lights = Frame().findChild<QDockWidget*>(QStringLiteral("lightPhasesDock"));
+        inspectBar->hide();
+        lights->show();
+        Frame().resize(700, 500);
+        Frame().View().SetZoom(2.0);
+        Frame().SaveSettings();
+        QSettings().setValue(QStringLiteral("window/state"), Frame().saveState(version));
+
+        m_program = std::make_unique<TestProgram>();
+        Frame().RestoreSettings();
+        Frame().show();
+        QCOMPARE(Frame().size(), QSize(700, 500));
+        QCOMPARE(Frame().View().Zoom(), 2.0);
+        inspectBar = Frame().findChild<QToolBar*>(QStringLiteral("inspectToolBar"));
+        lights = Frame().findChild<QDockWidget*>(QStringLiteral("lightPhasesDock"));
+        QCOMPARE(inspectBar->isVisible(), !restored);
+        QCOMPARE(lights->isVisible(), restored);
     }
 
     void openLoadsTheWorldOfAWorldListFile() {

@@ -34,6 +34,9 @@ class CMainFrame : public QMainWindow {
     // in the user's settings between runs.
     void RestoreSettings();
     void SaveSettings() const;
+    // The version of the saved bars and docks: raised whenever one is added,
+    // so that a layout saved without it, which would hide it, is not used.
+    static constexpr int kLayoutVersion = 1;
 
     CStatusBar* m_statusBar = nullptr;
     QToolBar* m_toolBar = nullptr;
