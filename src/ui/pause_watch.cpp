@@ -38,12 +38,15 @@ void CPauseWatch::OnWaitToggled(bool on) {
     dialog.setLabelText(tr("Stop when a car has stood still for more than this many steps:"));
     dialog.setInputMode(QInputDialog::IntInput);
     dialog.setIntRange(1, 1'000'000);
-    dialog.setIntValue(m_waitLimit > 0 ? m_waitLimit : kDefaultWait);
+    dialog.setIntValue(m_lastWaitLimit);
     WatchWaits(RunModal(dialog) == QDialog::Accepted ? dialog.intValue() : 0);
 }
 
 void CPauseWatch::WatchWaits(int steps) {
     m_waitLimit = steps;
+    if (steps > 0) {
+        m_lastWaitLimit = steps;
+    }
     m_waitArmed = true;
     m_waitAction->setChecked(steps > 0);
     m_monitor.SetNeeded(this, steps > 0);

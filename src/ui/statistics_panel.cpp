@@ -5,6 +5,7 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QTimerEvent>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -32,9 +33,34 @@ constexpr StateBand kBands[CarState::Count] = {
     {"Crossing straight on", 0xFF911EB4},
 };
 
-// Keeps an axis from collapsing to a point while the numbers are all zero.
-double AtLeastOne(double value) {
-    return std::max(value, 1.0);
+// The top of a value axis: the round number (1, 2 or 5 times a power of
+// ten) at or above `value`, and at least 1 while the numbers are all zero.
+double RoundTop(double value) {
+    double top = 1;
+    while (top < value) {
+        for (const double factor : {2.0, 2.5, 2.0}) {
+            top *= factor;
+            if (top >= value) {
+                break;
+            }
+        }
+    }
+    return top;
+}
+
+// A round tick interval (1, 2 or 5 times a power of ten) giving about five
+// ticks over `span` steps.
+double RoundTickInterval(double span) {
+    double interval = 1;
+    while (span / interval > 6) {
+        for (const double factor : {2.0, 2.5, 2.0}) {
+            interval *= factor;
+            if (span / interval <= 6) {
+                break;
+            }
+        }
+    }
+    return interval;
 }
 
 } // namespace
@@ -51,13 +77,14 @@ struct CStatisticsPanel::Chart {
         chart->legend()->setAlignment(Qt::AlignRight);
         chart->setMargins(QMargins(4, 4, 4, 4));
         steps->setLabelFormat(QStringLiteral("%d"));
-        steps->setTitleText(QStringLiteral("step"));
+        steps->setTickType(QValueAxis::TicksDynamic);
+        steps->setTickAnchor(0);
         values->setLabelFormat(QStringLiteral("%d"));
         chart->addAxis(steps, Qt::AlignBottom);
         chart->addAxis(values, Qt::AlignLeft);
         view = new QChartView(chart);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumHeight(180);
+        view->setMinimumSize(240, 120);
     }
     void Attach(QAbstractSeries* series) {
         chart->addSeries(series);
@@ -92,11 +119,18 @@ CStatisticsPanel::CStatisticsPanel(CCityMonitor& monitor, QWidget* parent)
     m_crossings->Attach(m_crossed);
     m_crossings->chart->legend()->hide();
 
-    auto* layout = new QVBoxLayout(this);
+    // The states, whose legend needs the height, beside the two smaller charts.
+    m_states->view->setMinimumHeight(250);
+    // The small charts have room for three labels on their value axes.
+    m_waits->values->setTickCount(3);
+    m_crossings->values->setTickCount(3);
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    for (const Chart* chart : {m_states.get(), m_waits.get(), m_crossings.get()}) {
-        layout->addWidget(chart->view);
-    }
+    layout->addWidget(m_states->view, 3);
+    auto* right = new QVBoxLayout;
+    right->addWidget(m_waits->view);
+    right->addWidget(m_crossings->view);
+    layout->addLayout(right, 2);
     const auto changed = [this] { m_dirty = true; };
     connect(&monitor, &CCityMonitor::Sampled, this, changed);
     connect(&monitor, &CCityMonitor::Cleared, this, changed);
@@ -165,12 +199,14 @@ void CStatisticsPanel::Redraw() {
     const auto& history = m_monitor->History();
     const double first = history.empty() ? 0 : static_cast<double>(history.front().step);
     const double last = history.empty() ? 0 : static_cast<double>(history.back().step);
+    const double end = std::max(last, first + 1);
     for (Chart* chart : {m_states.get(), m_waits.get(), m_crossings.get()}) {
-        chart->steps->setRange(first, std::max(last, first + 1));
+        chart->steps->setRange(first, end);
+        chart->steps->setTickInterval(RoundTickInterval(end - first));
     }
-    m_states->values->setRange(0, AtLeastOne(most));
-    m_waits->values->setRange(0, AtLeastOne(longestWait));
-    m_crossings->values->setRange(0, AtLeastOne(mostCrossings));
+    m_states->values->setRange(0, RoundTop(most));
+    m_waits->values->setRange(0, RoundTop(longestWait));
+    m_crossings->values->setRange(0, RoundTop(mostCrossings));
 }
 
 } // namespace velmora
