@@ -13,7 +13,7 @@
 #include "sim/grid_city.hpp"
 #include "sim/world.hpp"
 
-namespace velmora {
+namespace velmora::cli {
 namespace {
 
 // Commands of later steps are applied as if due after this one, so that a
@@ -39,10 +39,11 @@ void Run(const std::vector<ScriptCommand>& commands) {
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::cli
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace velmora;
+    using namespace velmora::cli;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<ScriptCommand> commands;
     try {
