@@ -128,7 +128,7 @@ class CSnapshotReader {
 json ParseJson(std::string_view text, const CSnapshotReader& reader) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {
         // The library's text says where ("at line 3, column 5") and what.
         std::string reason = error.what();
         if (const std::size_t end = reason.find("] "); end != std::string::npos) {

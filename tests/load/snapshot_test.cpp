@@ -176,6 +176,11 @@ const Broken kBroken[] = {
     {"truncated", [](json& r, auto&) { r = r.dump(1).substr(0, r.dump(1).size() / 2); },
      "parse error at line"},
     {"empty", [](json& r, auto&) { r = std::string(); }, "parse error"},
+    {"numberOverflow",
+     [](json& r, auto&) {
+         r = std::string(R"({"format": "velmora-snapshot", "step": -21e7483648})");
+     },
+     "number overflow parsing '-21e7483648'"},
     {"notASnapshot", [](json& r, auto&) { r.erase("format"); }, "not a saved Velmora simulation"},
     {"laterVersion", [](json& r, auto&) { r["version"] = 2; },
      "version: version 2 is not supported; this program reads version 1"},
