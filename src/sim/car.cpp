@@ -225,8 +225,34 @@ void CCar::z6() {
 
 // --- The automaton ----------------------------------------------------------
 // Each state tries its rows from top to bottom; a condition stops at the first
-// term that decides it, and an input named in several rows is evaluated (and
-// logged) again in every row tried.
+// term that decides it, and an input named in several rows is logged again in
+// every row tried.
+
+// An input that several rows of one state name. It is computed where it is
+// first named and logged again, with the same value, wherever it is named
+// later: no row acts before it is taken, so nothing can change the value in
+// between, and x2 moves the car to its stop line only the first time.
+class CCar::CRepeatedInput {
+  public:
+    CRepeatedInput(CCar& car, bool (CCar::*input)(), int code)
+        : m_car(car), m_input(input), m_code(code) {}
+
+    bool operator()() {
+        if (m_known) {
+            return m_car.Logged(m_code, m_value);
+        }
+        m_value = (m_car.*m_input)();
+        m_known = true;
+        return m_value;
+    }
+
+  private:
+    CCar& m_car;
+    bool (CCar::*m_input)();
+    int m_code;
+    bool m_known = false;
+    bool m_value = false;
+};
 
 void CCar::A0(int event) {
     m_log.WriteEntry(m_state);
@@ -281,19 +307,22 @@ void CCar::RunState1() {
 
 // Driving up to the junction, which the car already holds.
 void CCar::RunState2() {
+    CRepeatedInput atStopLine(*this, &CCar::x2, kX2);
+    CRepeatedInput free(*this, &CCar::x4, kX4);
+    CRepeatedInput green(*this, &CCar::x5, kX5);
     if (x0()) {
         z0();
         m_state = 3;
-    } else if (x2() && (!x4() || !x5())) {
+    } else if (atStopLine() && (!free() || !green())) {
         z0();
         m_state = 4;
-    } else if (x2() && x4() && x5() && x3() == TurnDirection::Straight) {
+    } else if (atStopLine() && free() && green() && x3() == TurnDirection::Straight) {
         z5();
         m_state = 7;
-    } else if (x2() && x4() && x5() && x3() == TurnDirection::Right) {
+    } else if (atStopLine() && free() && green() && x3() == TurnDirection::Right) {
         z5();
         m_state = 6;
-    } else if (x2() && x4() && x5() && x3() == TurnDirection::Left) {
+    } else if (atStopLine() && free() && green() && x3() == TurnDirection::Left) {
         z5();
         m_state = 5;
     } else {
@@ -314,13 +343,15 @@ void CCar::RunState3() {
 
 // Standing at the stop line.
 void CCar::RunState4() {
-    if (x4() && x5() && x3() == TurnDirection::Straight) {
+    CRepeatedInput free(*this, &CCar::x4, kX4);
+    CRepeatedInput green(*this, &CCar::x5, kX5);
+    if (free() && green() && x3() == TurnDirection::Straight) {
         z5();
         m_state = 7;
-    } else if (x4() && x5() && x3() == TurnDirection::Left) {
+    } else if (free() && green() && x3() == TurnDirection::Left) {
         z5();
         m_state = 5;
-    } else if (x4() && x5() && x3() == TurnDirection::Right) {
+    } else if (free() && green() && x3() == TurnDirection::Right) {
         z5();
         m_state = 6;
     } else {

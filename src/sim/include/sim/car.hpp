@@ -85,6 +85,7 @@ class CCar {
     void z6();
 
   private:
+    class CRepeatedInput;
     bool Logged(int input, bool value) {
         m_log.WriteInput(input, value ? 1 : 0);
         return value;

@@ -63,7 +63,8 @@ class CEventLog {
 
     static int StateCode(int state) { return state >= 0 && state <= 7 ? state : kUnknownState; }
     void Write(Kind kind, int payload) {
-        m_logIndex = (m_logIndex + 1) % kLines;
+        // A compare instead of a division: m_logIndex always lies in 0..kLines-1.
+        m_logIndex = m_logIndex + 1 == kLines ? 0 : m_logIndex + 1;
         m_log[m_logIndex] = static_cast<uint8_t>(kind << 5 | payload);
     }
     static bool ParseLineCode(std::string_view code, uint8_t& record);
