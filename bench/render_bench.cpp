@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <functional>
 
 #include "load/car_sprites.hpp"
 #include "load/junction_sprites.hpp"
@@ -25,11 +26,16 @@ namespace {
 const std::filesystem::path kDefaultWorld = VELMORA_DEFAULT_WORLD;
 const QSize kView(1280, 800);
 
-void Repaint(CSceneRenderer& renderer, QImage& window, const QRect& area) {
+// Repaints `area` as the window does, with whatever `over` draws on the scene.
+void Repaint(CSceneRenderer& renderer, QImage& window, const QRect& area,
+             const std::function<void(QPainter&)>& over = {}) {
     QPainter painter(&window);
     painter.translate(-area.topLeft());
     COffscreenDC dc(painter, area);
     renderer.DrawScene(dc.Painter(), area);
+    if (over) {
+        over(dc.Painter());
+    }
 }
 
 void Run(CWorld& world, CSpawner& spawner, int steps) {
@@ -45,7 +51,7 @@ void Run(CWorld& world, CSpawner& spawner, int steps) {
 void BuildGridCity(CWorld& world, int side, int cars, const QRect& view) {
     world.m_junctions = GridCity{side, side}.Build();
     LoadJunctionSprites(world, kDefaultWorld);
-    LoadCarSprites(world, kDefaultWorld, "Car1");
+    LoadCarSprites(world, kDefaultWorld, kCarModel);
     const int width = view.right() + 1;
     const int height = view.bottom() + 1;
     world.m_background = Picture{
@@ -104,12 +110,10 @@ void BM_TickGridCityColouredByReason(benchmark::State& state) {
         world.Step();
         velmora::ExplainAll(world, explanations);
         const velmora::ReasonCounts counts = velmora::CountReasons(explanations);
-        QPainter painter(&window);
-        painter.translate(-area.topLeft());
-        COffscreenDC dc(painter, area);
-        renderer.DrawScene(dc.Painter(), area);
-        velmora::DrawReasonBadges(dc.Painter(), world, explanations, area);
-        velmora::DrawReasonLegend(dc.Painter(), area.topLeft() + QPoint(10, 10), counts);
+        Repaint(renderer, window, area, [&](QPainter& painter) {
+            velmora::DrawReasonBadges(painter, world, explanations, area);
+            velmora::DrawReasonLegend(painter, area.topLeft() + QPoint(10, 10), counts);
+        });
     }
 }
 

@@ -3,9 +3,9 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QHBoxLayout>
 #include <QLineSeries>
 #include <QTimerEvent>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -33,8 +33,8 @@ constexpr StateBand kBands[CarState::Count] = {
     {"Crossing straight on", 0xFF911EB4},
 };
 
-// The top of a value axis: the round number (1, 2 or 5 times a power of
-// ten) at or above `value`, and at least 1 while the numbers are all zero.
+// The round number (1, 2 or 5 times a power of ten) at or above `value`, and
+// at least 1: the top of a value axis, or the distance between step ticks.
 double RoundTop(double value) {
     double top = 1;
     while (top < value) {
@@ -46,21 +46,6 @@ double RoundTop(double value) {
         }
     }
     return top;
-}
-
-// A round tick interval (1, 2 or 5 times a power of ten) giving about five
-// ticks over `span` steps.
-double RoundTickInterval(double span) {
-    double interval = 1;
-    while (span / interval > 6) {
-        for (const double factor : {2.0, 2.5, 2.0}) {
-            interval *= factor;
-            if (span / interval <= 6) {
-                break;
-            }
-        }
-    }
-    return interval;
 }
 
 } // namespace
@@ -202,7 +187,8 @@ void CStatisticsPanel::Redraw() {
     const double end = std::max(last, first + 1);
     for (Chart* chart : {m_states.get(), m_waits.get(), m_crossings.get()}) {
         chart->steps->setRange(first, end);
-        chart->steps->setTickInterval(RoundTickInterval(end - first));
+        // About five ticks, a round number of steps apart.
+        chart->steps->setTickInterval(RoundTop((end - first) / 6));
     }
     m_states->values->setRange(0, RoundTop(most));
     m_waits->values->setRange(0, RoundTop(longestWait));

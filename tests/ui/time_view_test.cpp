@@ -17,6 +17,7 @@
 #include "modal_script.hpp"
 #include "render/overview_marks.hpp"
 #include "test_city.hpp"
+#include "test_program.hpp"
 #include "ui/city_panels.hpp"
 #include "ui/light_strip.hpp"
 #include "ui/main_frame.hpp"
@@ -30,11 +31,6 @@ using velmora::CTimeControls;
 
 namespace {
 
-struct Program {
-    CVelmoraDoc document;
-    CMainFrame frame{document, BuildTestCity};
-};
-
 // Zoom factors by name; "fit" is the smallest, where the whole city shows.
 double ZoomFor(const QString& name, const CVelmoraView& view) {
     return name == QStringLiteral("fit") ? view.MinZoom() : name.toDouble();
@@ -45,7 +41,7 @@ double ZoomFor(const QString& name, const CVelmoraView& view) {
 class TimeViewTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<TestProgram> m_program;
     std::unique_ptr<ModalScript> m_script;
 
     CMainFrame& Frame() { return m_program->frame; }
@@ -67,7 +63,7 @@ class TimeViewTest : public QObject {
   private slots:
     void init() {
         m_script = std::make_unique<ModalScript>();
-        m_program = std::make_unique<Program>();
+        m_program = std::make_unique<TestProgram>();
         Frame().resize(640, 480);
         Frame().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
