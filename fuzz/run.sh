@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-fuzz}"
 seconds="${2:-60}"
 
-CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DVELMORA_FUZZ=ON -DVELMORA_GUI=OFF \
+CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DVELMORA_FUZZ=ON -DVELMORA_VALIDATE=ON -DVELMORA_GUI=OFF \
     -DVELMORA_BENCH=OFF -DVELMORA_WERROR=ON
 cmake --build "$build" --target road_graph_fuzz bmp_reader_fuzz snapshot_fuzz script_fuzz
 

@@ -38,17 +38,19 @@ int main(int argc, char* argv[]) {
     QString folder;
     std::size_t junctions = 0;
     std::size_t cars = 0;
-    const auto loadWorld = [&](CWorld& world) {
-        world.SetSeed(options.seed);
-        if (options.folder.isEmpty()) {
-            folder = LoadStartWorld(world);
-        } else {
-            folder = options.folder;
-            LoadWorldFolder(world, folder);
-        }
-        velmora::SpawnCarsShowingProgress(world, options.spawn);
-        junctions = world.m_junctions.size();
-        cars = world.m_cars.size();
+    const auto loadWorld = [&](CSimulation& simulation) {
+        simulation.Load([&](CWorld& world) {
+            world.SetSeed(options.seed);
+            if (options.folder.isEmpty()) {
+                folder = LoadStartWorld(world);
+            } else {
+                folder = options.folder;
+                LoadWorldFolder(world, folder);
+            }
+        });
+        velmora::SpawnCarsShowingProgress(simulation, options.spawn);
+        junctions = simulation.World().m_junctions.size();
+        cars = simulation.World().m_cars.size();
     };
     CVelmoraApp app;
     const QStringList files = options.file.isEmpty() ? QStringList() : QStringList(options.file);

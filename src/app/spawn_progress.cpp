@@ -4,8 +4,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 
-#include "sim/spawner.hpp"
-#include "sim/world.hpp"
+#include "sim/simulation.hpp"
 
 namespace velmora {
 
@@ -15,12 +14,13 @@ constexpr int kShowAfterMs = 500;
 
 } // namespace
 
-void SpawnCarsShowingProgress(CWorld& world, int total) {
+void SpawnCarsShowingProgress(CSimulation& simulation, int total) {
     if (total <= 0) {
         return;
     }
     const QString title = QStringLiteral("Velmora");
-    if (const std::string warning = SpawnCapacityWarning(world, total); !warning.empty()) {
+    if (const std::string warning = SpawnCapacityWarning(simulation.World(), total);
+        !warning.empty()) {
         QString text = QString::fromStdString(warning);
         text[0] = text[0].toUpper();
         QMessageBox::warning(nullptr, title,
@@ -33,7 +33,7 @@ void SpawnCarsShowingProgress(CWorld& world, int total) {
     dialog.setWindowTitle(title);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setMinimumDuration(kShowAfterMs);
-    SpawnCars(world, total, [&dialog](int placed) {
+    simulation.SpawnNow(total, [&dialog](int placed) {
         dialog.setValue(placed);
         return !dialog.wasCanceled();
     });

@@ -23,6 +23,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments, const WorldLoader& 
 
     m_document = std::make_unique<CVelmoraDoc>();
     try {
+        m_document->OnLoad(loadWorld);
         m_mainFrame = std::make_unique<CMainFrame>(*m_document, loadWorld);
     } catch (const std::exception& error) {
         const QString text =

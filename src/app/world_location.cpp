@@ -8,6 +8,7 @@
 
 #include "load/file_error.hpp"
 #include "load/world_loader.hpp"
+#include "sim/simulation.hpp"
 
 namespace velmora {
 
@@ -59,6 +60,14 @@ QString LoadStartWorld(CWorld& world) {
     const QString folder = FindWorldFolder(kWorkingFolder, BundledWorldFolder());
     LoadWorldFolder(world, folder);
     return folder;
+}
+
+} // namespace velmora
+
+namespace velmora {
+
+void LoadStartSimulation(CSimulation& simulation) {
+    simulation.Load([](CWorld& world) { LoadStartWorld(world); });
 }
 
 } // namespace velmora

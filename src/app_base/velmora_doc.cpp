@@ -24,48 +24,41 @@ void CVelmoraDoc::OnNewDocument() {
 }
 
 bool CVelmoraDoc::OnOpenDocument(const QString& path, QString& error) {
-    CWorld opened;
     velmora::WorldFileKind kind{};
     try {
-        kind = velmora::OpenWorldFile(opened, QFile::encodeName(path).toStdString());
+        m_simulation.Load([&](CWorld& opened) {
+            kind = velmora::OpenWorldFile(opened, QFile::encodeName(path).toStdString());
+        });
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
         return false;
     }
-    ReplaceWorld(opened);
     SetPathName(path);
     m_pathIsSnapshot = kind == velmora::WorldFileKind::Snapshot;
     m_startPath = path;
     return true;
 }
 
-bool CVelmoraDoc::OnRestart(const std::function<void(CWorld&)>& loadWorld, QString& error) {
-    CWorld fresh;
+bool CVelmoraDoc::OnRestart(const WorldLoader& loadWorld, QString& error) {
     try {
         if (m_startPath.isEmpty()) {
-            loadWorld(fresh);
+            loadWorld(m_simulation);
         } else {
-            velmora::OpenWorldFile(fresh, QFile::encodeName(m_startPath).toStdString());
+            m_simulation.Load([this](CWorld& fresh) {
+                velmora::OpenWorldFile(fresh, QFile::encodeName(m_startPath).toStdString());
+            });
         }
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
         return false;
     }
-    ReplaceWorld(fresh);
     return true;
-}
-
-void CVelmoraDoc::ReplaceWorld(CWorld& world) {
-    m_world.Swap(world);
-    if (m_updateViews) {
-        m_updateViews();
-    }
 }
 
 bool CVelmoraDoc::OnSaveDocument(const QString& path, QString& error) {
     std::string text;
     try {
-        text = velmora::SnapshotText(m_world);
+        text = velmora::SnapshotText(World());
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
         return false;

@@ -40,7 +40,7 @@ QString VideoFrameRate(int64_t every) {
 
 } // namespace
 
-CFrameWriter::CFrameWriter(CWorld& world, const CliOptions& options,
+CFrameWriter::CFrameWriter(const CWorld& world, const CliOptions& options,
                            const velmora::COutputGuard& guard)
     : m_impl(
           new Impl{CSceneRenderer(world), options.framesDir, options.framesEvery, {}, {}, guard}) {

@@ -21,7 +21,8 @@ class CFrameWriter {
     static constexpr int64_t kMaxPixels = 100'000'000;
 
     // Starts the video, if one is asked for, before anything is simulated.
-    CFrameWriter(CWorld& world, const CliOptions& options, const velmora::COutputGuard& guard);
+    CFrameWriter(const CWorld& world, const CliOptions& options,
+                 const velmora::COutputGuard& guard);
     ~CFrameWriter();
 
     // After step `step`; writes a frame if the step is due. Raises an error

@@ -8,7 +8,7 @@ namespace velmora::cli {
 // Built without the Qt parts: there is nothing to draw frames with.
 struct CFrameWriter::Impl {};
 
-CFrameWriter::CFrameWriter(CWorld&, const CliOptions& options, const velmora::COutputGuard&) {
+CFrameWriter::CFrameWriter(const CWorld&, const CliOptions& options, const velmora::COutputGuard&) {
     throw std::runtime_error(std::string(options.framesDir.empty() ? "--video" : "--frames") +
                              ": this velmora-cli was built without the renderer");
 }

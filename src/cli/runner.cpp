@@ -1,7 +1,6 @@
 #include "cli/runner.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -21,9 +20,8 @@
 #include "progress_bar.hpp"
 #include "results/run_summary.hpp"
 #include "series_sink.hpp"
+#include "sim/simulation.hpp"
 #include "sim/spawner.hpp"
-#include "sim/traffic_monitor.hpp"
-#include "sim/world.hpp"
 
 namespace velmora::cli {
 
@@ -158,11 +156,11 @@ void WarnAboutSpawn(const CWorld& world, const CliOptions& options, int64_t firs
     }
 }
 
-std::string PlacedNote(const CSpawner& spawner, int64_t total) {
-    if (spawner.Done()) {
+std::string PlacedNote(const CSimulation& simulation, int64_t total) {
+    if (simulation.PendingSpawn() == 0) {
         return {};
     }
-    return GroupedNumber(static_cast<uint64_t>(total - spawner.Remaining())) + " of " +
+    return GroupedNumber(static_cast<uint64_t>(total - simulation.PendingSpawn())) + " of " +
            GroupedNumber(static_cast<uint64_t>(total)) + " cars placed";
 }
 
@@ -178,14 +176,85 @@ void WriteSummaries(const CliOptions& options, const RunSummary& summary, std::o
     json.Close();
 }
 
+// The runner's outputs after every step: frames, the series row, the script's
+// commands and the dump, in that order, and the progress bar.
+class CRunOutputs : public CSimulationObserver {
+  public:
+    CRunOutputs(const CliOptions& options, const std::vector<ScriptCommand>& script,
+                int64_t firstCommandStep, std::ostream& out, std::ostream& err, bool showProgress,
+                const COutputGuard& guard, CSimulation& simulation)
+        : m_options(options), m_script(script), m_out(out), m_simulation(simulation),
+          m_dump(options.dumpFile, out), m_series(options.seriesFile, out),
+          m_progress(err, options.steps, showProgress), m_first(simulation.StepNumber()) {
+        m_nextCommand =
+            std::find_if(script.begin(), script.end(), [firstCommandStep](const ScriptCommand& c) {
+                return c.step >= firstCommandStep;
+            });
+        if (!options.framesDir.empty() || !options.videoFile.empty()) {
+            m_frames.emplace(simulation.World(), options, guard);
+        }
+    }
+
+    bool WantsSeries() const { return m_series.IsOpen(); }
+
+    void OnStepped(const CSimulation& simulation) override {
+        const int64_t step = simulation.StepNumber();
+        if (m_frames) {
+            m_frames->AfterStep(step);
+        }
+        if (m_series.IsOpen()) {
+            m_series.Write(simulation.LastSample());
+        }
+        AfterCommands(step);
+        m_progress.Update(step - m_first, PlacedNote(simulation, m_options.spawn));
+    }
+
+    // The commands of step S run before the dump of step S, so a dump shows
+    // the world that step S + 1 starts from.
+    void AfterCommands(int64_t step) {
+        for (; m_nextCommand != m_script.end() && m_nextCommand->step == step; ++m_nextCommand) {
+            ApplyCommand(m_simulation, *m_nextCommand, m_options.scriptFile, m_out,
+                         m_options.logLanguage);
+            velmora::CheckWritten(m_out, kStandardOutput);
+        }
+        if (step % m_options.dumpEvery == 0) {
+            m_dump.Write(m_simulation.World(), step);
+        }
+    }
+
+    void Finish() {
+        m_progress.Finish();
+        if (m_frames) {
+            m_frames->Finish();
+        }
+        m_dump.Close();
+        m_series.Close();
+    }
+
+  private:
+    const CliOptions& m_options;
+    const std::vector<ScriptCommand>& m_script;
+    std::vector<ScriptCommand>::const_iterator m_nextCommand;
+    std::ostream& m_out;
+    CSimulation& m_simulation;
+    CDumpSink m_dump;
+    CSeriesSink m_series;
+    CProgressBar m_progress;
+    std::optional<CFrameWriter> m_frames;
+    int64_t m_first;
+};
+
 } // namespace
 
 void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
     const std::vector<ScriptCommand> script = LoadScript(options.scriptFile);
-    CWorld world;
-    // A snapshot brings its own seed; loading a folder draws no number.
-    world.SetSeed(options.seed);
-    LoadStartingWorld(world, options);
+    CSimulation simulation;
+    simulation.Load([&options](CWorld& world) {
+        // A snapshot brings its own seed; loading a folder draws no number.
+        world.SetSeed(options.seed);
+        LoadStartingWorld(world, options);
+    });
+    const CWorld& world = simulation.World();
     // A continued run counts its steps on from the saved one.
     const int64_t first = world.StepNumber();
     WarnAboutSpawn(world, options, first, err);
@@ -200,82 +269,26 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
             guard.Check(file, option);
         }
     }
-    CDumpSink dump(options.dumpFile, out);
-    CSeriesSink series(options.seriesFile, out);
+    CRunOutputs outputs(options, script, firstCommandStep, out, err, showProgress, guard,
+                        simulation);
     // The monitor follows every car, so it runs only when asked for.
-    std::optional<CTrafficMonitor> stats;
-    if (options.stats || !options.statsJsonFile.empty() || series.IsOpen()) {
-        stats.emplace(world, first);
-    }
-    std::optional<CFrameWriter> frames;
-    if (!options.framesDir.empty() || !options.videoFile.empty()) {
-        frames.emplace(world, options, guard);
-    }
-    CSpawner spawner(static_cast<int>(options.spawn));
-    // Spawned cars join before the step that they first drive in.
-    auto beforeStep = [&](int64_t step) {
-        const int before = world.m_cars.size();
-        spawner.BeforeStep(world, static_cast<int>(step - 1));
-        for (int car = before; stats && car < world.m_cars.size(); ++car) {
-            stats->CarAdded(world, car, step - 1);
-        }
-    };
-    auto nextCommand =
-        std::find_if(script.begin(), script.end(), [firstCommandStep](const ScriptCommand& c) {
-            return c.step >= firstCommandStep;
-        });
-    // The commands of step S run before the dump of step S, so a dump shows
-    // the world that step S + 1 starts from.
-    auto afterStep = [&](int64_t step) {
-        for (; nextCommand != script.end() && nextCommand->step == step; ++nextCommand) {
-            ApplyCommand(world, *nextCommand, options.scriptFile, out, options.logLanguage);
-            velmora::CheckWritten(out, kStandardOutput);
-            if (stats && nextCommand->action == ScriptCommand::kAdd) {
-                stats->CarAdded(world, world.m_cars.size() - 1, step);
-            } else if (stats && nextCommand->action == ScriptCommand::kRemove) {
-                stats->CarRemoved(nextCommand->target);
-            }
-        }
-        if (step % options.dumpEvery == 0) {
-            dump.Write(world, step);
-        }
-    };
-
-    CProgressBar progress(err, options.steps, showProgress);
-    std::chrono::duration<double> stepping{0};
-    afterStep(first);
-    for (int64_t step = first + 1; step <= first + options.steps; ++step) {
-        beforeStep(step);
-        // Only the steps themselves are timed: that is the simulation's speed.
-        const auto start = std::chrono::steady_clock::now();
-        world.Step();
-        stepping += std::chrono::steady_clock::now() - start;
-        if (frames) {
-            frames->AfterStep(step);
-        }
-        if (stats) {
-            const TrafficSample sample = stats->CountStep(world, step);
-            if (series.IsOpen()) {
-                series.Write(sample);
-            }
-        }
-        afterStep(step);
-        progress.Update(step - first, PlacedNote(spawner, options.spawn));
-    }
-    progress.Finish();
-    if (frames) {
-        frames->Finish();
-    }
-    dump.Close();
-    series.Close();
+    simulation.SetMonitoring(options.stats || !options.statsJsonFile.empty() ||
+                             outputs.WantsSeries());
+    simulation.Spawn(static_cast<int>(options.spawn));
+    outputs.AfterCommands(first);
+    simulation.AddObserver(&outputs);
+    simulation.Step(options.steps);
+    simulation.RemoveObserver(&outputs);
+    outputs.Finish();
     if (!options.saveState.empty()) {
         SaveState(world, options.saveState);
     }
     if (options.logCar) {
         PrintFinalLog(world, *options.logCar, options.logLanguage, out);
     }
-    if (stats) {
-        WriteSummaries(options, Summarize(world, *stats, options.steps, stepping.count()), out,
+    if (const CTrafficMonitor* monitor = simulation.Monitor()) {
+        WriteSummaries(options,
+                       Summarize(world, *monitor, options.steps, simulation.SteppingSeconds()), out,
                        err);
     }
 }

@@ -8,7 +8,7 @@
 #include "load/line_reader.hpp"
 #include "load/number_text.hpp"
 #include "load/printable_text.hpp"
-#include "sim/world.hpp"
+#include "sim/simulation.hpp"
 
 namespace velmora::cli {
 
@@ -82,19 +82,20 @@ std::vector<ScriptCommand> ParseScript(std::string_view text, const std::string&
     return commands;
 }
 
-void ApplyCommand(CWorld& world, const ScriptCommand& command, const std::string& fileName,
-                  std::ostream& out, velmora::LogLanguage language) {
+void ApplyCommand(CSimulation& simulation, const ScriptCommand& command,
+                  const std::string& fileName, std::ostream& out, velmora::LogLanguage language) {
     auto fail = [&](const std::string& reason) {
         return FileError(fileName, command.line,
                          reason + " after step " + std::to_string(command.step));
     };
+    const CWorld& world = simulation.World();
     if (command.action == ScriptCommand::kAdd) {
         const std::size_t junctions = world.m_junctions.size();
         if (static_cast<std::size_t>(command.target) >= junctions) {
             throw fail("junction " + std::to_string(command.target) + " does not exist (" +
                        CountOf(junctions, "junction") + ")");
         }
-        if (!world.AddCar(command.target)) {
+        if (!simulation.AddCar(command.target)) {
             throw fail("junction " + std::to_string(command.target) + " has no road to start on");
         }
         return;
@@ -104,7 +105,7 @@ void ApplyCommand(CWorld& world, const ScriptCommand& command, const std::string
                    CountOf(static_cast<uint64_t>(world.m_cars.size()), "car") + ")");
     }
     if (command.action == ScriptCommand::kRemove) {
-        world.RemoveCar(command.target);
+        simulation.RemoveCar(command.target);
     } else {
         out << world.m_cars[command.target].LogText(language);
     }

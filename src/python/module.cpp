@@ -7,10 +7,11 @@
 #include <pybind11/stl/filesystem.h>
 
 #include <array>
+#include <cstdio>
 #include <string_view>
 
 #include "load/file_error.hpp"
-#include "results/column_names.hpp"
+#include "sim/car_status.hpp"
 #include "world_session.hpp"
 
 namespace py = pybind11;
@@ -82,12 +83,25 @@ LogLanguage LanguageOf(std::string_view code) {
                                 "\"");
 }
 
-py::tuple ReasonKeys() {
-    py::tuple keys(kReasonCount);
-    for (int reason = 0; reason < kReasonCount; ++reason) {
-        keys[static_cast<std::size_t>(reason)] = ReasonKey(static_cast<Reason>(reason));
+// The names of a status table, and its entries as (name, sentence, colour)
+// with the colour as "#rrggbb".
+template <std::size_t N> py::tuple Names(const std::array<StatusEntry, N>& table) {
+    py::tuple names(N);
+    for (std::size_t i = 0; i < N; ++i) {
+        names[i] = std::string(table[i].name);
     }
-    return keys;
+    return names;
+}
+
+template <std::size_t N> py::tuple Entries(const std::array<StatusEntry, N>& table) {
+    py::tuple entries(N);
+    for (std::size_t i = 0; i < N; ++i) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%06x", table[i].colour & 0xFFFFFFu);
+        entries[i] =
+            py::make_tuple(std::string(table[i].name), std::string(table[i].sentence), colour);
+    }
+    return entries;
 }
 
 } // namespace
@@ -98,7 +112,10 @@ PYBIND11_MODULE(_velmora, m) {
     using velmora::CWorldSession;
     m.doc() = "Velmora's traffic simulation: load a city, step it, read its cars.";
     m.attr("DEFAULT_SEED") = CWorld::kDefaultSeed;
-    m.attr("REASONS") = velmora::ReasonKeys();
+    m.attr("STATES") = velmora::Names(velmora::kStateTable);
+    m.attr("REASONS") = velmora::Names(velmora::kReasonTable);
+    m.attr("STATE_INFO") = velmora::Entries(velmora::kStateTable);
+    m.attr("REASON_INFO") = velmora::Entries(velmora::kReasonTable);
     py::register_exception<velmora::FileError>(m, "FileError");
 
     py::class_<CWorldSession>(m, "World",
@@ -133,7 +150,7 @@ Raises FileError naming the file, the line and what is wrong.)")
             "first, lines ending in \"\\r\\n\".")
         .def("cars", &velmora::CarArrays,
              R"(The cars' fields as a dict of int32 NumPy arrays, one element per car:
-state (0..7), from and to (the junctions of the car's road), distance (pixels
+state (0..7, an index into velmora.STATES), from and to (the junctions of the car's road), distance (pixels
 from `from`), turn (0 straight, 1 right, 2 left, -1 back), reason (why the car
 does what it does, an index into velmora.REASONS) and blocker (the car in its
 way, or -1).)")

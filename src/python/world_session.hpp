@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -9,16 +8,13 @@
 
 #include "results/run_summary.hpp"
 #include "sim/explanation.hpp"
-#include "sim/spawner.hpp"
-#include "sim/traffic_monitor.hpp"
-#include "sim/world.hpp"
+#include "sim/simulation.hpp"
 
 namespace velmora {
 
-// A world driven from a script: it steps the way the runner does (spawned
-// cars join before the step they first drive in), follows the traffic for the
-// summary and counts the steps for the dump. Bad arguments raise
-// std::out_of_range (no such car or junction) or std::invalid_argument.
+// The simulation as Python sees it: the core's session, stepped and changed
+// as the runner does it, with every argument checked first. Bad arguments
+// raise std::out_of_range (no such car or junction) or std::invalid_argument.
 class CWorldSession {
   public:
     struct Options {
@@ -30,7 +26,6 @@ class CWorldSession {
 
     explicit CWorldSession(const Options& options);
 
-    // Runs `count` steps; only the steps themselves are timed.
     void Step(int64_t count);
     void AddCar(int junction);
     void RemoveCar(int car);
@@ -39,8 +34,8 @@ class CWorldSession {
     // Sets every junction's phase, phases[j] for junction j: all or none.
     void SetPhases(const int32_t* phases, std::size_t count);
 
-    const CWorld& World() const { return *m_world; }
-    int64_t Steps() const { return m_world->StepNumber(); }
+    const CWorld& World() const { return m_simulation->World(); }
+    int64_t Steps() const { return World().StepNumber(); }
     std::string LogText(int car, LogLanguage language) const;
     // Every car's explanation, in car order.
     std::vector<Explanation> Explanations() const;
@@ -54,11 +49,8 @@ class CWorldSession {
     void CheckManualLights() const;
     static void CheckPhase(int phase);
 
-    // The world is never copied or moved: its cars point into it.
-    std::unique_ptr<CWorld> m_world;
-    CSpawner m_spawner;
-    std::unique_ptr<CTrafficMonitor> m_monitor;
-    std::chrono::duration<double> m_stepping{0};
+    // Never copied or moved: its cars point into its world.
+    std::unique_ptr<CSimulation> m_simulation;
 };
 
 } // namespace velmora

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "render/car_placement.hpp"
+#include "sim/car_status.hpp"
 #include "sim/directions.hpp"
 #include "sim/road_rules.hpp"
 
@@ -72,33 +73,12 @@ QFont SmallBoldFont(const QFont& base, int pixels) {
 } // namespace
 
 QColor ReasonColour(Reason reason) {
-    static const QColor colours[kReasonCount] = {
-        QColor(47, 158, 68),   // driving: green
-        QColor(245, 135, 0),   // car-ahead: orange
-        QColor(116, 192, 252), // approaching: light blue
-        QColor(52, 58, 64),    // dead-end: near black
-        QColor(224, 49, 49),   // red-light: red
-        QColor(190, 75, 219),  // yielding: violet
-        QColor(252, 196, 25),  // ready: yellow
-        QColor(28, 79, 214),   // turning: dark blue
-        QColor(173, 181, 189), // unknown: grey
-    };
-    return colours[static_cast<int>(reason)];
+    return QColor::fromRgba(ReasonEntry(reason).colour);
 }
 
 QString ReasonLabel(Reason reason) {
-    static const char* const labels[kReasonCount] = {
-        "Driving",
-        "Waiting behind a car",
-        "Approaching a junction",
-        "Dead end",
-        "Red light",
-        "Giving way",
-        "Ready to go",
-        "Turning",
-        "Unknown state",
-    };
-    return QString::fromUtf8(labels[static_cast<int>(reason)]);
+    const std::string_view label = ReasonEntry(reason).label;
+    return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
 }
 
 void DrawReasonBadges(QPainter& painter, const CWorld& world,

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 
+#include "sim/car_status.hpp"
 #include "sim/directions.hpp"
 
 namespace velmora {
@@ -44,15 +45,8 @@ void COverviewMarks::DrawRoads() {
 }
 
 QRgb COverviewMarks::CarColour(int state) {
-    constexpr QRgb kColours[8] = {
-        0xFF3CB44B,                         // driving
-        0xFFF58231,                         // waiting behind a car
-        0xFFFFE119,                         // driving up to the junction
-        0xFFF58231,                         // waiting behind a car before the junction
-        0xFFE6194B,                         // standing at the stop line
-        0xFF42D4F4, 0xFF42D4F4, 0xFF42D4F4, // crossing
-    };
-    return state >= 0 && state < 8 ? kColours[state] : 0xFFFFFFFF;
+    const StatusEntry* entry = StateEntry(state);
+    return entry != nullptr ? entry->colour : 0xFFFFFFFF;
 }
 
 QRgb COverviewMarks::LightColour(const Junction& junction) {

@@ -15,7 +15,7 @@ constexpr int kJunctionReach = 80;
 
 } // namespace
 
-CSceneRenderer::CSceneRenderer(CWorld& world) : m_world(world), m_images(world) {}
+CSceneRenderer::CSceneRenderer(const CWorld& world) : m_world(world), m_images(world) {}
 
 QSize CSceneRenderer::SceneSize() const {
     const QRect map(QPoint(0, 0), MapSize());
@@ -53,7 +53,7 @@ void CSceneRenderer::DrawOverview(QPainter& painter, const QRect& area) {
         }
     }
     marks.DrawRoads();
-    for (CCar& car : m_world.m_cars) {
+    for (const CCar& car : m_world.m_cars) {
         const CarPlacement place = PlacementOf(car, m_world.m_junctions);
         car.m_drawX = place.cx;
         car.m_drawY = place.cy;
@@ -102,7 +102,7 @@ void CSceneRenderer::DrawJunctions(QPainter& painter, const QRect& area) {
 }
 
 void CSceneRenderer::DrawCars(QPainter& painter, const QRect& area) {
-    for (CCar& car : m_world.m_cars) {
+    for (const CCar& car : m_world.m_cars) {
         const CarPlacement place = PlacementOf(car, m_world.m_junctions);
         if (place.slot >= 0 && place.slot < static_cast<int>(m_images.cars.size())) {
             const int x = place.cx - kCarHalf;

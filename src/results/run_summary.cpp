@@ -5,6 +5,7 @@
 
 #include "load/number_text.hpp"
 #include "results/column_names.hpp"
+#include "sim/car_status.hpp"
 #include "sim/traffic_monitor.hpp"
 #include "sim/world.hpp"
 
@@ -21,6 +22,20 @@ std::string Histogram(const std::array<int64_t, N>& counts, int64_t other) {
     }
     if (other != 0) {
         text += ", other: " + std::to_string(other);
+    }
+    return text;
+}
+
+// "driving 4, car-ahead 0, ...": the counts under the names of `table`.
+template <std::size_t N>
+std::string NamedCounts(const std::array<StatusEntry, N>& table,
+                        const std::array<int64_t, N>& counts, int64_t other = 0) {
+    std::string text;
+    for (std::size_t i = 0; i < N; ++i) {
+        text += (i == 0 ? "" : ", ") + std::string(table[i].name) + " " + std::to_string(counts[i]);
+    }
+    if (other != 0) {
+        text += ", other " + std::to_string(other);
     }
     return text;
 }
@@ -73,7 +88,9 @@ RunSummary Summarize(const CWorld& world, const CTrafficMonitor& monitor, int64_
 void WriteSummaryText(std::ostream& out, const RunSummary& summary) {
     out << "steps: " << summary.steps << "\n"
         << "cars: " << summary.cars << "\n"
-        << "cars by state: " << Histogram(summary.byState, summary.otherStates) << "\n"
+        << "cars by state: " << NamedCounts(kStateTable, summary.byState, summary.otherStates)
+        << "\n"
+        << "cars by reason: " << NamedCounts(kReasonTable, summary.byReason) << "\n"
         << "cars that have not moved for the last " << CTrafficMonitor::kStalledSteps
         << " steps: " << summary.stalledCars << "\n"
         << "junctions by phase: " << Histogram(summary.byPhase, summary.otherPhases) << "\n"

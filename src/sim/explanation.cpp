@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <compare>
 
+#include "sim/car_status.hpp"
 #include "sim/directions.hpp"
 #include "sim/road_rules.hpp"
 #include "sim/world.hpp"
 
 namespace velmora {
 namespace {
-
-constexpr const char* kReasonNames[kReasonCount] = {
-    "driving",  "car-ahead", "approaching", "dead-end", "red-light",
-    "yielding", "ready",     "turning",     "unknown",
-};
 
 bool AtStopLine(const CCar& car) {
     return car.EdgeLength() - car.m_distance <= kStopLine;
@@ -141,7 +137,8 @@ Reason ReasonOf(const CWorld& world, const CCar& car) {
 }
 
 const char* ReasonName(Reason reason) {
-    return kReasonNames[static_cast<int>(reason)];
+    // The table's names are literals, so they end in a NUL.
+    return ReasonEntry(reason).name.data();
 }
 
 Explanation ExplainCar(const CWorld& world, int car) {

@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-void CSpawner::BeforeStep(CWorld& world, int step) {
+void CSpawner::BeforeStep(CWorld& world, int64_t step) {
     if (Done() || step % kInterval != 0) {
         return;
     }
@@ -23,20 +23,6 @@ void CSpawner::BeforeStep(CWorld& world, int step) {
     // A graph where no junction takes a car can never be populated.
     if (added == 0) {
         m_remaining = 0;
-    }
-}
-
-void SpawnCars(CWorld& world, int total, const std::function<bool(int placed)>& placed) {
-    CSpawner spawner(total);
-    const int before = world.m_cars.size();
-    for (int step = 0; !spawner.Done(); ++step) {
-        spawner.BeforeStep(world, step);
-        if (placed && step % CSpawner::kInterval == 0 && !placed(world.m_cars.size() - before)) {
-            return;
-        }
-        if (!spawner.Done()) {
-            world.Step();
-        }
     }
 }
 

@@ -1,11 +1,24 @@
 #include "sim/world.hpp"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+
+#include "check.hpp"
 
 namespace velmora {
 
 namespace {
+
+// In validating builds every change to the world is followed by a check of
+// the whole world, so that a fault stops the program where it happened.
+void ValidateAfter([[maybe_unused]] const CWorld& world, [[maybe_unused]] const char* change) {
+#ifdef VELMORA_VALIDATE
+    if (const std::string fault = world.Validate(); !fault.empty()) {
+        CheckFailed(__FILE__, __LINE__, (std::string(change) + ": " + fault).c_str());
+    }
+#endif
+}
 
 constexpr int kStartDistance = 60;
 constexpr int kCarSpeed = 3;
@@ -33,6 +46,7 @@ void CWorld::Step() {
     RunCars();
     SwitchLights();
     ++m_stepNumber;
+    ValidateAfter(*this, "after a step");
 }
 
 void CWorld::RunCars() {
@@ -113,6 +127,7 @@ bool CWorld::AddCar(int junction) {
         return false;
     }
     m_cars.Append(MakeCar(junction));
+    ValidateAfter(*this, "after adding a car");
     return true;
 }
 
@@ -131,6 +146,7 @@ void CWorld::RemoveCar(int car) {
         m_cars[car].ReleaseJunction();
     }
     m_cars.Remove(car);
+    ValidateAfter(*this, "after removing a car");
 }
 
 } // namespace velmora

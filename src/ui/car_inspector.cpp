@@ -14,7 +14,7 @@
 
 namespace velmora {
 
-CCarInspector::CCarInspector(CWorld& world, CVelmoraView& view, CInspectorDock& dock,
+CCarInspector::CCarInspector(const CWorld& world, CVelmoraView& view, CInspectorDock& dock,
                              const InspectActions& actions, QObject* parent)
     : QObject(parent), m_world(world), m_view(view), m_dock(dock), m_actions(actions) {
     setObjectName(QStringLiteral("carInspector"));

@@ -70,7 +70,7 @@ InspectActions CreateInspectActions(QObject* owner) {
     return a;
 }
 
-CCarInspector* InstallInspector(QMainWindow& frame, CWorld& world, CVelmoraView& view) {
+CCarInspector* InstallInspector(QMainWindow& frame, const CWorld& world, CVelmoraView& view) {
     const InspectActions actions = CreateInspectActions(&frame);
     // Added to the frame, so that their keys work with the menu closed and the
     // tool bar hidden.

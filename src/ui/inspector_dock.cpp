@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "sim/automaton_table.hpp"
+#include "sim/car_status.hpp"
 #include "sim/directions.hpp"
 #include "sim/names.hpp"
 #include "sim/step_trace.hpp"
@@ -21,6 +22,10 @@
 
 namespace velmora {
 namespace {
+
+QString Words(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QString CarLink(int car) {
     return QStringLiteral("<a href=\"car:%1\">car %1</a>").arg(car);
@@ -95,51 +100,36 @@ QGroupBox* Group(const QString& title, QWidget* content) {
 } // namespace
 
 QString StateDescription(int state) {
-    static const char* const descriptions[CarState::Count] = {
-        "Driving along the road",
-        "Waiting behind a car on the road",
-        "Driving up to the junction, which it already holds",
-        "Waiting behind a car before the junction",
-        "Standing at the stop line",
-        "Turning left across the junction",
-        "Turning right across the junction",
-        "Crossing the junction straight on",
-    };
-    if (state < 0 || state >= CarState::Count) {
-        return QStringLiteral("Unknown state");
-    }
-    return QString::fromUtf8(descriptions[state]);
+    const StatusEntry* entry = StateEntry(state);
+    return entry != nullptr ? Words(entry->sentence) : QStringLiteral("Unknown state");
 }
 
+// The reason's sentence, with the car or junction it is about.
 QString ReasonSentence(const CWorld& world, int car, const Explanation& explanation) {
     const CCar& c = world.m_cars[car];
     const int junction = c.HoldsJunction() ? c.m_heldJunction : c.m_to;
+    const QString sentence = Words(ReasonEntry(explanation.reason).sentence);
     switch (explanation.reason) {
-    case Reason::kDriving:
-        return QStringLiteral("Driving: nothing in its way");
     case Reason::kCarAhead:
         return explanation.blocker >= 0
-                   ? QStringLiteral("Waiting behind %1").arg(CarLink(explanation.blocker))
-                   : QStringLiteral("Waiting behind a car that has just moved on");
-    case Reason::kApproaching:
-        return QStringLiteral("Driving up to junction %1").arg(junction);
-    case Reason::kDeadEnd:
-        return QStringLiteral("Dead end: nowhere to go");
-    case Reason::kRedLight:
-        return QStringLiteral("Red light at junction %1").arg(junction);
+                   ? QStringLiteral("%1: %2").arg(sentence, CarLink(explanation.blocker))
+                   : QStringLiteral("%1 that has just moved on").arg(sentence);
     case Reason::kYielding:
         return explanation.blocker >= 0
-                   ? QStringLiteral("Giving way to %1 coming the other way")
-                         .arg(CarLink(explanation.blocker))
-                   : QStringLiteral("Giving way to traffic coming the other way");
-    case Reason::kReady:
-        return QStringLiteral("Ready to go: the light is green and the way is clear");
+                   ? QStringLiteral("%1: %2").arg(sentence, CarLink(explanation.blocker))
+                   : sentence;
+    case Reason::kApproaching:
+    case Reason::kRedLight:
     case Reason::kTurning:
-        return QStringLiteral("Crossing junction %1").arg(junction);
+        return QStringLiteral("%1 (junction %2)").arg(sentence).arg(junction);
     case Reason::kUnknown:
+        return QStringLiteral("%1 (state %2)").arg(sentence).arg(c.m_state);
+    case Reason::kDriving:
+    case Reason::kDeadEnd:
+    case Reason::kReady:
         break;
     }
-    return QStringLiteral("Unknown state %1").arg(c.m_state);
+    return sentence;
 }
 
 QString TurnSentence(const CWorld& world, int car) {

@@ -72,7 +72,7 @@ const QString kSnapshotSuffix = QStringLiteral("velmora");
 
 CMainFrame::CMainFrame(CVelmoraDoc& document, const WorldLoader& loadWorld)
     : m_document(document), m_loadWorld(loadWorld) {
-    CreateView(loadWorld);
+    CreateView();
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -80,7 +80,7 @@ CMainFrame::CMainFrame(CVelmoraDoc& document, const WorldLoader& loadWorld)
     ConnectCommands();
     m_timeControls = new velmora::CTimeControls(*this, *m_view, *m_statusBar);
     m_timeControls->PauseWatch().SetInspector(
-        velmora::InstallInspector(*this, m_document.m_world, *m_view));
+        velmora::InstallInspector(*this, m_document.World(), *m_view));
     connect(m_timeControls->Action(CTimeControls::Restart), &QAction::triggered, this,
             &CMainFrame::OnRestart);
     m_view->OnInitialUpdate();
@@ -111,9 +111,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-void CMainFrame::CreateView(const WorldLoader& loadWorld) {
-    m_view = new CVelmoraView(m_document.m_world, loadWorld, this);
-    m_document.m_updateViews = [this] { m_view->OnWorldReplaced(); };
+void CMainFrame::CreateView() {
+    m_view = new CVelmoraView(m_document.m_simulation, this);
     setCentralWidget(m_view);
     setWindowIcon(LoadIconResource(IDR_MAINFRAME));
     // The bars are fixed, so the frame offers no menu to move or hide them.

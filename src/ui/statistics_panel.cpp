@@ -10,28 +10,12 @@
 #include <QValueAxis>
 #include <algorithm>
 
+#include "sim/car_status.hpp"
 #include "ui/city_monitor.hpp"
 
 namespace velmora {
 
 namespace {
-
-struct StateBand {
-    const char* name;
-    QRgb colour;
-};
-
-// By automaton state, from the bottom of the stack.
-constexpr StateBand kBands[CarState::Count] = {
-    {"Driving", 0xFF3CB44B},
-    {"Waiting behind a car", 0xFFF58231},
-    {"Driving up to a junction", 0xFFFFE119},
-    {"Waiting before a junction", 0xFFB5651D},
-    {"At the stop line", 0xFFE6194B},
-    {"Turning left", 0xFF4363D8},
-    {"Turning right", 0xFF42D4F4},
-    {"Crossing straight on", 0xFF911EB4},
-};
 
 // The round number (1, 2 or 5 times a power of ten) at or above `value`, and
 // at least 1: the top of a value axis, or the distance between step ticks.
@@ -88,8 +72,9 @@ CStatisticsPanel::CStatisticsPanel(CCityMonitor& monitor, QWidget* parent)
     }
     for (int state = 0; state < CarState::Count; ++state) {
         auto* band = new QAreaSeries(m_stateBounds[state + 1], m_stateBounds[state]);
-        const QColor colour = QColor::fromRgb(kBands[state].colour);
-        band->setName(tr(kBands[state].name));
+        const StatusEntry& entry = kStateTable[static_cast<std::size_t>(state)];
+        const QColor colour = QColor::fromRgba(entry.colour);
+        band->setName(QString::fromUtf8(entry.label.data(), entry.label.size()));
         band->setColor(colour);
         band->setBorderColor(colour.darker(120));
         m_states->Attach(band);

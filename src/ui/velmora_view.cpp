@@ -31,11 +31,6 @@ namespace velmora {
 
 namespace {
 
-CWorld& Loaded(CWorld& world, const WorldLoader& loadWorld) {
-    loadWorld(world);
-    return world;
-}
-
 // Per tool, the other two tools in the order in which their marks are
 // cleared when it is selected.
 using Tool = CVelmoraView::ToolMode;
@@ -48,8 +43,8 @@ constexpr Tool kOtherTools[][2] = {
 
 } // namespace
 
-CVelmoraView::CVelmoraView(CWorld& world, const WorldLoader& loadWorld, QWidget* parent)
-    : QAbstractScrollArea(parent), m_world(Loaded(world, loadWorld)),
+CVelmoraView::CVelmoraView(CSimulation& simulation, QWidget* parent)
+    : QAbstractScrollArea(parent), m_simulation(simulation), m_world(simulation.World()),
       m_logDialog(m_world.m_cars, this),
       m_renderer(m_world), m_cursors{QCursor(Qt::ArrowCursor), LoadCursorResource(IDC_ADD_CAR),
                                      LoadCursorResource(IDC_REMOVE_CAR),
@@ -62,6 +57,27 @@ CVelmoraView::CVelmoraView(CWorld& world, const WorldLoader& loadWorld, QWidget*
     viewport()->setMouseTracking(true);
     // Set on the scroll area itself, the cursor covers the scroll bars too.
     setCursor(m_cursors[ToolNone]);
+    m_simulation.AddObserver(this);
+}
+
+CVelmoraView::~CVelmoraView() {
+    m_simulation.RemoveObserver(this);
+}
+
+void CVelmoraView::OnStepped(const CSimulation& /*simulation*/) {
+    emit Stepped();
+}
+
+void CVelmoraView::OnCarAdded(const CSimulation& /*simulation*/, int car) {
+    emit CarAdded(car);
+}
+
+void CVelmoraView::OnCarRemoved(const CSimulation& /*simulation*/, int car) {
+    emit CarRemoved(car);
+}
+
+void CVelmoraView::OnWorldReplaced(const CSimulation& /*simulation*/) {
+    OnWorldReplaced();
 }
 
 void CVelmoraView::OnInitialUpdate() {
@@ -133,8 +149,7 @@ void CVelmoraView::SetSpeed(int speed) {
 }
 
 bool CVelmoraView::StepOnce() {
-    m_world.Step();
-    emit Stepped();
+    m_simulation.Step(1);
     const bool paused = std::exchange(m_pauseRequested, false);
     return !paused && (m_runTarget < 0 || m_world.StepNumber() < m_runTarget);
 }
@@ -375,8 +390,7 @@ bool CVelmoraView::Click(const QPoint& map) {
     switch (m_toolMode) {
     case ToolRemoveCar:
         if (const int car = FindCarAt(m_world.m_cars, map.x(), map.y()); car >= 0) {
-            m_world.RemoveCar(car);
-            emit CarRemoved(car);
+            m_simulation.RemoveCar(car);
             viewport()->update();
             emit WorldChanged();
             return true;
@@ -391,9 +405,7 @@ bool CVelmoraView::Click(const QPoint& map) {
     case ToolAddCar:
         if (const int junction = FindJunctionAt(m_world.m_junctions, map.x(), map.y());
             junction >= 0) {
-            if (m_world.AddCar(junction)) {
-                emit CarAdded(m_world.m_cars.size() - 1);
-            }
+            m_simulation.AddCar(junction);
             viewport()->update();
             emit WorldChanged();
             return true;

@@ -78,9 +78,10 @@ TEST_F(CliRunTest, PrintsLogsInTheChosenLanguage) {
 TEST_F(CliRunTest, SummarisesTheRunWithoutAProgressBarWhenNotOnATerminal) {
     const RunResult result = Run(WorldArg() + " --steps 5 --stats");
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err.rfind("steps: 5\ncars: 9\ncars by state: 0: ", 0), 0u) << result.err;
+    EXPECT_EQ(result.err.rfind("steps: 5\ncars: 9\ncars by state: driving ", 0), 0u) << result.err;
     EXPECT_NE(result.err.find("\ncars that have not moved for the last 200 steps: 0\n"),
               std::string::npos);
+    EXPECT_NE(result.err.find("\ncars by reason: driving "), std::string::npos);
     EXPECT_NE(result.err.find("\njunctions by phase: 0: "), std::string::npos);
     EXPECT_NE(result.err.find(" steps/s, "), std::string::npos);
     EXPECT_EQ(result.err.find('\r'), std::string::npos);

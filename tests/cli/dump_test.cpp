@@ -19,8 +19,9 @@ TEST(AppendDumpLine, WritesTheExactShapeInKeyOrder) {
     world.m_junctions[1].y = 20;
     world.m_junctions[1].next = {-1, -1, -1, 0};
     world.m_junctions[1].phase = 2;
-    world.m_junctions[1].straightCount = {0, 1, 0, 0};
     world.AddCar(0);
+    // Counters that no car explains, to show that the dump writes them as they are.
+    world.m_junctions[1].straightCount = {0, 1, 0, 0};
     world.m_cars[0].m_lampOn = true;
     std::string line;
     AppendDumpLine(line, world, 12);

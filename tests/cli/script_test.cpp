@@ -4,7 +4,7 @@
 
 #include "cli/script.hpp"
 #include "load/file_error.hpp"
-#include "sim/world.hpp"
+#include "sim/simulation.hpp"
 #include "test_world.hpp"
 
 namespace velmora::cli {
@@ -65,14 +65,16 @@ TEST(ParseScript, NamesTheLineOfAMalformedCommand) {
 class ApplyCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_world.m_junctions = TestCity();
-        m_world.m_junctions.push_back(Junction{}); // an isolated junction, 9
-        m_world.CreateInitialFleet();
+        m_simulation.Load([](CWorld& world) {
+            world.m_junctions = TestCity();
+            world.m_junctions.push_back(Junction{}); // an isolated junction, 9
+            world.CreateInitialFleet();
+        });
     }
     std::string Failure(ScriptCommand::Action action, int32_t target) {
         std::ostringstream out;
         try {
-            ApplyCommand(m_world, {.step = 3, .action = action, .target = target, .line = 4},
+            ApplyCommand(m_simulation, {.step = 3, .action = action, .target = target, .line = 4},
                          "s.txt", out);
         } catch (const FileError& error) {
             return error.what();
@@ -80,18 +82,19 @@ class ApplyCommandTest : public ::testing::Test {
         return "applied";
     }
 
-    CWorld m_world;
+    CSimulation m_simulation;
+    const CWorld& m_world = m_simulation.World();
 };
 
 TEST_F(ApplyCommandTest, AddsRemovesAndLogsCars) {
     std::ostringstream out;
-    ApplyCommand(m_world, {.action = ScriptCommand::kAdd, .target = 4}, "s.txt", out);
+    ApplyCommand(m_simulation, {.action = ScriptCommand::kAdd, .target = 4}, "s.txt", out);
     ASSERT_EQ(m_world.m_cars.size(), 10);
     EXPECT_EQ(m_world.m_cars[9].m_from, 4);
-    m_world.Step();
-    ApplyCommand(m_world, {.action = ScriptCommand::kLog, .target = 9}, "s.txt", out);
+    m_simulation.Step();
+    ApplyCommand(m_simulation, {.action = ScriptCommand::kLog, .target = 9}, "s.txt", out);
     EXPECT_EQ(out.str(), m_world.m_cars[9].LogText());
-    ApplyCommand(m_world, {.action = ScriptCommand::kRemove, .target = 0}, "s.txt", out);
+    ApplyCommand(m_simulation, {.action = ScriptCommand::kRemove, .target = 0}, "s.txt", out);
     ASSERT_EQ(m_world.m_cars.size(), 9);
     EXPECT_EQ(m_world.m_cars[0].m_from, 1);
 }

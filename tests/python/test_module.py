@@ -19,7 +19,14 @@ def test_arrays_hold_what_the_dump_shows(world_dir):
         assert cars[field].dtype == np.int32
         assert cars[field].tolist() == [car[field] for car in dump["cars"]], field
     reasons = [velmora.REASONS[r] for r in cars["reason"]]
-    assert reasons == [car["reason"].replace("-", "_") for car in dump["cars"]]
+    assert reasons == [car["reason"] for car in dump["cars"]]
+    # One spelling of every name: as a value with hyphens, as a key with
+    # underscores, in the same order everywhere.
+    stats = world.stats()
+    assert list(stats["cars_by_state"]) == [s.replace("-", "_") for s in velmora.STATES]
+    assert list(stats["cars_by_reason"]) == [r.replace("-", "_") for r in velmora.REASONS]
+    assert [info[0] for info in velmora.STATE_INFO] == list(velmora.STATES)
+    assert velmora.STATE_INFO[4][1] == "Standing at the junction"
     assert world.phases().tolist() == [j["phase"] for j in dump["junctions"]]
     assert world.junction_count == len(dump["junctions"])
 

@@ -9,10 +9,6 @@ namespace velmora {
 
 namespace {
 
-void BuildGrid(CWorld& world, int columns, int rows) {
-    world.m_junctions = GridCity{columns, rows}.Build();
-}
-
 std::vector<std::string> Logs(const CWorld& world) {
     std::vector<std::string> logs;
     for (const CCar& car : world.m_cars) {
@@ -214,31 +210,6 @@ TEST(Spawner, CapacityAndStepsToSpawnFollowTheRoads) {
     EXPECT_EQ(velmora::StepsToSpawn(world, 11), 29);
     EXPECT_EQ(velmora::StepsToSpawn(world, 5), 1);
     EXPECT_EQ(velmora::StepsToSpawn(world, 0), 0);
-}
-
-TEST(Spawner, SpawnCarsReportsEachRoundAndStopsWhenAsked) {
-    CWorld world;
-    BuildGrid(world, 3, 2);
-    std::vector<int> placed;
-    SpawnCars(world, 20, [&placed](int n) {
-        placed.push_back(n);
-        return n < 12;
-    });
-    EXPECT_EQ(placed, (std::vector<int>{6, 12}));
-    EXPECT_EQ(world.m_cars.size(), 12);
-}
-
-TEST(Spawner, SpawnCarsStepsOnlyUntilTheLastRound) {
-    CWorld world;
-    BuildGrid(world, 3, 2);
-    SpawnCars(world, 14);
-    EXPECT_EQ(world.m_cars.size(), 14);
-    EXPECT_EQ(world.m_cars[13].m_distance, 60) << "the last round has not driven yet";
-    EXPECT_EQ(world.m_cars[0].LogText().empty(), false);
-    CWorld empty;
-    BuildIsolated(empty, 3);
-    SpawnCars(empty, 5);
-    EXPECT_TRUE(empty.m_cars.empty());
 }
 
 } // namespace velmora

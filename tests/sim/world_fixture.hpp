@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/grid_city.hpp"
 #include "sim/junction.hpp"
 #include "sim/world.hpp"
 
@@ -30,6 +31,11 @@ inline void BuildCross(CWorld& world) {
     AddJunction(world, 500, 360, {-1, -1, -1, 0});
     AddJunction(world, 210, 450, {0, -1, -1, -1});
     AddJunction(world, 100, 240, {-1, 0, -1, -1});
+}
+
+// A grid city of `columns` x `rows` junctions, without cars.
+inline void BuildGrid(CWorld& world, int columns, int rows) {
+    world.m_junctions = GridCity{columns, rows}.Build();
 }
 
 // Junctions that no road links; enough for the traffic-light schedule.

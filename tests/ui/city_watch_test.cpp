@@ -53,7 +53,7 @@ class CityWatchTest : public QObject {
 
     CMainFrame& Frame() { return m_program->frame; }
     CVelmoraView& View() { return Frame().View(); }
-    const CWorld& World() { return m_program->document.m_world; }
+    const CWorld& World() { return m_program->document.World(); }
     CTimeControls& Controls() { return Frame().TimeControls(); }
     CPauseWatch& Watch() { return Controls().PauseWatch(); }
     QString Message() { return Frame().statusBar()->currentMessage(); }

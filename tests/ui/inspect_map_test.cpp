@@ -64,7 +64,7 @@ class InspectMapTest : public QObject {
 
     CMainFrame& Frame() { return m_program->frame; }
     CVelmoraView& View() { return Frame().View(); }
-    CWorld& World() { return m_program->document.m_world; }
+    CWorld& World() { return WorldForTest(m_program->document.m_simulation); }
     CCarInspector& Inspector() { return *Frame().findChild<CCarInspector*>(); }
     const InspectActions& Actions() { return Inspector().Actions(); }
 

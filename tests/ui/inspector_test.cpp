@@ -46,7 +46,7 @@ class InspectorTest : public QObject {
 
     CMainFrame& Frame() { return m_program->frame; }
     CVelmoraView& View() { return Frame().View(); }
-    CWorld& World() { return m_program->document.m_world; }
+    CWorld& World() { return WorldForTest(m_program->document.m_simulation); }
     CCarInspector& Inspector() { return *Frame().findChild<CCarInspector*>(); }
     const InspectActions& Actions() { return Inspector().Actions(); }
     CInspectorDock& Dock() { return Inspector().Dock(); }
@@ -155,7 +155,7 @@ class InspectorTest : public QObject {
         QVERIFY(Inspector().SelectedExplanation().reason == Reason::kCarAhead);
         QCOMPARE(Inspector().SelectedExplanation().blocker, 4);
         QVERIFY(Dock().ReasonText()->text().startsWith(
-            QStringLiteral("Waiting behind <a href=\"car:4\">car 4</a>")));
+            QStringLiteral("Waiting behind a car: <a href=\"car:4\">car 4</a>")));
         emit Dock().ReasonText()->linkActivated(QStringLiteral("car:4"));
         QCOMPARE(Inspector().Selected(), 4);
         QCOMPARE(Dock().TitleLabel()->text(), QStringLiteral("Car 4"));

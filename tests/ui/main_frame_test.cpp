@@ -98,9 +98,9 @@ struct Snapshot {
     int tool;
 
     explicit Snapshot(CMainFrame& frame, CVelmoraDoc& document)
-        : caption(frame.windowTitle()), cars(document.m_world.m_cars.size()),
+        : caption(frame.windowTitle()), cars(document.World().m_cars.size()),
           running(frame.View().IsRunning()), tool(frame.View().Tool()) {
-        for (const CCar& car : document.m_world.m_cars) {
+        for (const CCar& car : document.World().m_cars) {
             positions.insert(positions.end(), {car.m_from, car.m_to, car.m_distance, car.m_state});
         }
     }
@@ -118,7 +118,7 @@ class MainFrameTest : public QObject {
 
     CMainFrame& Frame() { return m_program->frame; }
     CVelmoraDoc& Document() { return m_program->document; }
-    CWorld& World() { return Document().m_world; }
+    CWorld& World() { return WorldForTest(Document().m_simulation); }
 
     // Writes the test world into folder `name` and starts the program anew on
     // it: saving needs a world that came from a folder.
@@ -127,8 +127,9 @@ class MainFrameTest : public QObject {
         QDir().mkpath(folder);
         WriteTestWorld(folder.toStdString());
         m_program.reset();
-        m_program = std::make_unique<TestProgram>(
-            [folder](CWorld& world) { LoadWorld(world, folder.toStdString()); });
+        m_program = std::make_unique<TestProgram>([folder](CSimulation& simulation) {
+            simulation.Load([&folder](CWorld& world) { LoadWorld(world, folder.toStdString()); });
+        });
         Frame().show();
         Frame().activateWindow();
         [&] { QVERIFY(QTest::qWaitForWindowActive(&Frame())); }();

@@ -14,6 +14,14 @@ void BuildTestCity(CWorld& world) {
     world.CreateInitialFleet();
 }
 
+void LoadTestCity(CSimulation& simulation) {
+    simulation.Load(BuildTestCity);
+}
+
+CWorld& WorldForTest(CSimulation& simulation) {
+    return const_cast<CWorld&>(simulation.World());
+}
+
 void RemoveAllCars(CWorld& world) {
     while (!world.m_cars.empty()) {
         world.RemoveCar(0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/world.hpp"
+#include "sim/simulation.hpp"
 
 namespace velmora {
 
@@ -8,7 +8,14 @@ namespace velmora {
 // memory: the view's tests need no world files.
 void BuildTestCity(CWorld& world);
 
+// Starts `simulation` on that city.
+void LoadTestCity(CSimulation& simulation);
+
 // Gives the world no cars at all.
 void RemoveAllCars(CWorld& world);
+
+// The world of `simulation`, writable, for a test that sets cars up by hand
+// between steps, which no front end may do; the observers hear nothing of it.
+CWorld& WorldForTest(CSimulation& simulation);
 
 } // namespace velmora

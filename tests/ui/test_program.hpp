@@ -11,8 +11,12 @@ namespace velmora {
 // The window program: one document and its main frame, on the test city
 // unless told otherwise.
 struct TestProgram {
-    explicit TestProgram(const WorldLoader& loadWorld = BuildTestCity)
-        : frame(document, loadWorld) {}
+    explicit TestProgram(const WorldLoader& loadWorld = LoadTestCity)
+        : frame(Started(document, loadWorld), loadWorld) {}
+    static CVelmoraDoc& Started(CVelmoraDoc& document, const WorldLoader& loadWorld) {
+        document.OnLoad(loadWorld);
+        return document;
+    }
     CVelmoraDoc document;
     CMainFrame frame;
 };

@@ -46,7 +46,7 @@ class TimeViewTest : public QObject {
 
     CMainFrame& Frame() { return m_program->frame; }
     CVelmoraView& View() { return m_program->frame.View(); }
-    CWorld& World() { return m_program->document.m_world; }
+    CWorld& World() { return WorldForTest(m_program->document.m_simulation); }
     CTimeControls& Controls() { return Frame().TimeControls(); }
 
     void PlaceCar(int car, const QPoint& at) {

@@ -62,7 +62,7 @@ class VelmoraAppTest : public QObject {
     void startsUntitledStoppedAndReady() {
         ModalScript script;
         CVelmoraApp app;
-        QVERIFY(app.InitInstance({}, BuildTestCity));
+        QVERIFY(app.InitInstance({}, LoadTestCity));
         CMainFrame* frame = app.MainWindow();
         QVERIFY(frame->isVisible());
         QCOMPARE(frame->windowTitle(), QStringLiteral("Untitled - Velmora"));
@@ -150,7 +150,7 @@ class VelmoraAppTest : public QObject {
         WriteTestWorld(dir.path().toStdString());
         ModalScript script;
         CVelmoraApp app;
-        QVERIFY(app.InitInstance({dir.filePath(QStringLiteral("World.txt"))}, BuildTestCity));
+        QVERIFY(app.InitInstance({dir.filePath(QStringLiteral("World.txt"))}, LoadTestCity));
         QCOMPARE(app.MainWindow()->windowTitle(), QStringLiteral("World.txt - Velmora"));
         QVERIFY(script.Messages().isEmpty());
     }
@@ -158,7 +158,7 @@ class VelmoraAppTest : public QObject {
     void unreadableCommandLineFileEndsStartUp() {
         ModalScript script;
         CVelmoraApp app;
-        QVERIFY(!app.InitInstance({QStringLiteral("/nonexistent/velmora/file")}, BuildTestCity));
+        QVERIFY(!app.InitInstance({QStringLiteral("/nonexistent/velmora/file")}, LoadTestCity));
         QCOMPARE(script.Messages().size(), 1);
         QVERIFY(!app.MainWindow()->isVisible());
     }
@@ -189,7 +189,7 @@ class VelmoraAppTest : public QObject {
         }
         ModalScript script;
         CVelmoraApp app;
-        QVERIFY(!app.InitInstance({path}, BuildTestCity));
+        QVERIFY(!app.InitInstance({path}, LoadTestCity));
         QCOMPARE(script.Messages().size(), 1);
         QVERIFY2(script.Messages().first().contains(reason), qPrintable(script.Messages().first()));
     }

@@ -40,7 +40,7 @@ class VelmoraViewTest : public QObject {
 
     CMainFrame& Frame() { return m_program->frame; }
     CVelmoraView& View() { return m_program->frame.View(); }
-    CWorld& World() { return m_program->document.m_world; }
+    CWorld& World() { return WorldForTest(m_program->document.m_simulation); }
     QToolButton* Button(int command) { return ToolButton(Frame(), command); }
 
     // Puts every car's drawn position away from the scene, car `car` at

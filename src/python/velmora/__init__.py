@@ -5,11 +5,35 @@
     >>> world.step(100)
     >>> cars = world.cars()          # dict of NumPy arrays, one element per car
     >>> (cars["state"] == 4).sum()   # cars standing at a stop line
+    >>> velmora.STATES[4], velmora.REASONS[cars["reason"][0]]
+
+STATES and REASONS name the automaton's states and the reasons as the
+runner's dump spells them ("at-stop-line", "red-light"); STATE_INFO and
+REASON_INFO add to each a sentence for people and the colour the window
+shows it in.
 
 The stepping runs in C++; Python only reads the results.
 """
 
-from ._velmora import DEFAULT_SEED, REASONS, FileError, World
+from ._velmora import (
+    DEFAULT_SEED,
+    REASON_INFO,
+    REASONS,
+    STATE_INFO,
+    STATES,
+    FileError,
+    World,
+)
 from .env import TrafficLightEnv, WAITING_STATES
 
-__all__ = ["DEFAULT_SEED", "REASONS", "FileError", "World", "TrafficLightEnv", "WAITING_STATES"]
+__all__ = [
+    "DEFAULT_SEED",
+    "REASON_INFO",
+    "REASONS",
+    "STATE_INFO",
+    "STATES",
+    "FileError",
+    "World",
+    "TrafficLightEnv",
+    "WAITING_STATES",
+]

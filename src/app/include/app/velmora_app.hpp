@@ -13,10 +13,11 @@ namespace velmora {
 // whole run.
 class CVelmoraApp {
   public:
-    // Names the settings, makes the document and the frame (which loads the
-    // world), opens a file named on the command line and shows the window.
+    // Names the settings, makes the document, which loads the world, and the
+    // frame, opens a file named on the command line and shows the window.
     // False when the program must end; the reason has been shown by then.
-    bool InitInstance(const QStringList& arguments, const WorldLoader& loadWorld = LoadStartWorld);
+    bool InitInstance(const QStringList& arguments,
+                      const WorldLoader& loadWorld = LoadStartSimulation);
 
     CMainFrame* MainWindow() const { return m_mainFrame.get(); }
 

@@ -4,6 +4,7 @@
 
 namespace velmora {
 
+class CSimulation;
 class CWorld;
 
 // The bundled city of an installed program: share/velmora/world under the
@@ -23,5 +24,7 @@ void LoadWorldFolder(CWorld& world, const QString& folder);
 // Loads the world of the working folder, else the bundled city; returns the
 // folder it came from.
 QString LoadStartWorld(CWorld& world);
+// Starts `simulation` on that world.
+void LoadStartSimulation(CSimulation& simulation);
 
 } // namespace velmora

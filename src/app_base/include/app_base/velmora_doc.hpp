@@ -3,9 +3,13 @@
 #include <QString>
 #include <functional>
 
-#include "sim/world.hpp"
+#include "sim/simulation.hpp"
 
 namespace velmora {
+
+// Starts a simulation: loads its world (throwing when the world files cannot
+// be used) and puts any cars asked for on the road.
+using WorldLoader = std::function<void(CSimulation&)>;
 
 // The one document of the program. Its content is the running simulation:
 // Save writes it as a snapshot, Open restores a snapshot or loads the world
@@ -18,6 +22,8 @@ class CVelmoraDoc {
     CVelmoraDoc(const CVelmoraDoc&) = delete;
     CVelmoraDoc& operator=(const CVelmoraDoc&) = delete;
 
+    // Starts the simulation with `loadWorld`; throws when it cannot.
+    void OnLoad(const WorldLoader& loadWorld) { loadWorld(m_simulation); }
     // A fresh untitled document; the world is left as it is.
     void OnNewDocument();
     // Reads `path` into a world of its own, which takes the place of the
@@ -30,22 +36,22 @@ class CVelmoraDoc {
     // was opened or written as a snapshot, and still holds one.
     bool CanSaveInPlace() const;
     // Puts the world back as it was loaded: the file last opened is read
-    // again, or, when none was, `loadWorld` fills a fresh world as it did at
+    // again, or, when none was, `loadWorld` starts the simulation as it did at
     // start-up. The new world takes the old one's place only once complete;
     // on failure the running simulation is untouched and `error` says why.
-    bool OnRestart(const std::function<void(CWorld&)>& loadWorld, QString& error);
+    bool OnRestart(const WorldLoader& loadWorld, QString& error);
 
     const QString& Title() const { return m_title; }
     const QString& PathName() const { return m_pathName; }
 
-    CWorld m_world;
-    // Called when the world's content has been replaced, while the replaced
-    // content still exists: the views let go of it.
-    std::function<void()> m_updateViews;
+    const CWorld& World() const { return m_simulation.World(); }
+
+    // The running simulation; its observers hear when another world takes
+    // the place of the one shown.
+    CSimulation m_simulation;
 
   private:
     void SetPathName(const QString& path);
-    void ReplaceWorld(CWorld& world);
 
     QString m_title;
     QString m_pathName;

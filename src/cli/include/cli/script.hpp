@@ -9,7 +9,7 @@
 #include "sim/event_log.hpp"
 
 namespace velmora {
-class CWorld;
+class CSimulation;
 } // namespace velmora
 
 namespace velmora::cli {
@@ -31,11 +31,11 @@ struct ScriptCommand {
 // FileError naming `fileName` and the line.
 std::vector<ScriptCommand> ParseScript(std::string_view text, const std::string& fileName);
 
-// Applies a command to the world; a log goes to `out` in `language`. A junction
-// or car that does not exist at that moment raises a FileError naming the
-// script's line.
-void ApplyCommand(CWorld& world, const ScriptCommand& command, const std::string& fileName,
-                  std::ostream& out,
+// Applies a command to the simulation; a log goes to `out` in `language`. A
+// junction or car that does not exist at that moment raises a FileError naming
+// the script's line.
+void ApplyCommand(CSimulation& simulation, const ScriptCommand& command,
+                  const std::string& fileName, std::ostream& out,
                   velmora::LogLanguage language = velmora::LogLanguage::kRussian);
 
 } // namespace velmora::cli

@@ -15,7 +15,7 @@ namespace velmora {
 class CSceneRenderer {
   public:
     // Wraps the world's pictures; the world must stay loaded while this lives.
-    explicit CSceneRenderer(CWorld& world);
+    explicit CSceneRenderer(const CWorld& world);
 
     // Wraps the world's pictures again, after the world's content has been
     // replaced.
@@ -51,7 +51,7 @@ class CSceneRenderer {
     static const QImage* Visible(const QImage& sprite, int x, int y, const QRect& area);
     const QImage* LightFor(const Junction& junction) const;
 
-    CWorld& m_world;
+    const CWorld& m_world;
     CSpriteImages m_images;
 };
 

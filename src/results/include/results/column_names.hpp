@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "sim/explanation.hpp"
 
@@ -10,7 +9,7 @@ namespace velmora {
 // Names of the automaton's states and of the reasons for JSON keys and CSV
 // columns: lower case words joined by underscores ("waiting_behind_car",
 // "car_ahead"), so that they are identifiers in Python and in data frames.
-std::string_view StateKey(int state);
+std::string StateKey(int state);
 std::string ReasonKey(Reason reason);
 
 } // namespace velmora

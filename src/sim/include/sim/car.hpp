@@ -40,8 +40,10 @@ class CCar {
     int32_t m_turn = 0;
     int32_t m_turnSteps = 0;
     bool m_lampOn = false;
-    int32_t m_drawX = kNotDrawn;
-    int32_t m_drawY = kNotDrawn;
+    // Where the last scene drew the car: the picture's record, which drawing
+    // a world that is only read keeps up to date, not the simulation's state.
+    mutable int32_t m_drawX = kNotDrawn;
+    mutable int32_t m_drawY = kNotDrawn;
     // The directed edge of m_from and m_to in the fleet's edge table.
     int32_t m_edge = 0;
     CEventLog m_log;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace velmora {
@@ -25,18 +24,13 @@ class CSpawner {
     explicit CSpawner(int total) : m_remaining(total) {}
 
     // Call before step `step` (counted from 0); adds the round due then.
-    void BeforeStep(CWorld& world, int step);
+    void BeforeStep(CWorld& world, int64_t step);
     bool Done() const { return m_remaining <= 0; }
     int Remaining() const { return m_remaining; }
 
   private:
     int m_remaining;
 };
-
-// Puts `total` more cars on the road the same way, stepping the world until
-// the last round has been added. `placed`, if given, hears after each round
-// how many of the cars are on the road; returning false stops there.
-void SpawnCars(CWorld& world, int total, const std::function<bool(int placed)>& placed = {});
 
 // How many cars the roads of `world` hold in queues, kCarGap pixels
 // apart: on every directed edge, its length divided by the gap.

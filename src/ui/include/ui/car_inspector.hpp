@@ -26,7 +26,7 @@ class CInspectorDock;
 class CCarInspector : public QObject {
     Q_OBJECT
   public:
-    CCarInspector(CWorld& world, CVelmoraView& view, CInspectorDock& dock,
+    CCarInspector(const CWorld& world, CVelmoraView& view, CInspectorDock& dock,
                   const InspectActions& actions, QObject* parent);
 
     // Selects car `car` (-1: none), opens the panel and shows the car.
@@ -60,7 +60,7 @@ class CCarInspector : public QObject {
     void DrawOverlay(QPainter& painter, const QRect& area);
     void Repaint();
 
-    CWorld& m_world;
+    const CWorld& m_world;
     CVelmoraView& m_view;
     CInspectorDock& m_dock;
     InspectActions m_actions;

@@ -2,15 +2,14 @@
 
 #include <QObject>
 #include <deque>
-#include <optional>
 
-#include "sim/traffic_monitor.hpp"
+#include "sim/simulation.hpp"
 
 namespace velmora {
 
 class CVelmoraView;
 
-// The window's traffic monitor: counts the city after every step while
+// The window's view of the simulation's traffic monitor: turns it on while
 // something needs the numbers (a chart on screen, a watch that is on), and
 // keeps the last kHistory samples. Idle, it costs the step nothing; it counts
 // waits from the step it starts at, and starts afresh with a new world.
@@ -24,11 +23,11 @@ class CCityMonitor : public QObject {
 
     // Whether `user` needs the numbers; the monitor runs while anyone does.
     void SetNeeded(const QObject* user, bool needed);
-    bool IsRunning() const { return m_monitor.has_value(); }
+    bool IsRunning() const { return !m_users.isEmpty(); }
 
     const std::deque<TrafficSample>& History() const { return m_history; }
     // The car that has stood still longest, or -1.
-    int LongestWaiting() const { return m_monitor ? m_monitor->LongestWaiting() : -1; }
+    int LongestWaiting() const;
 
   signals:
     // A step was counted; the sample is the newest of the history.
@@ -39,11 +38,8 @@ class CCityMonitor : public QObject {
   private:
     void Start();
     void OnStepped();
-    void OnCarAdded(int car);
-    void OnCarRemoved(int car);
 
     CVelmoraView& m_view;
-    std::optional<CTrafficMonitor> m_monitor;
     std::deque<TrafficSample> m_history;
     QList<const QObject*> m_users;
 };

@@ -33,6 +33,6 @@ InspectActions CreateInspectActions(QObject* owner);
 // Adds the Inspect menu (after the others), the inspect tool bar beside the first,
 // and the car inspector dock to `frame`, and wires them to `view` and
 // `world`. Returns the inspector, owned by the frame.
-CCarInspector* InstallInspector(QMainWindow& frame, CWorld& world, CVelmoraView& view);
+CCarInspector* InstallInspector(QMainWindow& frame, const CWorld& world, CVelmoraView& view);
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <map>
 
+#include "app_base/velmora_doc.hpp"
 #include "ui/velmora_view.hpp"
 
 class QToolBar;
@@ -13,7 +14,6 @@ namespace velmora {
 
 class CStatusBar;
 class CTimeControls;
-class CVelmoraDoc;
 
 // The program's main window: the map view, the menu bar, a fixed tool bar of
 // six buttons along the top and the status bar along the bottom. Every command
@@ -21,8 +21,8 @@ class CVelmoraDoc;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
   public:
-    // Creates the view first, which loads the world; a load error leaves the
-    // constructor and no window is made.
+    // Shows `document`, whose simulation has been started; `loadWorld`
+    // starts it again for Restart.
     CMainFrame(CVelmoraDoc& document, const WorldLoader& loadWorld);
 
     CVelmoraView& View() const { return *m_view; }
@@ -50,7 +50,7 @@ class CMainFrame : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void CreateView(const WorldLoader& loadWorld);
+    void CreateView();
     void CreateActions();
     void ConnectCommands();
     void CreateMenus();

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "render/scene_renderer.hpp"
-#include "sim/world.hpp"
+#include "sim/simulation.hpp"
 #include "ui/log_dialog.hpp"
 #include "ui/sim_speed.hpp"
 
@@ -15,14 +15,11 @@ class QPrinter;
 
 namespace velmora {
 
-// Fills an empty world; throws when the world files cannot be used.
-using WorldLoader = std::function<void(CWorld&)>;
-
 // The scrolling map through which the user runs the simulation: it steps the
 // world on a 50 ms timer, paints it, and turns clicks into calls on the world
 // by the selected mouse tool. It reports check marks and status text through
 // signals and knows nothing of the frame around it.
-class CVelmoraView : public QAbstractScrollArea {
+class CVelmoraView : public QAbstractScrollArea, private CSimulationObserver {
     Q_OBJECT
   public:
     enum ToolMode { ToolNone, ToolAddCar, ToolRemoveCar, ToolCarInfo, ToolSelectCar };
@@ -30,9 +27,9 @@ class CVelmoraView : public QAbstractScrollArea {
     using Overlay = std::function<void(QPainter& painter, const QRect& area)>;
     static constexpr int kTimerPeriodMs = 50;
 
-    // Loads `world` with `loadWorld` first; a load error leaves the
-    // constructor, and no view exists.
-    CVelmoraView(CWorld& world, const WorldLoader& loadWorld, QWidget* parent = nullptr);
+    // Shows `simulation`, whose world has been loaded, and runs it.
+    explicit CVelmoraView(CSimulation& simulation, QWidget* parent = nullptr);
+    ~CVelmoraView() override;
 
     // The scrollable area becomes the map picture's size, grown to every
     // junction of a city larger than its map.
@@ -60,6 +57,7 @@ class CVelmoraView : public QAbstractScrollArea {
     bool Print(QPrinter& printer, QString& error);
 
     const CWorld& World() const { return m_world; }
+    CSimulation& Simulation() const { return m_simulation; }
     bool IsRunning() const { return m_running; }
     int TimerId() const { return m_timer.timerId(); }
     ToolMode Tool() const { return m_toolMode; }
@@ -120,7 +118,7 @@ class CVelmoraView : public QAbstractScrollArea {
     void CarClicked(int car);
     // Car `car` was removed; the cars behind it moved down one number.
     void CarRemoved(int car);
-    // Car `car`, the last, was added by the Add car tool.
+    // Car `car`, the last, joined the fleet (the Add car tool, a spawn round).
     void CarAdded(int car);
 
   protected:
@@ -145,7 +143,13 @@ class CVelmoraView : public QAbstractScrollArea {
     bool Click(const QPoint& map);
     void UpdateScrollBars();
 
-    CWorld& m_world; // loaded before any other member is made
+    void OnStepped(const CSimulation& simulation) override;
+    void OnCarAdded(const CSimulation& simulation, int car) override;
+    void OnCarRemoved(const CSimulation& simulation, int car) override;
+    void OnWorldReplaced(const CSimulation& simulation) override;
+
+    CSimulation& m_simulation;
+    const CWorld& m_world;
     bool m_running = false;
     ToolMode m_toolMode = ToolNone;
     int m_speed = velmora::kRealTimeSpeed;
