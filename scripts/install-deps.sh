@@ -8,6 +8,7 @@ packages=(
     libx11-dev
     libgtest-dev libbenchmark-dev
     nlohmann-json3-dev
+    libosmium2-dev libprotozero-dev libbz2-dev zlib1g-dev libexpat1-dev
     clang libclang-rt-14-dev
     ffmpeg
     desktop-file-utils appstream file dpkg-dev lintian help2man
