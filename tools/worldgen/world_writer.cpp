@@ -97,6 +97,11 @@ void WriteFiles(const GeneratorOptions& options, const CityPlan& plan,
 
 } // namespace
 
+void WriteSprites(const std::filesystem::path& directory) {
+    WriteJunctionSprites(directory);
+    WriteCarSprites(directory);
+}
+
 void WriteWorld(const GeneratorOptions& options, const std::filesystem::path& directory) {
     const CityPlan plan = PlanCity(options.columns, options.rows);
     if (!options.graphOnly) {

@@ -12,4 +12,8 @@ namespace velmora::worldgen {
 // once all are written; a failure leaves the folder as it was.
 void WriteWorld(const GeneratorOptions& options, const std::filesystem::path& directory);
 
+// Writes the 12 junction sprites and the 28 car sprites into `directory`,
+// under the names the loader reads them by: for worlds made elsewhere.
+void WriteSprites(const std::filesystem::path& directory);
+
 } // namespace velmora::worldgen
