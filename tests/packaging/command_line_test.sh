@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The three programs' --help, --version and usage errors, with no display at
-# all: the window program must answer them without connecting to one.
-# Usage: command_line_test.sh BIN_VELMORA BIN_CLI BIN_WORLDGEN VERSION
+# The programs' --help, --version and usage errors, with no display at all:
+# the window program must answer them without connecting to one.
+# Usage: command_line_test.sh BIN_VELMORA BIN_CLI BIN_WORLDGEN BIN_IMPORT VERSION
 set -uo pipefail
-velmora="$1" cli="$2" worldgen="$3" version="$4"
+velmora="$1" cli="$2" worldgen="$3" import="$4" version="$5"
 unset DISPLAY WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
@@ -26,7 +26,7 @@ expect() {
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
-for program in "$velmora" "$cli" "$worldgen"; do
+for program in "$velmora" "$cli" "$worldgen" "$import"; do
     name="$(basename "$program")"
     expect 0 "^$name $version\$" "$program" --version
     expect 0 "Copyright \(C\) [0-9]{4}" "$program" --version
@@ -42,6 +42,17 @@ expect 2 "^velmora: Missing value after '--spawn'" "$velmora" --spawn
 expect 2 "^velmora: unexpected argument \"b\"" "$velmora" a b
 expect 2 "^Try \"velmora --help\"" "$velmora" --bogus
 expect 0 "^Usage: velmora-worldgen \[options\]" "$worldgen" --help
+expect 0 "^Usage: velmora-import \[options\] FILE" "$import" --help
+expect 2 "^velmora-import: no FILE to import" "$import" --out world
+expect 2 "^velmora-import: no --out DIR" "$import" city.osm
+expect 2 "^velmora-import: --bbox expects four numbers W,S,E,N in degrees, not \"13,52\"" \
+    "$import" city.osm --out world --bbox 13,52
+expect 2 "^velmora-import: the box needs west < east" "$import" city.osm --out w --bbox 14,52,13,53
+expect 2 "^velmora-import: the scale must be from 0.5 to 50" "$import" city.osm --out w --scale 0
+expect 2 "^velmora-import: --scale and --merge expect a number, not \"far\"" \
+    "$import" city.osm --out w --merge far
+expect 1 "^velmora-import: city.osm: cannot open: No such file or directory" \
+    "$import" city.osm --out world
 
 if [ -n "$(ls -A "$scratch")" ]; then
     echo "FAIL: the programs left files behind: $(ls -A "$scratch")"

@@ -12,14 +12,15 @@ prefix="$stage/usr"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 share="$prefix/share"
-for file in bin/velmora bin/velmora-cli bin/velmora-worldgen bin/velmora-sweep \
+for file in bin/velmora bin/velmora-cli bin/velmora-worldgen bin/velmora-import bin/velmora-sweep \
     lib/python3/dist-packages/velmora_sweep.py \
     share/velmora/world/World.txt share/velmora/world/Map.bmp share/velmora/world/Roads.txt \
     "share/velmora/world/Car1 we l ll.bmp" \
     share/applications/org.velmora.Velmora.desktop \
     share/metainfo/org.velmora.Velmora.metainfo.xml \
     share/doc/velmora/copyright share/doc/velmora/changelog.gz \
-    share/man/man1/velmora.1.gz share/man/man1/velmora-cli.1.gz share/man/man1/velmora-worldgen.1.gz; do
+    share/man/man1/velmora.1.gz share/man/man1/velmora-cli.1.gz share/man/man1/velmora-worldgen.1.gz \
+    share/man/man1/velmora-import.1.gz; do
     [ -f "$prefix/$file" ] || { echo "FAIL: not installed: $file"; exit 1; }
 done
 for size in 16 24 32 48 64 128 256; do

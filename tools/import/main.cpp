@@ -1,0 +1,55 @@
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <stdexcept>
+#include <unistd.h>
+#include <variant>
+
+#include "cmdline/command_line.hpp"
+#include "import/command_options.hpp"
+#include "import/importer.hpp"
+#include "import/world_folder.hpp"
+
+namespace {
+
+// A line on the terminal that follows the import; nothing when the error
+// stream goes to a file.
+velmora::osm::ProgressCallback ProgressLine() {
+    if (!::isatty(STDERR_FILENO)) {
+        return {};
+    }
+    return [](const velmora::osm::ImportProgress& progress) {
+        std::fprintf(stderr, "\r%-20s %3d%%", progress.stage,
+                     static_cast<int>(progress.fraction * 100));
+        if (progress.fraction >= 1) {
+            std::fputc('\n', stderr);
+        }
+        return true;
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace velmora;
+    const std::variant<importer::ImportCommand, int> parsed =
+        importer::ParseOptions(ArgumentList(argc, argv));
+    if (const int* status = std::get_if<int>(&parsed)) {
+        return *status;
+    }
+    const importer::ImportCommand& command = std::get<importer::ImportCommand>(parsed);
+    try {
+        const osm::ImportResult result =
+            osm::ImportOsm(command.input, command.options, ProgressLine());
+        importer::WriteImportedWorld(result, command.out);
+        std::cout << osm::ReportText(result.report) << "World written to " << command.out.string()
+                  << "\n";
+        return 0;
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "velmora-import: " << error.what() << "\n";
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "velmora-import: " << error.what() << "\n";
+        return 1;
+    }
+}
