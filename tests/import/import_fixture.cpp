@@ -1,0 +1,100 @@
+#include "import_fixture.hpp"
+
+#include <gtest/gtest.h>
+#include <osmium/io/any_input.hpp>
+#include <osmium/io/any_output.hpp>
+#include <unistd.h>
+
+#include "import/import_options.hpp"
+#include "load/file_error.hpp"
+#include "load/road_graph_check.hpp"
+#include "sim/directions.hpp"
+#include "sim/edge_length.hpp"
+#include "sim/spawner.hpp"
+#include "sim/traffic_monitor.hpp"
+#include "sim/world.hpp"
+
+namespace velmora::osm::test {
+
+std::filesystem::path DataFile(const std::string& name) {
+    return std::filesystem::path(VELMORA_IMPORT_DATA) / name;
+}
+
+std::filesystem::path ScratchFolder(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) /
+                                      ("velmora-import-" + std::to_string(::getpid())) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+int JunctionLabelled(const ImportResult& result, const std::string& label) {
+    for (std::size_t j = 0; j < result.labels.size(); ++j) {
+        if (result.labels[j] == label) {
+            return static_cast<int>(j);
+        }
+    }
+    ADD_FAILURE() << "no junction labelled " << label;
+    return 0;
+}
+
+std::string BrokenRule(const ImportResult& result) {
+    try {
+        CheckRoadGraph(result.junctions, "Roads.txt");
+    } catch (const FileError& error) {
+        return error.what();
+    }
+    for (std::size_t j = 0; j < result.junctions.size(); ++j) {
+        const Junction& junction = result.junctions[j];
+        int roads = 0;
+        for (int32_t n : junction.next) {
+            if (n < 0) {
+                continue;
+            }
+            ++roads;
+            const int dx = result.junctions[n].x - junction.x;
+            const int dy = result.junctions[n].y - junction.y;
+            if (dx == 0 || dy == 0) {
+                return "junction " + std::to_string(j) + " has a road along a screen axis";
+            }
+            if (EdgeLength(dx, dy) < kMinRoadPixels) {
+                return "junction " + std::to_string(j) + " has a road of " +
+                       std::to_string(EdgeLength(dx, dy)) + " px";
+            }
+        }
+        if (roads < 2) {
+            return "junction " + std::to_string(j) + " is a dead end";
+        }
+    }
+    return {};
+}
+
+TrafficRun RunTraffic(const ImportResult& result, int64_t spawn, int64_t steps) {
+    CWorld world;
+    world.m_junctions = result.junctions;
+    world.CreateInitialFleet();
+    CTrafficMonitor monitor(world);
+    CSpawner spawner(static_cast<int>(spawn));
+    for (int64_t step = 1; step <= steps; ++step) {
+        const int before = world.m_cars.size();
+        spawner.BeforeStep(world, static_cast<int>(step - 1));
+        for (int car = before; car < world.m_cars.size(); ++car) {
+            monitor.CarAdded(world, car, step - 1);
+        }
+        world.Step();
+        monitor.CountStep(world, step);
+    }
+    return {world.Validate(), world.m_cars.size(), monitor.StalledCars(steps)};
+}
+
+void WritePbf(const std::filesystem::path& xml, const std::filesystem::path& pbf) {
+    osmium::io::Reader reader{xml.string()};
+    osmium::io::Writer writer{pbf.string(), reader.header(), osmium::io::overwrite::allow};
+    while (osmium::memory::Buffer buffer = reader.read()) {
+        writer(std::move(buffer));
+    }
+    writer.close();
+    reader.close();
+}
+
+} // namespace velmora::osm::test
