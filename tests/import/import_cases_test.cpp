@@ -192,6 +192,10 @@ const Case kCases[] = {
     {"Neighbourhood", "neighbourhood.osm", {}, {}},
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.file;
+}
+
 class ImportCase : public testing::TestWithParam<Case> {
   protected:
     ImportResult Import() const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 #include "import/importer.hpp"
@@ -29,6 +30,34 @@ TEST(ImportInput, PbfGivesTheSameWorldAsXml) {
     fromPbf.report.source = fromXml.report.source;
     EXPECT_EQ(ReportJson(fromPbf.report), ReportJson(fromXml.report));
     EXPECT_EQ(fromPbf.features.buildings.size(), fromXml.features.buildings.size());
+}
+
+// Buildings and ground areas come on the same map as the junctions, from
+// closed ways and from multipolygon relations.
+TEST(ImportInput, MapFeaturesLieOnTheMap) {
+    const ImportResult r = ImportOsm(DataFile("map_features.osm"), {});
+    ASSERT_EQ(r.features.buildings.size(), 2u);
+    EXPECT_EQ(r.features.buildings[0].heightMetres, 12.5);
+    EXPECT_EQ(r.features.buildings[0].levels, 0);
+    EXPECT_EQ(r.features.buildings[1].heightMetres, 12);
+    EXPECT_EQ(r.features.buildings[1].levels, 4);
+    std::map<GroundKind, std::vector<std::size_t>> rings;
+    for (const GroundArea& area : r.features.grounds) {
+        rings[area.kind].push_back(area.rings.size());
+    }
+    EXPECT_EQ(rings,
+              (std::map<GroundKind, std::vector<std::size_t>>{
+                  {GroundKind::Park, {1}}, {GroundKind::Wood, {2}}, {GroundKind::Field, {1}}}));
+    EXPECT_EQ(r.report.buildings, 2);
+    EXPECT_EQ(r.report.groundAreas, 3);
+    // The first building stands north-east of the crossing: up and right.
+    const Junction& centre = r.junctions[JunctionLabelled(r, "n9")];
+    for (const MapPoint& p : r.features.buildings[0].rings.front().points) {
+        EXPECT_GT(p.x, centre.x);
+        EXPECT_LT(p.y, centre.y);
+        EXPECT_LT(p.x, r.mapWidth);
+        EXPECT_GT(p.y, 0);
+    }
 }
 
 struct BadInput {
@@ -62,6 +91,10 @@ const BadInput kBadInputs[] = {
      "no street network is left once dead ends are pruned: the streets kept form no loop that "
      "a car could drive round"},
 };
+
+void PrintTo(const BadInput& bad, std::ostream* out) {
+    *out << bad.file;
+}
 
 class ImportBadInput : public testing::TestWithParam<BadInput> {};
 
