@@ -340,6 +340,10 @@ class Resolver {
             if (twin < 0) {
                 Reattach(other, gone, keep);
             } else if (twin == other) {
+                m_log.Add("side-by-side",
+                          WayName(other) + " ran beside " + WayName(edge) + " between " +
+                              Where(e.a) + " and " + Where(e.b) + ": it goes with them",
+                          {m_graph.Edge(other).way, e.way}, NodeIds({e.a, e.b}));
                 m_graph.RemoveEdge(other);
             } else {
                 KeepOneOf(keep, twin, other, gone);
