@@ -10,9 +10,7 @@
 #include "load/road_graph_check.hpp"
 #include "sim/directions.hpp"
 #include "sim/edge_length.hpp"
-#include "sim/spawner.hpp"
-#include "sim/traffic_monitor.hpp"
-#include "sim/world.hpp"
+#include "sim/simulation.hpp"
 
 namespace velmora::osm::test {
 
@@ -70,21 +68,17 @@ std::string BrokenRule(const ImportResult& result) {
 }
 
 TrafficRun RunTraffic(const ImportResult& result, int64_t spawn, int64_t steps) {
-    CWorld world;
-    world.m_junctions = result.junctions;
-    world.CreateInitialFleet();
-    CTrafficMonitor monitor(world);
-    CSpawner spawner(static_cast<int>(spawn));
-    for (int64_t step = 1; step <= steps; ++step) {
-        const int before = world.m_cars.size();
-        spawner.BeforeStep(world, static_cast<int>(step - 1));
-        for (int car = before; car < world.m_cars.size(); ++car) {
-            monitor.CarAdded(world, car, step - 1);
-        }
-        world.Step();
-        monitor.CountStep(world, step);
-    }
-    return {world.Validate(), world.m_cars.size(), monitor.StalledCars(steps)};
+    CSimulation simulation;
+    simulation.Load([&](CWorld& world) {
+        world.m_junctions = result.junctions;
+        world.CreateInitialFleet();
+    });
+    simulation.SetMonitoring(true);
+    simulation.Spawn(static_cast<int>(spawn));
+    simulation.Step(steps);
+    const CWorld& world = simulation.World();
+    return {world.Validate(), world.m_cars.size(),
+            simulation.Monitor()->StalledCars(simulation.StepNumber())};
 }
 
 void WritePbf(const std::filesystem::path& xml, const std::filesystem::path& pbf) {

@@ -29,7 +29,7 @@ struct TrafficRun {
 };
 
 // Runs the imported graph `steps` steps with the initial fleet and `spawn`
-// more cars, added and counted as the runner adds and counts them.
+// more cars, in the simulation session that the runner runs.
 TrafficRun RunTraffic(const ImportResult& result, int64_t spawn, int64_t steps);
 
 // Writes the XML file `xml` again as PBF through libosmium.
