@@ -9,6 +9,7 @@
 #include "dead_ends.hpp"
 #include "headings.hpp"
 #include "load/file_error.hpp"
+#include "load/number_text.hpp"
 #include "load/printable_text.hpp"
 #include "osm_reader.hpp"
 #include "projection.hpp"
@@ -39,38 +40,28 @@ std::string IdList(const std::vector<int64_t>& ids) {
 // What the reading left out or changed, before any junction is made.
 void NoteReading(const OsmData& data, ChangeLog& log) {
     for (const auto& [highway, ways] : data.ignoredClasses) {
-        log.Add("class-ignored", std::to_string(ways) + " ways of class " + PrintableText(highway) +
+        log.Add("class-ignored", CountOf(ways, "way") + " of class " + PrintableText(highway) +
                                      ": not a kept road class");
     }
     if (data.streetAreas > 0) {
         log.Add("area-ignored",
-                std::to_string(data.streetAreas) + " streets mapped as areas (area=yes): left out");
+                CountOf(data.streetAreas, "street") + " mapped as an area (area=yes): left out");
     }
     if (data.waysOutsideBox > 0) {
-        log.Add("outside-box", std::to_string(data.waysOutsideBox) +
-                                   " street ways lie wholly outside the box or the file: left out");
+        log.Add("outside-box", CountOf(data.waysOutsideBox, "street way") +
+                                   " wholly outside the box or the file: left out");
     }
-    if (!data.waysCutByBox.empty()) {
-        log.Add("cut-by-box",
-                std::to_string(data.waysCutByBox.size()) +
-                    " street ways cross the edge of the box and end there: " +
-                    IdList(data.waysCutByBox),
-                data.waysCutByBox);
-    }
-    if (!data.waysMissingNodes.empty()) {
-        log.Add("missing-nodes",
-                std::to_string(data.waysMissingNodes.size()) +
-                    " street ways refer to nodes the file does not hold and end there: " +
-                    IdList(data.waysMissingNodes),
-                data.waysMissingNodes);
-    }
-    if (!data.onewayWays.empty()) {
-        log.Add("one-way",
-                std::to_string(data.onewayWays.size()) +
-                    " one-way ways are two-way roads here, since every road of the world is: " +
-                    IdList(data.onewayWays),
-                data.onewayWays);
-    }
+    const auto listed = [&](const char* kind, const std::vector<int64_t>& ways, const char* what) {
+        if (!ways.empty()) {
+            log.Add(kind, CountOf(ways.size(), "street way") + " " + what + ": " + IdList(ways),
+                    ways);
+        }
+    };
+    listed("cut-by-box", data.waysCutByBox, "cut by the edge of the box, ending there");
+    listed("missing-nodes", data.waysMissingNodes,
+           "cut where the file lacks their nodes, ending there");
+    listed("one-way", data.onewayWays,
+           "mapped one-way, made two-way as every road of the world is");
 }
 
 std::string NoStreets(const OsmData& data, const ImportOptions& options) {
@@ -79,8 +70,7 @@ std::string NoStreets(const OsmData& data, const ImportOptions& options) {
         classes += (classes.empty() ? "" : ", ") + PrintableText(name);
     }
     return "no streets of the classes kept (" + classes + ")" +
-           (options.box ? " inside the box" : "") + " among its " + std::to_string(data.waysRead) +
-           " ways";
+           (options.box ? " inside the box" : "") + " among its " + CountOf(data.waysRead, "way");
 }
 
 void FillReadingFigures(const OsmData& data, const ImportOptions& options,

@@ -146,7 +146,7 @@ void CheckFootway(const ImportResult& r) {
     CheckCrossroads(r);
     const ReportEntry* ignored = FindEntry(r, "class-ignored", 0);
     ASSERT_NE(ignored, nullptr);
-    EXPECT_EQ(ignored->text, "1 ways of class footway: not a kept road class");
+    EXPECT_EQ(ignored->text, "1 way of class footway: not a kept road class");
 }
 
 // The box ends 100 m into the east ring: the streets it cuts go back to
