@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The OpenStreetMap importer on a whole city: makes a synthetic grid city of
 # 1,000,000 nodes (bench/osm_city.cpp) as PBF and as XML, imports each with
-# velmora-import under /usr/bin/time -v and prints the wall time and the peak
-# memory (the goal: under 30 s and 2 GB), as medians of several runs.
+# velmora-import under /usr/bin/time -v and prints the wall time, the CPU time
+# (user and system, which other work on the machine does not inflate) and the
+# peak memory (the goal: under 30 s and 2 GB), as medians of several runs.
 #
 # Usage: bench/osm_import_bench.sh [--runs N] [--nodes N]
 set -euo pipefail
@@ -32,25 +33,29 @@ seconds() {
     sed -n 's/.*Elapsed (wall clock) time.*: //p' "$1" |
         awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }'
 }
+cpu_seconds() {
+    awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$1"
+}
 megabytes() {
     sed -n 's/.*Maximum resident set size (kbytes): //p' "$1" | awk '{ printf "%.0f\n", $1 / 1024 }'
 }
 
 "$city" "$work/city.osm" "$nodes" >/dev/null
 echo "The city:$("$city" "$work/city.osm.pbf" "$nodes" | cut -d: -f2-)"
-printf '%-14s %10s %10s %12s %10s\n' file size seconds "peak MB" junctions
+printf '%-14s %8s %8s %8s %8s %10s\n' file size "wall s" "CPU s" "peak MB" junctions
 for name in city.osm.pbf city.osm; do
-    : >"$work/times" && : >"$work/memory"
+    : >"$work/times" && : >"$work/cpu" && : >"$work/memory"
     for _ in $(seq "$runs"); do
         rm -rf "$work/world"
         /usr/bin/time -v "$import" "$work/$name" --out "$work/world" >"$work/report.txt" \
             2>"$work/time.txt"
         seconds "$work/time.txt" >>"$work/times"
+        cpu_seconds "$work/time.txt" >>"$work/cpu"
         megabytes "$work/time.txt" >>"$work/memory"
     done
     junctions="$(sed -n 's/^Imported [^:]*: \([0-9]*\) junctions.*/\1/p' "$work/report.txt")"
     size="$(du -m "$work/$name" | cut -f1) MB"
-    printf '%-14s %10s %10s %12s %10s\n' "$name" "$size" "$(median <"$work/times")" \
-        "$(median <"$work/memory")" "$junctions"
+    printf '%-14s %8s %8s %8s %8s %10s\n' "$name" "$size" "$(median <"$work/times")" \
+        "$(median <"$work/cpu")" "$(median <"$work/memory")" "$junctions"
 done
 echo "(medians of $runs runs; goal: under 30 s and 2048 MB)"

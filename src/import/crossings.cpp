@@ -196,14 +196,18 @@ std::vector<Segment> DropSideBySide(CrossingNetwork& net, std::vector<Segment> s
     const auto key = [](const Segment& s) {
         return std::make_pair(std::min(s.a, s.b), std::max(s.a, s.b));
     };
+    std::vector<int> rank;
+    for (const std::string& name : classes) {
+        rank.push_back(ClassRank(name));
+    }
     // Within one pair of crossings the preferred segment comes first.
     std::vector<int> order(segments.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int l, int r) {
         const Segment& a = segments[l];
         const Segment& b = segments[r];
-        return std::make_tuple(key(a), -ClassRank(classes[a.highway]), a.length, a.way) <
-               std::make_tuple(key(b), -ClassRank(classes[b.highway]), b.length, b.way);
+        return std::make_tuple(key(a), -rank[a.highway], a.length, a.way) <
+               std::make_tuple(key(b), -rank[b.highway], b.length, b.way);
     });
     std::vector<char> keep(segments.size(), 1);
     for (std::size_t i = 0; i < order.size(); ++i) {

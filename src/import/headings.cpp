@@ -135,7 +135,11 @@ class Resolver {
   public:
     Resolver(JunctionGraph& graph, const std::vector<std::string>& classes, double metresPerPixel,
              ChangeLog& log)
-        : m_graph(graph), m_classes(classes), m_metresPerPixel(metresPerPixel), m_log(log) {}
+        : m_graph(graph), m_metresPerPixel(metresPerPixel), m_log(log) {
+        for (const std::string& name : classes) {
+            m_rank.push_back(ClassRank(name));
+        }
+    }
 
     void Run() {
         for (int n = 0; n < m_graph.NodeCount(); ++n) {
@@ -207,7 +211,7 @@ class Resolver {
         arm.heading = Heading(dx, dy);
         arm.onAxis = OnAxis(dx, dy);
         arm.length = m_graph.Length(edge);
-        arm.rank = ClassRank(m_classes[m_graph.Edge(edge).highway]);
+        arm.rank = m_rank[m_graph.Edge(edge).highway];
         arm.way = m_graph.Edge(edge).way;
         return arm;
     }
@@ -625,7 +629,7 @@ class Resolver {
     }
 
     JunctionGraph& m_graph;
-    const std::vector<std::string>& m_classes;
+    std::vector<int> m_rank; // per street class
     double m_metresPerPixel;
     ChangeLog& m_log;
     std::deque<int> m_queue;

@@ -196,6 +196,7 @@ ImportResult BuildWorld(const JunctionGraph& graph, const Projection& projection
         indexOf[nodes[i]] = static_cast<int>(i);
     }
     PlaceJunctions(graph, nodes, indexOf, ox, oy, result);
+    result.roads.reserve(edges.size());
     int64_t pixels = 0;
     std::vector<int64_t> ways;
     for (int e : edges) {
