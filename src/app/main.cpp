@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <variant>
+#include <optional>
 
 #include "app/start_options.hpp"
 #include "app/velmora_app.hpp"
@@ -28,11 +28,10 @@ int main(int argc, char* argv[]) {
     using namespace velmora;
     // The command line is read before the application object exists, so
     // that --help and --version work without a display.
-    const std::variant<StartOptions, int> parsed = ParseStartOptions(ArgumentList(argc, argv));
-    if (const int* status = std::get_if<int>(&parsed)) {
+    StartOptions options;
+    if (const std::optional<int> status = ReadCommandLine(StartOptionTable(options), argc, argv)) {
         return *status;
     }
-    const StartOptions& options = std::get<StartOptions>(parsed);
 
     QApplication application(argc, argv);
     QString folder;

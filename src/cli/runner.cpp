@@ -274,7 +274,7 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
     // The monitor follows every car, so it runs only when asked for.
     simulation.SetMonitoring(options.stats || !options.statsJsonFile.empty() ||
                              outputs.WantsSeries());
-    simulation.Spawn(static_cast<int>(options.spawn));
+    simulation.Spawn(options.spawn);
     outputs.AfterCommands(first);
     simulation.AddObserver(&outputs);
     simulation.Step(options.steps);

@@ -155,17 +155,16 @@ TEST_F(CliRunTest, WarnsWhenTheSpawnedCarsCannotAllBePlaced) {
                         "155555, after the last step of this run (1)\n");
 }
 
-TEST_F(CliRunTest, ExitsWithTwoAndTheUsageForUsageErrors) {
+TEST_F(CliRunTest, ExitsWithTwoAndOneLinePointingToTheHelpForUsageErrors) {
     const RunResult result = Run("--steps many");
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err.rfind("velmora-cli: --steps: expected a whole number from 0, found "
-                               "\"many\"\n\nusage: velmora-cli",
-                               0),
-              0u)
-        << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "velmora-cli: --steps: expected a whole number from 0 to "
+                          "9223372036854775807, found \"many\"\n"
+                          "Try 'velmora-cli --help' for more information.\n");
     const RunResult help = Run("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: velmora-cli", 0), 0u);
+    EXPECT_EQ(help.out.rfind("Usage: velmora-cli [OPTIONS] [FOLDER]\n", 0), 0u);
 }
 
 } // namespace

@@ -10,7 +10,10 @@ namespace {
 
 CliOptions Parse(std::vector<const char*> args) {
     args.insert(args.begin(), "velmora-cli");
-    return ParseOptions(static_cast<int>(args.size()), args.data());
+    CliOptions options;
+    EXPECT_EQ(OptionTable(options).Parse(static_cast<int>(args.size()), args.data()),
+              Request::kRun);
+    return options;
 }
 
 TEST(ParseOptions, HasDefaultsForEverything) {
@@ -57,6 +60,10 @@ TEST(ParseOptions, ReadsEveryOptionWithOrWithoutEquals) {
     EXPECT_EQ(results.seriesFile, "s.csv");
     // A value that looks like an option is taken when "=" binds it.
     EXPECT_EQ(Parse({"--dump=--stats"}).dumpFile, "--stats");
+    // A folder of its own, after "--" even when it starts with a dash.
+    EXPECT_EQ(Parse({"w"}).directory, "w");
+    EXPECT_EQ(Parse({"--steps", "3", "--", "-x"}).directory, "-x");
+    EXPECT_EQ(Parse({"-"}).directory, "-");
 }
 
 TEST(ParseOptions, ReadsTheLogLanguage) {
@@ -74,28 +81,39 @@ TEST(ParseOptions, ReadsTheLogLanguage) {
 TEST(ParseOptions, RejectsWhatCannotBeRun) {
     const std::pair<std::vector<const char*>, const char*> cases[] = {
         {{"--speed", "3"}, "unknown option \"--speed\""},
-        {{"world"}, "unexpected argument \"world\""},
-        {{"--steps"}, "--steps needs a value N"},
-        {{"--steps", "ten"}, "--steps: expected a whole number from 0, found \"ten\""},
-        {{"--steps", "-1"}, "--steps: expected a whole number from 0, found \"-1\""},
-        {{"--steps", "5x"}, "--steps: expected a whole number from 0, found \"5x\""},
-        {{"--log", "99999999999"}, "--log: expected a whole number from 0, found \"99999999999\""},
+        {{"-x"}, "unknown option \"-x\""},
+        {{"world", "more"}, "unexpected argument \"more\""},
+        {{"--", "a", "b"}, "unexpected argument \"b\""},
+        {{""}, "FOLDER: found an empty argument"},
+        {{"--steps"}, "--steps: needs a value N"},
+        {{"--steps", "ten"},
+         "--steps: expected a whole number from 0 to 9223372036854775807, found \"ten\""},
+        {{"--steps", "-1"},
+         "--steps: expected a whole number from 0 to 9223372036854775807, found \"-1\""},
+        {{"--steps", "5x"},
+         "--steps: expected a whole number from 0 to 9223372036854775807, found \"5x\""},
+        {{"--log", "99999999999"},
+         "--log: expected a whole number from 0 to 2147483647, found \"99999999999\""},
         {{"--dump", "-", "--dump-every", "0"},
-         "--dump-every: expected a whole number from 1, found \"0\""},
-        {{"--dump-every", "2"}, "--dump-every needs --dump"},
-        {{"--stats=yes"}, "--stats takes no value"},
-        {{"--steps", "1", "--steps", "2"}, "--steps given twice"},
-        {{"--frames-every", "2"}, "--frames-every needs --frames or --video"},
+         "--dump-every: expected a whole number from 1 to 9223372036854775807, found \"0\""},
+        {{"--dump-every", "2"}, "--dump-every: needs --dump"},
+        {{"--stats=yes"}, "--stats: takes no value"},
+        {{"--steps", "1", "--steps", "2"}, "--steps: given twice"},
+        {{"--frames-every", "2"}, "--frames-every: needs --frames or --video"},
         {{"--frames", "f", "--viewport", "1,2,3"}, "--viewport: expected X,Y,W,H, found \"1,2,3\""},
         {{"--frames", "f", "--viewport", "1,2,0,4"},
-         "--viewport: expected a whole number from 1, found \"0\""},
-        {{"--spawn", "-3"}, "--spawn: expected a whole number from 0, found \"-3\""},
+         "--viewport: expected a whole number from 1 to 1000000, found \"0\""},
+        {{"--spawn", "-3"}, "--spawn: expected a whole number from 0 to 10000000, found \"-3\""},
         {{"--dir", "w", "--load-state", "s.velmora"},
-         "--load-state names its own world folder; --dir cannot be given too"},
+         "--load-state: names its own world folder; --dir cannot be given too"},
+        {{"w", "--load-state", "s.velmora"},
+         "--load-state: names its own world folder; FOLDER cannot be given too"},
+        {{"--dir", "w", "v"}, "--dir and FOLDER both name the world folder; give one of them"},
         {{"--seed", "3", "--load-state", "s.velmora"},
-         "--load-state continues the saved run's turns; --seed cannot be given too"},
-        {{"--seed", "4294967296"}, "--seed: expected a whole number from 0, found \"4294967296\""},
-        {{"--seed", "-1"}, "--seed: expected a whole number from 0, found \"-1\""},
+         "--load-state: continues the saved run's turns; --seed cannot be given too"},
+        {{"--seed", "4294967296"},
+         "--seed: expected a whole number from 0 to 4294967295, found \"4294967296\""},
+        {{"--seed", "-1"}, "--seed: expected a whole number from 0 to 4294967295, found \"-1\""},
         {{"--dump", "-", "--series", "-"},
          "only one of --dump, --series and --stats-json can write to \"-\""},
         {{"--stats-json", "-", "--series", "-"},
@@ -103,15 +121,20 @@ TEST(ParseOptions, RejectsWhatCannotBeRun) {
         {{"--dump", "--stats"},
          "--dump: the value \"--stats\" looks like an option; write --dump=--stats if it is "
          "meant"},
-        {{"--dump="}, "--dump needs a value FILE, found an empty one"},
-        {{"--frames="}, "--frames needs a value DIR, found an empty one"},
-        {{"--script", ""}, "--script needs a value FILE, found an empty one"},
-        {{"--dir="}, "--dir needs a value DIR, found an empty one"},
+        {{"--dir", "-h"},
+         "--dir: the value \"-h\" looks like an option; write --dir=-h if it is meant"},
+        {{"--dump="}, "--dump: needs a value FILE, found an empty one"},
+        {{"--frames="}, "--frames: needs a value DIR, found an empty one"},
+        {{"--script", ""}, "--script: needs a value FILE, found an empty one"},
+        {{"--dir="}, "--dir: needs a value DIR, found an empty one"},
         {{"--sp\x1b[2Jawn"}, "unknown option \"--sp\\x1B[2Jawn\""},
     };
     for (const auto& [args, message] : cases) {
         try {
-            Parse(args);
+            std::vector<const char*> line = args;
+            line.insert(line.begin(), "velmora-cli");
+            CliOptions options;
+            OptionTable(options).Parse(static_cast<int>(line.size()), line.data());
             ADD_FAILURE() << "accepted " << message;
         } catch (const UsageError& error) {
             EXPECT_STREQ(error.what(), message);
@@ -119,8 +142,9 @@ TEST(ParseOptions, RejectsWhatCannotBeRun) {
     }
 }
 
-TEST(UsageText, ListsEveryOption) {
-    const std::string usage = UsageText();
+TEST(OptionTable, ListsEveryOptionInTheHelp) {
+    CliOptions options;
+    const std::string usage = OptionTable(options).HelpText();
     for (const char* option :
          {"--dir DIR", "--steps N", "--script FILE", "--log K", "--dump FILE", "--dump-every M",
           "--stats", "--spawn N", "--frames DIR", "--frames-every M", "--viewport X,Y,W,H",

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QStringList>
 #include <filesystem>
-#include <variant>
 
+#include "cmdline/option_table.hpp"
 #include "import/import_options.hpp"
 
 namespace velmora::importer {
@@ -14,9 +13,8 @@ struct ImportCommand {
     osm::ImportOptions options;
 };
 
-// Reads the command line (the program first): what to import, or the status
-// to exit with at once (0 after --help or --version, 2 after a usage error),
-// the text for the user already printed.
-std::variant<ImportCommand, int> ParseOptions(const QStringList& arguments);
+// `velmora-import [OPTIONS] FILE`: one table that reads the options into
+// `command` and prints the help; `command` must outlive it.
+COptionTable OptionTable(ImportCommand& command);
 
 } // namespace velmora::importer

@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <unistd.h>
-#include <variant>
 
 #include "cmdline/command_line.hpp"
 #include "import/command_options.hpp"
@@ -32,12 +32,11 @@ velmora::osm::ProgressCallback ProgressLine() {
 
 int main(int argc, char** argv) {
     using namespace velmora;
-    const std::variant<importer::ImportCommand, int> parsed =
-        importer::ParseOptions(ArgumentList(argc, argv));
-    if (const int* status = std::get_if<int>(&parsed)) {
+    importer::ImportCommand command;
+    const COptionTable table = importer::OptionTable(command);
+    if (const std::optional<int> status = ReadCommandLine(table, argc, argv)) {
         return *status;
     }
-    const importer::ImportCommand& command = std::get<importer::ImportCommand>(parsed);
     try {
         const osm::ImportResult result =
             osm::ImportOsm(command.input, command.options, ProgressLine());
@@ -46,7 +45,8 @@ int main(int argc, char** argv) {
                   << "\n";
         return 0;
     } catch (const std::invalid_argument& error) {
-        std::cerr << "velmora-import: " << error.what() << "\n";
+        // Options that make no sense for this file, found while importing it.
+        std::cerr << UsageErrorText(table.Program(), error.what());
         return 2;
     } catch (const std::exception& error) {
         std::cerr << "velmora-import: " << error.what() << "\n";

@@ -1,7 +1,7 @@
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
-#include <variant>
 
 #include "cmdline/command_line.hpp"
 #include "worldgen/art_writer.hpp"
@@ -10,12 +10,11 @@
 
 int main(int argc, char** argv) {
     using namespace velmora::worldgen;
-    const std::variant<GeneratorOptions, int> parsed =
-        ParseOptions(velmora::ArgumentList(argc, argv));
-    if (const int* status = std::get_if<int>(&parsed)) {
+    GeneratorOptions options;
+    const velmora::COptionTable table = OptionTable(options);
+    if (const std::optional<int> status = velmora::ReadCommandLine(table, argc, argv)) {
         return *status;
     }
-    const GeneratorOptions& options = std::get<GeneratorOptions>(parsed);
     try {
         if (options.worldDirectory) {
             WriteWorld(options, *options.worldDirectory);
@@ -28,10 +27,11 @@ int main(int argc, char** argv) {
         }
         return 0;
     } catch (const std::invalid_argument& error) {
-        std::cerr << "velmora-worldgen: " << error.what() << "\n";
+        // A city that cannot be made of these options, found while planning it.
+        std::cerr << velmora::UsageErrorText(table.Program(), error.what());
         return 2;
     } catch (const std::exception& error) {
-        std::cerr << "velmora-worldgen: " << error.what() << "\n";
+        std::cerr << table.Program() << ": " << error.what() << "\n";
         return 1;
     }
 }

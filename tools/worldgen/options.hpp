@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QStringList>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <variant>
+
+#include "cmdline/option_table.hpp"
 
 namespace velmora::worldgen {
 
@@ -14,13 +14,12 @@ struct GeneratorOptions {
     std::optional<std::filesystem::path> iconDirectory;  // --icons
     int columns = 5;
     int rows = 4;
-    uint64_t seed = 1;
+    uint32_t seed = 1;
     bool graphOnly = false;
 };
 
-// Reads the command line (the program first): the options to run with, or
-// the status to exit with at once (0 after --help or --version, 2 after a
-// usage error), the text for the user already printed.
-std::variant<GeneratorOptions, int> ParseOptions(const QStringList& arguments);
+// `velmora-worldgen [OPTIONS]`: one table that reads the options into
+// `options` and prints the help; `options` must outlive it.
+COptionTable OptionTable(GeneratorOptions& options);
 
 } // namespace velmora::worldgen

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
-#include <variant>
 
+#include "cmdline/option_table.hpp"
 #include "sim/world.hpp"
 
 namespace velmora {
@@ -18,10 +17,10 @@ struct StartOptions {
     bool check = false;
 };
 
-// Reads `velmora [OPTIONS] [FOLDER|FILE]` (the program first): the options
-// to start with, or the status to exit with at once (0 after --help or
-// --version, 2 after a usage error), the text for the user already printed.
-// Needs no application object, so that --help works without a display.
-std::variant<StartOptions, int> ParseStartOptions(const QStringList& arguments);
+// `velmora [OPTIONS] [FOLDER|FILE]`: one table that reads the options into
+// `options` and prints the help; `options` must outlive it. Reading needs no
+// application object, so that --help works without a display. Qt's own
+// options (-platform, -style, ...) are let through for QApplication.
+COptionTable StartOptionTable(StartOptions& options);
 
 } // namespace velmora

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
+#include "cmdline/option_table.hpp"
 #include "sim/event_log.hpp"
 #include "sim/world.hpp"
 
@@ -32,27 +32,18 @@ struct CliOptions {
     std::string statsJsonFile; // empty: none; "-": standard output
     std::string seriesFile;    // empty: none; "-": standard output
     uint32_t seed = CWorld::kDefaultSeed;
-    int64_t spawn = 0;
+    int spawn = 0;
     std::string framesDir; // empty: no frames
     std::string videoFile; // empty: no video
     int64_t framesEvery = 1;
     std::optional<FrameArea> viewport; // none: the whole map
     std::string loadState;             // empty: start from the world folder
     std::string saveState;             // empty: save nothing
-    bool help = false;
-    bool version = false;
 };
 
-// A command line that cannot be run; the runner answers it with the usage text.
-class UsageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// Reads "--name VALUE" or "--name=VALUE" options; argv[0] is the program.
-CliOptions ParseOptions(int argc, const char* const argv[]);
-
-// The usage text, one line per option, built from the same table as the parser.
-std::string UsageText();
+// The runner's command line, `velmora-cli [OPTIONS] [FOLDER]`: one table that
+// reads the options into `options` and prints the help. `options` must
+// outlive it.
+COptionTable OptionTable(CliOptions& options);
 
 } // namespace velmora::cli
