@@ -38,7 +38,10 @@ COptionTable StartOptionTable(StartOptions& options) {
     table.Add(SpawnRow(options.spawn))
         .Add(TurnSeedRow(options.seed))
         .Add(FlagRow("--check",
-                     "start, print the loaded world's folder, junctions and cars, and quit",
+                     "start as the window would, but on the offscreen platform (no display "
+                     "needed), print the simulation's world folder, step, junctions and cars, "
+                     "and quit; what cannot be loaded is named on standard error, with exit "
+                     "status 1",
                      options.check))
         .AddPositional("FOLDER|FILE", "a world folder to load, or a file to open",
                        [&options](std::string_view value) {

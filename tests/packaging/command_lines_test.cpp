@@ -16,6 +16,8 @@
 #include "app/start_options.hpp"
 #include "cli/options.hpp"
 #include "import/command_options.hpp"
+#include "load/snapshot.hpp"
+#include "load/world_loader.hpp"
 #include "test_world.hpp"
 #include "velmora/version.hpp"
 #include "worldgen/options.hpp"
@@ -355,6 +357,72 @@ TEST(CommandLineFolder, ActsAsDir) {
         EXPECT_EQ(output.status, 0) << args.back() << ": " << output.err;
         EXPECT_EQ(output.out, byDir.out) << args.back();
     }
+}
+
+// `velmora --check` as a script runs it: no display and no platform chosen.
+class WindowCheckTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(City());
+        WriteTestWorld(City());
+    }
+
+    fs::path City() const { return m_scratch.Path() / "city"; }
+    fs::path Config() const { return m_scratch.Path() / "config"; }
+
+    Output Check(const fs::path& folder, const std::string& target) const {
+        const std::string script = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                                   "XDG_CONFIG_HOME=" +
+                                   ShellQuoted(Config().string());
+        return RunProgram(m_scratch, folder, script, VELMORA_WINDOW, {"--check", target});
+    }
+
+    static std::string Report(const CWorld& world) {
+        return "world: " + world.m_sourceFolder.string() +
+               "\nstep: " + std::to_string(world.StepNumber()) +
+               "\njunctions: " + std::to_string(world.m_junctions.size()) +
+               "\ncars: " + std::to_string(world.m_cars.size()) + "\n";
+    }
+
+    TempDir m_scratch;
+};
+
+TEST_F(WindowCheckTest, ReportsTheFolderNamedAndLeavesTheSettingsAlone) {
+    CWorld world;
+    LoadWorld(world, City());
+    const Output output = Check(m_scratch.Path(), City().string());
+    EXPECT_EQ(output.status, 0) << output.err;
+    EXPECT_EQ(output.out, Report(world));
+    // Closing the window would save its offscreen layout as the user's.
+    EXPECT_FALSE(fs::exists(Config())) << "the check wrote settings";
+}
+
+// A dialog would wait until the run is killed; the reason goes to standard
+// error instead.
+TEST_F(WindowCheckTest, ReportsALoadErrorOnStandardErrorWithoutADialog) {
+    WriteFile(City() / "Roads.txt", "1\n0 320 96 4 1\n");
+    const Output output = Check(m_scratch.Path(), City().string());
+    EXPECT_EQ(output.status, 1);
+    EXPECT_EQ(output.out, "");
+    EXPECT_NE(output.err.find("Failed to create empty document.\n" + City().string() +
+                              ": Roads.txt: line 2: expected 7 fields, found 5\n"),
+              std::string::npos)
+        << output.err;
+}
+
+// The saved simulation, not the city of the working folder.
+TEST_F(WindowCheckTest, ReportsTheSimulationOfASnapshot) {
+    const fs::path snapshot = m_scratch.Path() / "half.velmora";
+    const std::string save = ShellQuoted(VELMORA_CLI) + " --dir " + ShellQuoted(City().string()) +
+                             " --steps 57 --spawn 20 --save-state " +
+                             ShellQuoted(snapshot.string()) + " 2> /dev/null";
+    ASSERT_EQ(std::system(save.c_str()), 0);
+    CWorld world;
+    RestoreSnapshot(world, snapshot);
+    ASSERT_EQ(world.StepNumber(), 57);
+    const Output output = Check(VELMORA_WORLD_DIR, snapshot.string());
+    EXPECT_EQ(output.status, 0) << output.err;
+    EXPECT_EQ(output.out, Report(world));
 }
 
 } // namespace

@@ -38,9 +38,11 @@ appstreamcli validate --no-net "$share/metainfo/org.velmora.Velmora.metainfo.xml
 # runs on the staged city.
 empty="$stage/empty"
 mkdir "$empty"
-report="$(cd "$empty" && QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/velmora" --check)"
+report="$(cd "$empty" &&
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$prefix/bin/velmora" --check)"
 echo "$report"
 grep -qx "world: $share/velmora/world" <<<"$report"
+grep -qx "step: 0" <<<"$report"
 grep -Eqx "junctions: [1-9][0-9]*" <<<"$report"
 grep -qx "cars: 9" <<<"$report"
 [ -z "$(ls -A "$empty")" ] || { echo "FAIL: files left in the working folder"; exit 1; }
