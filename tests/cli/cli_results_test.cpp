@@ -161,6 +161,27 @@ TEST_F(CliRunTest, AContinuedRunNumbersItsRowsOnFromTheSavedStep) {
     EXPECT_EQ(json["seed"], 6);
 }
 
+// Text the runner writes ends its lines in LF; only a car's log keeps the
+// "\r\n" its lines are written with.
+TEST_F(CliRunTest, EndsTheLinesOfItsTextWithLineFeeds) {
+    const RunResult result = Run(WorldArg() + " --steps 30 --log 1 --stats --series s.csv "
+                                              "--stats-json s.json --dump d.jsonl");
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const auto& [name, text] : {std::pair<std::string, std::string>("--stats", result.err),
+                                     {"--series", ReadText(Scratch("s.csv"))},
+                                     {"--stats-json", ReadText(Scratch("s.json"))},
+                                     {"--dump", ReadText(Scratch("d.jsonl"))}}) {
+        EXPECT_EQ(text.find('\r'), std::string::npos) << name;
+        EXPECT_TRUE(text.ends_with('\n')) << name;
+    }
+    const std::string& log = result.out;
+    ASSERT_TRUE(log.ends_with("\r\n"));
+    for (std::size_t end = log.find('\n'); end != std::string::npos;
+         end = log.find('\n', end + 1)) {
+        EXPECT_EQ(log[end - 1], '\r') << "a log line ends in a bare LF at byte " << end;
+    }
+}
+
 } // namespace
 
 } // namespace velmora::cli

@@ -30,6 +30,7 @@ def test_a_sweep_gives_the_rows_of_serial_runs(world_dir, cli, worldgen, run_cli
     assert sweep(grid, tmp_path, cli, worldgen) == 0
     rows = read_rows(tmp_path / "grid.csv")
     assert len(rows) == 8
+    assert b"\r" not in (tmp_path / "grid.csv").read_bytes()
 
     generated = tmp_path / "serial-city"
     subprocess.run([worldgen, "--out", generated, "--columns", "3", "--rows", "4", "--seed", "2",
@@ -66,11 +67,16 @@ def test_a_failed_scenario_loses_nothing_else_and_a_rerun_skips_what_is_done(
     assert sorted((r["city"], r["seed"]) for r in rows) == [(str(world_dir), "1"),
                                                               (str(world_dir), "2")]
 
+    # A CSV written elsewhere with CRLF line ends keeps them when extended.
+    csv_path = tmp_path / "grid.csv"
+    csv_path.write_bytes(csv_path.read_bytes().replace(b"\n", b"\r\n"))
     grid["cities"] = [str(world_dir)]
     grid["seeds"] = 3
     assert sweep(grid, tmp_path, cli, worldgen) == 0
     assert "1 scenarios to run, 2 already in" in capsys.readouterr().err
-    assert sorted(r["seed"] for r in read_rows(tmp_path / "grid.csv")) == ["1", "2", "3"]
+    assert sorted(r["seed"] for r in read_rows(csv_path)) == ["1", "2", "3"]
+    lines = csv_path.read_bytes().split(b"\n")
+    assert lines[-1] == b"" and all(line.endswith(b"\r") for line in lines[:-1])
 
 
 @pytest.mark.parametrize(

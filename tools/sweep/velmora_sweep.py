@@ -182,6 +182,17 @@ def done_keys(csv_path):
         return {key_of(row) for row in reader}, reader.fieldnames
 
 
+def line_end_of(csv_path):
+    """The line ending of a CSV that the sweep extends, so that its rows do
+    not mix two; a new CSV ends its lines in LF, as text on Linux does."""
+    try:
+        with csv_path.open("rb") as file:
+            first = file.readline()
+    except FileNotFoundError:
+        return "\n"
+    return "\r\n" if first.endswith(b"\r\n") else "\n"
+
+
 class Progress:
     """A one-line bar on a terminal; nothing otherwise."""
 
@@ -247,6 +258,7 @@ def sweep(todo, csv_path, header, client, cli, worldgen, work, log):
     progress = Progress(len(futures), log)
     failed = 0
     writer = None
+    line_end = line_end_of(csv_path)
     with csv_path.open("a", newline="") as file:
         for future in as_completed(futures):
             scenario = futures[future]
@@ -259,7 +271,8 @@ def sweep(todo, csv_path, header, client, cli, worldgen, work, log):
                 continue
             if writer is None:
                 header = header or list(row)
-                writer = csv.DictWriter(file, fieldnames=header, extrasaction="ignore")
+                writer = csv.DictWriter(file, fieldnames=header, extrasaction="ignore",
+                                        lineterminator=line_end)
                 if file.tell() == 0:
                     writer.writeheader()
             writer.writerow(row)
