@@ -8,14 +8,17 @@
 #include "app_base/modal_runner.hpp"
 #include "app_base/resource_ids.hpp"
 #include "app_base/resources.hpp"
+#include "app_base/settings_migration.hpp"
 #include "app_base/string_table.hpp"
+#include "ui/velmora_view.hpp"
 #include "velmora/version.hpp"
 
 namespace velmora {
 
 bool CVelmoraApp::InitInstance(const QStringList& arguments, const WorldLoader& loadWorld) {
-    QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+    QCoreApplication::setOrganizationName(QString::fromUtf8(kSettingsOrganisation));
     QCoreApplication::setApplicationName(LoadStringResource(AFX_IDS_APP_TITLE));
+    MigrateOldSettings();
     QCoreApplication::setApplicationVersion(QString::fromUtf8(kVersion));
     // Names the installed org.velmora.Velmora.desktop, whose icon Wayland shows.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));

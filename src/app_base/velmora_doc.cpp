@@ -1,5 +1,6 @@
 #include "app_base/velmora_doc.hpp"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,9 +14,26 @@ namespace {
 
 const QString kUntitled = QStringLiteral("Untitled");
 
+// Where the world's files lie; empty for a world built in memory.
+QString WorldFolder(const CWorld& world) {
+    return QString::fromStdString(world.m_sourceFolder.string());
+}
+
 } // namespace
 
-CVelmoraDoc::CVelmoraDoc() : m_title(kUntitled) {}
+CVelmoraDoc::CVelmoraDoc() : m_title(kUntitled) {
+    m_simulation.AddObserver(this);
+}
+
+CVelmoraDoc::~CVelmoraDoc() {
+    m_simulation.RemoveObserver(this);
+}
+
+void CVelmoraDoc::OnLoad(const WorldLoader& loadWorld) {
+    loadWorld(m_simulation);
+    TitleFromWorld();
+    MarkSaved();
+}
 
 void CVelmoraDoc::OnNewDocument() {
     m_pathName.clear();
@@ -35,7 +53,11 @@ bool CVelmoraDoc::OnOpenDocument(const QString& path, QString& error) {
     }
     SetPathName(path);
     m_pathIsSnapshot = kind == velmora::WorldFileKind::Snapshot;
+    if (!m_pathIsSnapshot) {
+        TitleFromWorld();
+    }
     m_startPath = path;
+    MarkSaved();
     return true;
 }
 
@@ -52,6 +74,7 @@ bool CVelmoraDoc::OnRestart(const WorldLoader& loadWorld, QString& error) {
         error = QString::fromUtf8(failure.what());
         return false;
     }
+    MarkSaved();
     return true;
 }
 
@@ -72,6 +95,7 @@ bool CVelmoraDoc::OnSaveDocument(const QString& path, QString& error) {
     }
     SetPathName(path);
     m_pathIsSnapshot = true;
+    MarkSaved();
     return true;
 }
 
@@ -89,7 +113,29 @@ bool CVelmoraDoc::CanSaveInPlace() const {
 
 void CVelmoraDoc::SetPathName(const QString& path) {
     m_pathName = QFileInfo(path).absoluteFilePath();
-    m_title = QFileInfo(path).fileName();
+    m_title = QFileInfo(path).completeBaseName();
+}
+
+void CVelmoraDoc::TitleFromWorld() {
+    const QString folder = WorldFolder(World());
+    m_title = folder.isEmpty() ? kUntitled : QDir(folder).dirName();
+}
+
+void CVelmoraDoc::MarkSaved() {
+    m_stepsSinceSaved = 0;
+    m_carChangesSinceSaved = 0;
+}
+
+void CVelmoraDoc::OnStepped(const CSimulation& /*simulation*/) {
+    ++m_stepsSinceSaved;
+}
+
+void CVelmoraDoc::OnCarAdded(const CSimulation& /*simulation*/, int /*car*/) {
+    ++m_carChangesSinceSaved;
+}
+
+void CVelmoraDoc::OnCarRemoved(const CSimulation& /*simulation*/, int /*car*/) {
+    ++m_carChangesSinceSaved;
 }
 
 } // namespace velmora

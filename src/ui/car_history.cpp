@@ -26,6 +26,10 @@ void CCarHistory::Start(const CCar& car, int64_t stepNumber) {
 }
 
 bool CCarHistory::Add(const CCar& car, int64_t stepNumber) {
+    // A step already recorded (the history started on it) is not taken twice.
+    if (!m_steps.empty() && m_steps.back().number >= stepNumber) {
+        return false;
+    }
     const StepTrace trace = LastStep(car.m_log);
     if (trace.ringSlots.empty()) {
         return false;

@@ -5,129 +5,183 @@
 #include <QInputDialog>
 #include <QPainter>
 #include <QSaveFile>
-#include <QScrollBar>
 #include <algorithm>
 
+#include "app_base/file_folder.hpp"
 #include "app_base/modal_runner.hpp"
 #include "render/car_placement.hpp"
+#include "ui/action_registry.hpp"
 #include "ui/inspector_dock.hpp"
+#include "ui/selection.hpp"
+#include "ui/sim_controller.hpp"
+#include "ui/velmora_view.hpp"
 
 namespace velmora {
 
-CCarInspector::CCarInspector(const CWorld& world, CVelmoraView& view, CInspectorDock& dock,
-                             const InspectActions& actions, QObject* parent)
-    : QObject(parent), m_world(world), m_view(view), m_dock(dock), m_actions(actions) {
-    setObjectName(QStringLiteral("carInspector"));
-    connect(&view, &CVelmoraView::Stepped, this, &CCarInspector::OnStepped);
-    connect(&view, &CVelmoraView::WorldChanged, this, &CCarInspector::OnWorldChanged);
-    connect(&view, &CVelmoraView::CarClicked, this, &CCarInspector::OnCarClicked);
-    connect(&view, &CVelmoraView::CarRemoved, this, &CCarInspector::OnCarRemoved);
-    // Another world has other cars: the selection goes.
-    connect(&view, &CVelmoraView::WorldReplaced, this, [this] { Select(-1); });
-    connect(&view, &CVelmoraView::ToolChanged, this, [this](CVelmoraView::ToolMode tool) {
-        m_actions.selectCar->setChecked(tool == CVelmoraView::ToolSelectCar);
-    });
-    // The action follows the view's tool: it only asks the view to toggle.
-    connect(m_actions.selectCar, &QAction::triggered, this, [this] {
-        m_actions.selectCar->setChecked(m_view.Tool() == CVelmoraView::ToolSelectCar);
-        m_view.OnSelectCar();
-    });
-    connect(m_actions.showInspector, &QAction::toggled, &m_dock, &QWidget::setVisible);
+CCarInspector::CCarInspector(CSimulationController& controller, CSelection& selection,
+                             CVelmoraView& view, CActionRegistry& actions, QWidget& window)
+    : CMapOverlay(&window), m_world(controller.World()), m_selection(selection), m_view(view),
+      m_window(window), m_dock(new CInspectorDock(&window)) {
+    setObjectName(QStringLiteral("carInspector.overlay"));
+    actions.AddDock(m_dock);
+    CreateActions(actions);
+    connect(&controller, &CSimulationController::Stepped, this, &CCarInspector::OnStepped);
+    connect(&controller, &CSimulationController::WorldChanged, this,
+            &CCarInspector::OnWorldChanged);
+    connect(&selection, &CSelection::Changed, this, &CCarInspector::OnSelectionChanged);
+    connect(&selection, &CSelection::Renumbered, this, &CCarInspector::Refresh);
     // A hidden panel is not kept up to date; it catches up when shown.
-    connect(&m_dock, &QDockWidget::visibilityChanged, this, [this] {
-        const bool shown = !m_dock.isHidden();
-        m_actions.showInspector->setChecked(shown);
+    connect(m_dock, &QDockWidget::visibilityChanged, this, [this] {
+        const bool shown = !m_dock->isHidden();
+        m_showInspector->setChecked(shown);
         if (shown) {
-            m_dock.ShowHistory(m_history, m_language);
+            m_dock->ShowHistory(m_history, m_language);
             Refresh();
         }
     });
-    connect(m_actions.follow, &QAction::toggled, this, [this](bool on) {
-        if (on) {
-            CentreOnSelected();
-        }
+    connect(m_dock, &CInspectorDock::CarLinkActivated, &selection, &CSelection::SelectCar);
+    connect(m_dock, &CInspectorDock::ExportRequested, this, &CCarInspector::ChooseExportFile);
+}
+
+void CCarInspector::CreateActions(CActionRegistry& actions) {
+    const CSelection& selection = m_selection;
+    const ActionSpec specs[] = {
+        {.name = "inspect.selectCar",
+         .text = "Select car",
+         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+         .prompt = "Click a car to see why it does what it does; click empty ground to clear",
+         .checkable = true},
+        {.name = "inspect.showInspector",
+         .text = "Car inspector",
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_I)},
+         .prompt = "Show or hide the panel that explains the selected car",
+         .checkable = true},
+        {.name = "inspect.follow",
+         .text = "Follow",
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_F)},
+         .prompt = "Keep the selected car in the middle of the view as it drives",
+         .checkable = true},
+        {.name = "inspect.showRules",
+         .text = "Show the rules",
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_R)},
+         .prompt = "Draw the distances the selected car's inputs test: approach zone, stop "
+                   "line, gap, held junction",
+         .checkable = true},
+        {.name = "inspect.carNumbers",
+         .text = "Car numbers",
+         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+         .prompt = "Show every car's number on the map",
+         .checkable = true},
+        {.name = "inspect.colourByReason",
+         .text = "Colour by reason",
+         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+         .prompt = "Mark every car with a badge in the colour of its reason, with a legend",
+         .checkable = true},
+        {.name = "inspect.goToCar",
+         .text = "Go to car…",
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_G)},
+         .prompt = "Select a car by its number and scroll to it"},
+        {.name = "log.russian",
+         .text = "Russian",
+         .keys = {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R)},
+         .prompt = "Show the logs in Russian, as the cars write them",
+         .checkable = true,
+         .group = "log.language"},
+        {.name = "log.english",
+         .text = "English",
+         .keys = {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E)},
+         .prompt = "Show the logs in English",
+         .checkable = true,
+         .group = "log.language"},
+        {.name = "inspect.exportLog",
+         .text = "Export log…",
+         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+         .prompt = "Save the selected car's log, grouped by step, as a UTF-8 text file",
+         .enabledWhen = [&selection] { return selection.Car() >= 0; }},
+    };
+    for (const ActionSpec& spec : specs) {
+        actions.Add(spec);
+    }
+    m_showInspector = actions.Action("inspect.showInspector");
+    m_showRules = actions.Action("inspect.showRules");
+    m_carNumbers = actions.Action("inspect.carNumbers");
+    m_colourByReason = actions.Action("inspect.colourByReason");
+
+    // The action follows the view's tool: it only asks the view to toggle.
+    QAction* selectCar = actions.Action("inspect.selectCar");
+    connect(&m_view, &CVelmoraView::ToolChanged, selectCar,
+            [selectCar](auto tool) { selectCar->setChecked(tool == CVelmoraView::ToolSelectCar); });
+    connect(selectCar, &QAction::triggered, this, [this, selectCar] {
+        selectCar->setChecked(m_view.Tool() == CVelmoraView::ToolSelectCar);
+        m_view.OnSelectCar();
     });
-    for (QAction* toggle : {m_actions.showRules, m_actions.carNumbers}) {
-        connect(toggle, &QAction::toggled, this, &CCarInspector::Repaint);
+    connect(m_showInspector, &QAction::toggled, m_dock, &QWidget::setVisible);
+    QAction* follow = actions.Action("inspect.follow");
+    connect(follow, &QAction::toggled, &m_selection, &CSelection::SetFollowed);
+    connect(&m_selection, &CSelection::FollowedChanged, follow, &QAction::setChecked);
+    for (QAction* toggle : {m_showRules, m_carNumbers}) {
+        connect(toggle, &QAction::toggled, this, &CMapOverlay::OverlayChanged);
     }
-    connect(m_actions.colourByReason, &QAction::toggled, this, &CCarInspector::SetColourByReason);
-    connect(m_actions.goToCar, &QAction::triggered, this, &CCarInspector::GoToCar);
-    connect(m_actions.russianLog, &QAction::triggered, this,
+    connect(m_colourByReason, &QAction::toggled, this, &CCarInspector::SetColourByReason);
+    connect(actions.Action("inspect.goToCar"), &QAction::triggered, this, &CCarInspector::GoToCar);
+    connect(actions.Action("log.russian"), &QAction::triggered, this,
             [this] { SetLanguage(LogLanguage::kRussian); });
-    connect(m_actions.englishLog, &QAction::triggered, this,
+    connect(actions.Action("log.english"), &QAction::triggered, this,
             [this] { SetLanguage(LogLanguage::kEnglish); });
-    connect(m_actions.exportLog, &QAction::triggered, this, &CCarInspector::ChooseExportFile);
-    connect(&m_dock, &CInspectorDock::CarLinkActivated, this, &CCarInspector::Select);
-    connect(&m_dock, &CInspectorDock::ExportRequested, this, &CCarInspector::ChooseExportFile);
-    m_view.SetOverlay([this](QPainter& painter, const QRect& area) { DrawOverlay(painter, area); });
-    m_actions.exportLog->setEnabled(false);
+    actions.Action("log.russian")->setChecked(true);
+    connect(actions.Action("inspect.exportLog"), &QAction::triggered, this,
+            &CCarInspector::ChooseExportFile);
 }
 
-void CCarInspector::Select(int car) {
-    m_selected = car >= 0 && car < m_world.m_cars.size() ? car : -1;
+// Another car, or none: its history starts from the steps still in its log,
+// and the panel opens on it.
+void CCarInspector::OnSelectionChanged() {
+    const int car = m_selection.Car();
     m_history.Clear();
-    if (m_selected >= 0) {
-        m_history.Start(m_world.m_cars[m_selected], m_world.StepNumber());
-        m_dock.show();
-        m_dock.raise();
+    if (car >= 0) {
+        m_history.Start(m_world.m_cars[car], m_world.StepNumber());
+        m_dock->show();
+        m_dock->raise();
     }
-    m_actions.exportLog->setEnabled(m_selected >= 0);
-    m_dock.ShowHistory(m_history, m_language);
+    m_dock->ShowHistory(m_history, m_language);
     Refresh();
-    if (m_actions.follow->isChecked()) {
-        CentreOnSelected();
-    }
-}
-
-void CCarInspector::OnCarClicked(int car) {
-    Select(car);
-}
-
-// Numbers shift down behind a removed car; the selection moves with its car.
-void CCarInspector::OnCarRemoved(int car) {
-    if (m_selected == car) {
-        Select(-1);
-        return;
-    }
-    if (m_selected > car) {
-        --m_selected;
-    }
-    Refresh();
+    emit OverlayChanged();
 }
 
 // Every step goes into the history; the explanations wait for the end of
 // the tick, since only its last step is shown.
 void CCarInspector::OnStepped() {
-    if (m_selected >= 0) {
-        m_history.Add(m_world.m_cars[m_selected], m_world.StepNumber());
-        if (!m_dock.isHidden()) {
-            m_dock.AddStep(m_history, m_language);
+    if (const int car = m_selection.Car(); car >= 0) {
+        m_history.Add(m_world.m_cars[car], m_world.StepNumber());
+        if (!m_dock->isHidden()) {
+            m_dock->AddStep(m_history, m_language);
         }
     }
 }
 
 void CCarInspector::OnWorldChanged() {
     Refresh();
-    if (m_selected >= 0 && m_actions.follow->isChecked()) {
-        CentreOnSelected();
-    }
 }
 
 // Explains only what is on show: the selected car, and every car while the
 // badges are on.
 void CCarInspector::Refresh() {
-    if (m_actions.colourByReason->isChecked()) {
+    if (m_colourByReason->isChecked()) {
         ExplainEveryCar();
     }
-    if (m_selected < 0) {
+    const int blocker = m_explanation.blocker;
+    const int car = m_selection.Car();
+    if (car < 0) {
         m_explanation = {};
-        m_dock.ShowNoCar();
-        return;
+        m_dock->ShowNoCar();
+    } else {
+        m_explanation = m_colourByReason->isChecked() ? m_everyCar[car] : ExplainCar(m_world, car);
+        if (!m_dock->isHidden()) {
+            m_dock->ShowCar(m_world, car, m_explanation, m_language);
+        }
     }
-    m_explanation = m_actions.colourByReason->isChecked() ? m_everyCar[m_selected]
-                                                          : ExplainCar(m_world, m_selected);
-    if (!m_dock.isHidden()) {
-        m_dock.ShowCar(m_world, m_selected, m_explanation, m_language);
+    if (m_explanation.blocker != blocker) {
+        emit OverlayChanged();
     }
 }
 
@@ -144,46 +198,38 @@ void CCarInspector::SetColourByReason(bool on) {
         m_everyCar.shrink_to_fit();
         m_counts = {};
     }
-    Repaint();
+    emit OverlayChanged();
 }
 
 void CCarInspector::SetLanguage(LogLanguage language) {
     m_language = language;
     m_view.SetLogLanguage(language);
-    m_dock.ShowHistory(m_history, m_language);
+    m_dock->ShowHistory(m_history, m_language);
     Refresh();
-}
-
-void CCarInspector::CentreOnSelected() {
-    if (m_selected < 0) {
-        return;
-    }
-    const CarPlacement place = PlacementOf(m_world.m_cars[m_selected], m_world.m_junctions);
-    m_view.CentreOn(QPoint(place.cx, place.cy));
 }
 
 void CCarInspector::GoToCar() {
     const int cars = m_world.m_cars.size();
     if (cars == 0) {
-        ShowMessage(m_view.window(), QStringLiteral("There are no cars to go to."));
+        ShowMessage(&m_window, QStringLiteral("There are no cars to go to."));
         return;
     }
-    QInputDialog dialog(m_view.window());
+    QInputDialog dialog(&m_window);
     dialog.setWindowTitle(QStringLiteral("Go to car"));
     dialog.setLabelText(QStringLiteral("Car number (0 to %1):").arg(cars - 1));
     dialog.setInputMode(QInputDialog::IntInput);
     dialog.setIntRange(0, cars - 1);
-    dialog.setIntValue(std::max(m_selected, 0));
+    dialog.setIntValue(std::max(m_selection.Car(), 0));
     if (RunModal(dialog) != QDialog::Accepted) {
         return;
     }
-    Select(dialog.intValue());
-    CentreOnSelected();
-    Repaint();
+    m_selection.SelectCar(dialog.intValue());
+    const CarPlacement place = PlacementOf(m_world.m_cars[dialog.intValue()], m_world.m_junctions);
+    m_view.CentreOn(QPoint(place.cx, place.cy));
 }
 
 bool CCarInspector::ExportLog(const QString& path, QString& error) const {
-    if (m_selected < 0) {
+    if (m_selection.Car() < 0) {
         error = QStringLiteral("No car is selected.");
         return false;
     }
@@ -203,44 +249,42 @@ bool CCarInspector::ExportLog(const QString& path, QString& error) const {
 }
 
 void CCarInspector::ChooseExportFile() {
-    if (m_selected < 0) {
+    if (m_selection.Car() < 0) {
         return;
     }
-    QFileDialog dialog(m_view.window(), QStringLiteral("Export log"));
+    QFileDialog dialog(&m_window, QStringLiteral("Export log"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("Text files (*.txt);;All Files (*)"));
-    dialog.selectFile(QStringLiteral("car-%1-log.txt").arg(m_selected));
+    dialog.setDirectory(LastFolder());
+    dialog.selectFile(QStringLiteral("car-%1-log.txt").arg(m_selection.Car()));
     if (RunModal(dialog) != QDialog::Accepted) {
         return;
     }
     const QString path = dialog.selectedFiles().value(0);
+    RememberFolder(path);
     QString error;
     if (!ExportLog(path, error)) {
-        ShowMessage(m_view.window(),
-                    QStringLiteral("Cannot export the log to %1.\n%2").arg(path, error));
+        ShowMessage(&m_window, QStringLiteral("Cannot export the log to %1.\n%2").arg(path, error));
     }
 }
 
-void CCarInspector::Repaint() {
-    m_view.viewport()->update();
-}
-
-void CCarInspector::DrawOverlay(QPainter& painter, const QRect& area) {
-    const bool colour = m_actions.colourByReason->isChecked();
+void CCarInspector::DrawOverlay(QPainter& painter, const QRect& area, const CVelmoraView& view) {
+    const bool colour = m_colourByReason->isChecked();
+    const int selected = m_selection.Car();
     if (colour) {
         DrawReasonBadges(painter, m_world, m_everyCar, area);
     }
-    if (m_actions.carNumbers->isChecked()) {
-        DrawCarNumbers(painter, m_world, area, m_selected);
+    if (m_carNumbers->isChecked()) {
+        DrawCarNumbers(painter, m_world, area, selected);
     }
-    if (m_selected >= 0) {
-        if (m_actions.showRules->isChecked()) {
-            DrawRules(painter, m_world, m_selected);
+    if (selected >= 0) {
+        if (m_showRules->isChecked()) {
+            DrawRules(painter, m_world, selected);
         }
-        DrawSelection(painter, m_world, m_selected, m_explanation.blocker);
+        DrawSelection(painter, m_world, selected, m_explanation.blocker);
     }
     if (colour) {
-        DrawReasonLegend(painter, m_view.ToMap(QPoint(10, 10)), m_counts);
+        DrawReasonLegend(painter, view.ToMap(QPoint(10, 10)), m_counts);
     }
 }
 

@@ -1,13 +1,14 @@
 #include "ui/city_monitor.hpp"
 
-#include "ui/velmora_view.hpp"
+#include "ui/sim_controller.hpp"
 
 namespace velmora {
 
-CCityMonitor::CCityMonitor(CVelmoraView& view, QObject* parent) : QObject(parent), m_view(view) {
-    connect(&view, &CVelmoraView::Stepped, this, &CCityMonitor::OnStepped);
+CCityMonitor::CCityMonitor(CSimulationController& controller, QObject* parent)
+    : QObject(parent), m_controller(controller) {
+    connect(&controller, &CSimulationController::Stepped, this, &CCityMonitor::OnStepped);
     // The simulation starts its monitor afresh with a new world.
-    connect(&view, &CVelmoraView::WorldReplaced, this, [this] {
+    connect(&controller, &CSimulationController::WorldReplaced, this, [this] {
         if (IsRunning()) {
             m_history.clear();
             emit Cleared();
@@ -22,20 +23,20 @@ void CCityMonitor::SetNeeded(const QObject* user, bool needed) {
         m_users.append(user);
     }
     if (!IsRunning()) {
-        m_view.Simulation().SetMonitoring(false);
+        m_controller.Simulation().SetMonitoring(false);
     } else if (!wasRunning) {
         Start();
     }
 }
 
 void CCityMonitor::Start() {
-    m_view.Simulation().SetMonitoring(true);
+    m_controller.Simulation().SetMonitoring(true);
     m_history.clear();
     emit Cleared();
 }
 
 int CCityMonitor::LongestWaiting() const {
-    const CTrafficMonitor* monitor = m_view.Simulation().Monitor();
+    const CTrafficMonitor* monitor = m_controller.Simulation().Monitor();
     return IsRunning() && monitor != nullptr ? monitor->LongestWaiting() : -1;
 }
 
@@ -43,7 +44,7 @@ void CCityMonitor::OnStepped() {
     if (!IsRunning()) {
         return;
     }
-    m_history.push_back(m_view.Simulation().LastSample());
+    m_history.push_back(m_controller.Simulation().LastSample());
     if (m_history.size() > kHistory) {
         m_history.pop_front();
     }

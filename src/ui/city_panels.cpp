@@ -2,40 +2,37 @@
 
 #include <QAction>
 #include <QDockWidget>
-#include <QMainWindow>
-#include <QMenu>
 #include <QScrollArea>
 
+#include "ui/action_registry.hpp"
 #include "ui/light_strip.hpp"
+#include "ui/sim_controller.hpp"
 #include "ui/statistics_panel.hpp"
-#include "ui/velmora_view.hpp"
 
 namespace velmora {
 
-CCityPanels::CCityPanels(QMainWindow& frame, CVelmoraView& view, CCityMonitor& monitor, QMenu& menu)
-    : QObject(&frame), m_lightStrip(new CLightStrip(view.World())),
+CCityPanels::CCityPanels(CSimulationController& controller, CCityMonitor& monitor,
+                         CActionRegistry& actions, QWidget& window)
+    : QObject(&window), m_lightStrip(new CLightStrip(controller.World())),
       m_statistics(new CStatisticsPanel(monitor)) {
     auto* scroll = new QScrollArea;
     scroll->setWidget(m_lightStrip);
     scroll->setWidgetResizable(true);
-    m_lightDock =
-        AddDock(frame, menu, tr("Light Phases"), QStringLiteral("lightPhasesDock"), scroll);
-    connect(&view, &CVelmoraView::Stepped, m_lightStrip, &CLightStrip::RecordStep);
-    connect(&view, &CVelmoraView::WorldReplaced, m_lightStrip, &CLightStrip::Reset);
-    m_statisticsDock =
-        AddDock(frame, menu, tr("Statistics"), QStringLiteral("statisticsDock"), m_statistics);
+    m_lightDock = AddDock(actions, window, "panels.lightPhases", tr("Light Phases"),
+                          QStringLiteral("lightPhasesDock"), scroll);
+    connect(&controller, &CSimulationController::Stepped, m_lightStrip, &CLightStrip::RecordStep);
+    connect(&controller, &CSimulationController::WorldReplaced, m_lightStrip, &CLightStrip::Reset);
+    m_statisticsDock = AddDock(actions, window, "panels.statistics", tr("Statistics"),
+                               QStringLiteral("statisticsDock"), m_statistics);
 }
 
-QDockWidget* CCityPanels::AddDock(QMainWindow& frame, QMenu& menu, const QString& title,
-                                  const QString& name, QWidget* content) {
-    auto* dock = new QDockWidget(title, &frame);
+QDockWidget* CCityPanels::AddDock(CActionRegistry& actions, QWidget& window, const char* action,
+                                  const QString& title, const QString& name, QWidget* content) {
+    auto* dock = new QDockWidget(title, &window);
     dock->setObjectName(name);
     dock->setWidget(content);
-    frame.addDockWidget(Qt::BottomDockWidgetArea, dock);
-    dock->hide();
-    QAction* toggle = dock->toggleViewAction();
-    toggle->setStatusTip(tr("Show or hide the %1 panel").arg(title));
-    menu.addAction(toggle);
+    actions.AddDock(dock);
+    actions.Adopt(action, dock->toggleViewAction(), tr("Show or hide the %1 panel").arg(title));
     return dock;
 }
 

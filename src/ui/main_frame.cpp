@@ -3,11 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
+#include <QDockWidget>
+#include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusTipEvent>
@@ -15,37 +13,158 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <algorithm>
+#include <set>
 
 #include "app_base/about_dialog.hpp"
-#include "app_base/menu_resource.hpp"
 #include "app_base/modal_runner.hpp"
-#include "app_base/recent_file_list.hpp"
 #include "app_base/resource_ids.hpp"
 #include "app_base/resources.hpp"
 #include "app_base/string_table.hpp"
-#include "app_base/velmora_doc.hpp"
-#include "load/snapshot.hpp"
 #include "menu_style.hpp"
-#include "ui/inspect_actions.hpp"
+#include "ui/action_registry.hpp"
+#include "ui/car_inspector.hpp"
+#include "ui/city_monitor.hpp"
+#include "ui/city_panels.hpp"
+#include "ui/document_commands.hpp"
 #include "ui/pause_watch.hpp"
+#include "ui/recording.hpp"
+#include "ui/selection.hpp"
+#include "ui/sim_controller.hpp"
+#include "ui/sim_status_panes.hpp"
 #include "ui/status_bar.hpp"
 #include "ui/time_controls.hpp"
 #include "ui/tool_bar_pictures.hpp"
+#include "ui/velmora_view.hpp"
+#include "ui/zoom_commands.hpp"
 
 namespace velmora {
 
+// ---------------------------------------------------------------------------
+// The whole window, as tables. Every name is an action, a menu or a widget
+// that the frame or a feature registered in the action registry.
+
+// Raised whenever a tool bar or dock is added, so that a saved layout
+// without it, which would hide it, is not used.
+const int CMainFrame::kLayoutVersion = 2;
+
 namespace {
 
-// The tool bar, left to right; a command of 0 is a separator.
-struct ToolButtonResource {
-    int command;
+// A menu: its items name actions, "-" is a separator, and any other name is
+// a submenu, declared here or handed back by a feature ("file.recent").
+struct MenuSpec {
+    const char* name;
+    const char* title;
+    std::vector<const char*> items;
+    // The window's own menus show a tool's mark only while it is checked.
+    bool marksOnlyWhenChecked = false;
+};
+
+const std::vector<MenuSpec>& Menus() {
+    static const std::vector<MenuSpec> menus = {
+        {"file",
+         "&File",
+         {"file.open", "file.recent", "-", "file.save", "file.saveAs", "-", "file.print", "-",
+          "file.quit"}},
+        {"command",
+         "&Command",
+         {"command.play", "command.stop", "-", "command.addCar", "command.removeCar", "-",
+          "command.carInfo"},
+         true},
+        {"log", "Log", {"log.show"}, true},
+        {"view", "&View", {"view.toolBar", "view.statusBar"}, true},
+        {"simulation",
+         "S&imulation",
+         {"time.playPause", "time.step", "time.runToStep", "simulation.restart",
+          "simulation.pauseWhen", "-", "simulation.speed", "-", "record.video", "-",
+          "panels.lightPhases", "panels.statistics"}},
+        {"simulation.pauseWhen", "Pause &When", {"watch.longWait", "watch.selectedState"}},
+        {"simulation.speed",
+         "S&peed",
+         {"time.speed.0", "time.speed.1", "time.speed.2", "time.speed.3", "time.speed.4",
+          "time.speed.5", "time.speed.6", "-", "time.slower", "time.faster"}},
+        {"zoom", "&Zoom", {"zoom.in", "zoom.out", "zoom.actual", "zoom.fit"}},
+        {"inspect",
+         "&Inspect",
+         {"inspect.selectCar", "inspect.showInspector", "inspect.goToCar", "-", "inspect.follow",
+          "inspect.showRules", "inspect.carNumbers", "inspect.colourByReason", "-",
+          "inspect.logLanguage", "inspect.exportLog"}},
+        {"inspect.logLanguage", "Log &language", {"log.russian", "log.english"}},
+        {"help", "&Help", {"help.keyboard", "-", "help.about"}, true},
+    };
+    return menus;
+}
+
+// The menu bar, left to right: File first, the window's own four menus as
+// they always were, the features' menus, Help last.
+const char* const kMenuBar[] = {"file",       "command", "log",     "view",
+                                "simulation", "zoom",    "inspect", "help"};
+
+// The window's own tool bar, fixed along the top: six buttons with the
+// pictures of bitmap 131, in three groups.
+struct ToolButtonSpec {
+    const char* action; // nullptr: a separator
     int picture;
 };
-constexpr ToolButtonResource kToolButtons[] = {
-    {ID_PLAY, 0},    {ID_STOP, 1},       {0, 0},           {ID_SHOW_LOG, 2}, {0, 0},
-    {ID_ADD_CAR, 3}, {ID_REMOVE_CAR, 4}, {ID_CAR_INFO, 5},
+constexpr ToolButtonSpec kToolButtons[] = {
+    {"command.play", 0},      {"command.stop", 1},    {nullptr, 0},
+    {"log.show", 2},          {nullptr, 0},           {"command.addCar", 3},
+    {"command.removeCar", 4}, {"command.carInfo", 5},
 };
 constexpr QSize kButtonSize(36, 31);
+
+// The features' tool bars, after it. Items name actions or widgets; "-" is a
+// separator.
+struct ToolBarSpec {
+    const char* name; // kept with the saved layout
+    const char* title;
+    std::vector<const char*> items;
+    // A row of its own, fixed there.
+    bool ownRow = false;
+    Qt::ToolButtonStyle style = Qt::ToolButtonIconOnly;
+};
+
+const std::vector<ToolBarSpec>& ToolBars() {
+    static const std::vector<ToolBarSpec> bars = {
+        {"timeToolBar",
+         "Time and Zoom",
+         {"simulation.restart", "time.step", "time.speedBox", "-", "zoom.out", "zoom.in",
+          "zoom.actual", "zoom.fit", "-", "record.video"}},
+        // Beside the others it would not fit a 1280-pixel window, and its last
+        // toggles would hide behind the extension arrow.
+        {"inspectToolBar",
+         "Inspect",
+         {"inspect.selectCar", "inspect.showInspector", "inspect.follow", "inspect.showRules",
+          "inspect.carNumbers", "inspect.colourByReason"},
+         true,
+         Qt::ToolButtonTextOnly},
+    };
+    return bars;
+}
+
+// The docks, all hidden until asked for.
+struct DockSpec {
+    const char* name;
+    Qt::DockWidgetArea area;
+};
+constexpr DockSpec kDocks[] = {
+    {"lightPhasesDock", Qt::BottomDockWidgetArea},
+    {"statisticsDock", Qt::BottomDockWidgetArea},
+    {"carInspector", Qt::RightDockWidgetArea},
+};
+
+// The status bar's panes after the message pane, left to right; the lock
+// keys' indicators follow them.
+constexpr const char* kStatusPanes[] = {"status.simulation", "status.mapPoint", "record.mark"};
+
+// ---------------------------------------------------------------------------
+
+const MenuSpec* FindMenu(std::string_view name) {
+    const auto& menus = Menus();
+    const auto found = std::find_if(menus.begin(), menus.end(),
+                                    [name](const MenuSpec& menu) { return menu.name == name; });
+    return found != menus.end() ? &*found : nullptr;
+}
 
 // The command whose check mark shows that the view's tool is selected.
 int ToolCommand(CVelmoraView::ToolMode tool) {
@@ -63,56 +182,37 @@ int ToolCommand(CVelmoraView::ToolMode tool) {
     return 0;
 }
 
-const QString kAllFiles = QStringLiteral("All Files (*)");
-const QString kSnapshots = QStringLiteral("Velmora simulations (*.velmora)");
-const QString kOpenable = QStringLiteral("Velmora simulations and worlds (*.velmora World.txt)");
-const QString kSnapshotSuffix = QStringLiteral("velmora");
+// A command's words for the keyboard page: no mnemonic, no dots.
+QString PlainText(const QAction* action) {
+    QString text = action->text();
+    text.remove(QLatin1Char('&')).remove(QStringLiteral("...")).remove(QStringLiteral("…"));
+    return text;
+}
 
 } // namespace
 
+// The table of contents: services, the view, the features with their
+// actions and widgets, then the window built from the tables above.
 CMainFrame::CMainFrame(CVelmoraDoc& document, const WorldLoader& loadWorld)
-    : m_document(document), m_loadWorld(loadWorld) {
+    : m_document(document), m_controller(new CSimulationController(document.m_simulation, this)),
+      m_selection(new CSelection(*m_controller, this)),
+      m_monitor(new CCityMonitor(*m_controller, this)), m_actions(new CActionRegistry(*this)) {
     CreateView();
-    CreateActions();
-    CreateMenus();
-    CreateToolBar();
     CreateStatusBar();
-    ConnectCommands();
-    m_timeControls = new velmora::CTimeControls(*this, *m_view, *m_statusBar);
-    m_timeControls->PauseWatch().SetInspector(
-        velmora::InstallInspector(*this, m_document.World(), *m_view));
-    connect(m_timeControls->Action(CTimeControls::Restart), &QAction::triggered, this,
-            &CMainFrame::OnRestart);
+    CreateCommands();
+    CreateFeatures(loadWorld);
+    CreateMenus();
+    CreateToolBars();
+    CreateDocks();
+    CreateStatusPanes();
+    ConnectServices();
     m_view->OnInitialUpdate();
-    UpdateCaption();
 }
 
-void CMainFrame::RestoreSettings() {
-    const QSettings settings;
-    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
-    restoreState(settings.value(QStringLiteral("window/state")).toByteArray(), kLayoutVersion);
-    if (const QVariant zoom = settings.value(QStringLiteral("view/zoom")); zoom.isValid()) {
-        m_view->SetZoom(zoom.toDouble());
-    }
-}
-
-void CMainFrame::SaveSettings() const {
-    QSettings settings;
-    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
-    settings.setValue(QStringLiteral("window/state"), saveState(kLayoutVersion));
-    settings.setValue(QStringLiteral("view/zoom"), m_view->Zoom());
-}
-
-// A recording in progress is completed, so closing never leaves a broken
-// video behind.
-void CMainFrame::closeEvent(QCloseEvent* event) {
-    m_timeControls->StopRecording();
-    SaveSettings();
-    QMainWindow::closeEvent(event);
-}
+CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::CreateView() {
-    m_view = new CVelmoraView(m_document.m_simulation, this);
+    m_view = new CVelmoraView(*m_controller, *m_selection, this);
     setCentralWidget(m_view);
     setWindowIcon(LoadIconResource(IDR_MAINFRAME));
     // The bars are fixed, so the frame offers no menu to move or hide them.
@@ -120,60 +220,131 @@ void CMainFrame::CreateView() {
     resize(screen()->availableSize() * 3 / 4);
 }
 
-// The menu gives the actions their texts, the accelerator table their keys;
-// the string table gives every command its prompt and tip.
-void CMainFrame::CreateActions() {
-    for (const PopupResource& popup : MainMenu()) {
-        for (const MenuItemResource& item : popup.items) {
-            if (item.command != 0) {
-                CommandAction(item.command)->setText(QString::fromUtf8(item.text));
-            }
-        }
-    }
-    for (const AcceleratorResource& accelerator : MainAccelerators()) {
-        QAction* action = CommandAction(accelerator.command);
-        action->setShortcuts(action->shortcuts() << accelerator.key);
-    }
-    for (int command : {ID_ADD_CAR, ID_REMOVE_CAR, ID_CAR_INFO}) {
-        Action(command)->setCheckable(true);
-    }
-    for (int bar : {AFX_IDW_TOOLBAR, AFX_IDW_STATUS_BAR}) {
-        Action(bar)->setCheckable(true);
-        Action(bar)->setChecked(true);
-    }
+void CMainFrame::CreateStatusBar() {
+    m_statusBar = new CStatusBar(this);
+    setStatusBar(m_statusBar);
 }
 
-QAction* CMainFrame::CommandAction(int command) {
-    if (const auto found = m_actions.find(command); found != m_actions.end()) {
-        return found->second;
+// The window's own commands that the view and the frame carry out; their
+// numbers give them their prompts and tips from the string table.
+void CMainFrame::CreateCommands() {
+    using ViewCommand = void (CVelmoraView::*)();
+    const std::pair<ActionSpec, ViewCommand> viewCommands[] = {
+        {{.name = "command.addCar", .text = "Add car", .checkable = true, .command = ID_ADD_CAR},
+         &CVelmoraView::OnAddCar},
+        {{.name = "command.removeCar",
+          .text = "Remove car",
+          .checkable = true,
+          .command = ID_REMOVE_CAR},
+         &CVelmoraView::OnRemoveCar},
+        {{.name = "command.carInfo",
+          .text = "View car info",
+          .checkable = true,
+          .command = ID_CAR_INFO},
+         &CVelmoraView::OnCarInfo},
+        {{.name = "log.show", .text = "Show log", .command = ID_SHOW_LOG},
+         &CVelmoraView::OnShowLog},
+        {{.name = "file.print",
+          .text = "&Print...",
+          .keys = {QKeySequence(Qt::CTRL | Qt::Key_P)},
+          .command = ID_FILE_PRINT},
+         &CVelmoraView::OnFilePrint},
+    };
+    for (const auto& [spec, handler] : viewCommands) {
+        connect(m_actions->Add(spec), &QAction::triggered, m_view, handler);
     }
-    auto* action = new QAction(this);
-    action->setData(command);
-    action->setStatusTip(CommandPrompt(command));
-    action->setToolTip(CommandTip(command));
-    action->setIconVisibleInMenu(false);
-    // Added to the frame, so that keys reach commands that have no menu item.
-    addAction(action);
-    m_actions[command] = action;
-    return action;
+    for (const ActionSpec& bar : {
+             ActionSpec{.name = "view.toolBar",
+            .text = "&Toolbar",
+            .checkable = true,
+            .command = AFX_IDW_TOOLBAR},
+             ActionSpec{.name = "view.statusBar",
+             .text = "&Status Bar",
+             .checkable = true,
+             .command = AFX_IDW_STATUS_BAR},
+         }) {
+        m_actions->Add(bar)->setChecked(true);
+    }
+    connect(Action(AFX_IDW_STATUS_BAR), &QAction::toggled, m_statusBar, &QWidget::setVisible);
+    connect(m_actions->Add(
+                {.name = "help.about", .text = "&About Velmora...", .command = ID_APP_ABOUT}),
+            &QAction::triggered, this, &CMainFrame::OnAppAbout);
+    connect(m_actions->Add({.name = "help.keyboard",
+                            .text = "&Keyboard Shortcuts",
+                            .keys = {QKeySequence(Qt::Key_F1)},
+                            .prompt = "List every key of the window and what it does"}),
+            &QAction::triggered, this, &CMainFrame::OnKeyboardShortcuts);
+}
+
+// Each feature registers its actions and hands back its widgets; none
+// builds another, and they meet only in the services.
+void CMainFrame::CreateFeatures(const WorldLoader& loadWorld) {
+    m_documentCommands =
+        new CDocumentCommands(m_document, loadWorld, *m_controller, *m_actions, *this);
+    m_timeControls = new CTimeControls(*m_controller, *m_actions, *this);
+    new CZoomCommands(*m_view, *m_actions);
+    m_recording = new CRecording(*m_view->viewport(), *m_actions, *this);
+    m_pauseWatch =
+        new CPauseWatch(*m_controller, *m_monitor, *m_selection, *m_view, *m_statusBar, *m_actions);
+    m_panels = new CCityPanels(*m_controller, *m_monitor, *m_actions, *this);
+    m_inspector = new CCarInspector(*m_controller, *m_selection, *m_view, *m_actions, *this);
+    m_panes = new CSimStatusPanes(*m_controller, *m_view, *m_actions, *this);
 }
 
 void CMainFrame::CreateMenus() {
     menuBar()->installEventFilter(this);
-    // Owned by the menu bar, which outlives its menus' use of it.
-    auto* style = new velmora::CMenuStyle;
-    style->setParent(menuBar());
-    for (const PopupResource& popup : MainMenu()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.title));
+    for (const char* name : kMenuBar) {
+        menuBar()->addMenu(CreateMenu(name));
+    }
+}
+
+QMenu* CMainFrame::CreateMenu(std::string_view name) {
+    const MenuSpec* spec = FindMenu(name);
+    QMenu* menu =
+        spec != nullptr ? new QMenu(QString::fromUtf8(spec->title), this) : m_actions->Menu(name);
+    connect(menu, &QMenu::aboutToHide, this, &CMainFrame::ShowIdleMessageSoon);
+    if (spec == nullptr) {
+        return menu;
+    }
+    if (spec->marksOnlyWhenChecked) {
+        // Owned by the menu, which outlives its own use of it.
+        auto* style = new CMenuStyle;
+        style->setParent(menu);
         menu->setStyle(style);
-        connect(menu, &QMenu::aboutToHide, this, &CMainFrame::ShowIdleMessageSoon);
-        for (const MenuItemResource& item : popup.items) {
-            if (item.command == 0) {
-                menu->addSeparator();
+    }
+    for (const char* item : spec->items) {
+        if (std::string_view(item) == "-") {
+            menu->addSeparator();
+        } else if (m_actions->HasAction(item)) {
+            menu->addAction(m_actions->Action(item));
+        } else {
+            menu->addMenu(CreateMenu(item));
+        }
+    }
+    return menu;
+}
+
+void CMainFrame::CreateToolBars() {
+    CreateToolBar();
+    for (const ToolBarSpec& spec : ToolBars()) {
+        auto* bar = new QToolBar(QString::fromUtf8(spec.title), this);
+        bar->setObjectName(QString::fromUtf8(spec.name));
+        bar->setToolButtonStyle(spec.style);
+        for (const char* item : spec.items) {
+            if (std::string_view(item) == "-") {
+                bar->addSeparator();
+            } else if (m_actions->HasAction(item)) {
+                bar->addAction(m_actions->Action(item));
             } else {
-                menu->addAction(Action(item.command));
+                bar->addWidget(m_actions->Widget(item));
             }
         }
+        if (spec.ownRow) {
+            bar->setMovable(false);
+            bar->setFloatable(false);
+            addToolBarBreak(Qt::TopToolBarArea);
+        }
+        addToolBar(Qt::TopToolBarArea, bar);
     }
 }
 
@@ -188,13 +359,14 @@ void CMainFrame::CreateToolBar() {
     m_toolBar->setStyleSheet(QStringLiteral("QToolBar { background: palette(button); border: none;"
                                             " border-bottom: 1px solid palette(mid); }"));
     addToolBar(Qt::TopToolBarArea, m_toolBar);
+    connect(Action(AFX_IDW_TOOLBAR), &QAction::toggled, m_toolBar, &QWidget::setVisible);
     LoadToolImages();
-    for (const ToolButtonResource& button : kToolButtons) {
-        if (button.command == 0) {
+    for (const ToolButtonSpec& button : kToolButtons) {
+        if (button.action == nullptr) {
             m_toolBar->addSeparator();
             continue;
         }
-        QAction* action = Action(button.command);
+        QAction* action = Action(button.action);
         action->setIcon(ButtonIcon(button.picture));
         m_toolBar->addAction(action);
         QWidget* widget = m_toolBar->widgetForAction(action);
@@ -230,36 +402,139 @@ QIcon CMainFrame::ButtonIcon(int picture) const {
     return icon;
 }
 
-void CMainFrame::CreateStatusBar() {
-    m_statusBar = new CStatusBar(this);
-    setStatusBar(m_statusBar);
+void CMainFrame::CreateDocks() {
+    for (const DockSpec& spec : kDocks) {
+        QDockWidget* dock = m_actions->Dock(spec.name);
+        addDockWidget(spec.area, dock);
+        dock->hide();
+    }
 }
 
-void CMainFrame::ConnectCommands() {
-    using ViewCommand = void (CVelmoraView::*)();
-    const std::pair<int, ViewCommand> viewCommands[] = {
-        {ID_PLAY, &CVelmoraView::OnPlay},
-        {ID_STOP, &CVelmoraView::OnStop},
-        {ID_SHOW_LOG, &CVelmoraView::OnShowLog},
-        {ID_ADD_CAR, &CVelmoraView::OnAddCar},
-        {ID_REMOVE_CAR, &CVelmoraView::OnRemoveCar},
-        {ID_CAR_INFO, &CVelmoraView::OnCarInfo},
-        {ID_FILE_PRINT, &CVelmoraView::OnFilePrint},
-    };
-    for (const auto& [command, handler] : viewCommands) {
-        connect(Action(command), &QAction::triggered, m_view, handler);
+// Sunken panes like the lock keys', in front of them.
+void CMainFrame::CreateStatusPanes() {
+    int index = 0;
+    for (const char* name : kStatusPanes) {
+        auto* pane = qobject_cast<QLabel*>(m_actions->Widget(name));
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setContentsMargins(4, 0, 4, 0);
+        m_statusBar->insertPermanentWidget(index++, pane);
     }
-    connect(Action(ID_FILE_NEW), &QAction::triggered, this, &CMainFrame::OnFileNew);
-    connect(Action(ID_FILE_OPEN), &QAction::triggered, this, &CMainFrame::OnFileOpen);
-    connect(Action(ID_FILE_SAVE), &QAction::triggered, this, &CMainFrame::OnFileSave);
-    connect(Action(ID_APP_ABOUT), &QAction::triggered, this, &CMainFrame::OnAppAbout);
-    connect(Action(AFX_IDW_TOOLBAR), &QAction::toggled, m_toolBar, &QWidget::setVisible);
-    connect(Action(AFX_IDW_STATUS_BAR), &QAction::toggled, m_statusBar, &QWidget::setVisible);
+}
+
+// What the services say reaches what shows it.
+void CMainFrame::ConnectServices() {
+    connect(m_controller, &CSimulationController::RunningChanged, m_actions,
+            &CActionRegistry::UpdateEnabled);
+    connect(m_controller, &CSimulationController::WorldReplaced, m_actions,
+            &CActionRegistry::UpdateEnabled);
+    connect(m_selection, &CSelection::Changed, m_actions, &CActionRegistry::UpdateEnabled);
+    m_view->AddOverlay(m_inspector);
     connect(m_view, &CVelmoraView::ToolChecked, this,
             [this](CVelmoraView::ToolMode tool, bool checked) {
                 Action(ToolCommand(tool))->setChecked(checked);
             });
     connect(m_view, &CVelmoraView::StatusText, m_statusBar, &CStatusBar::SetMessageText);
+    connect(m_documentCommands, &CDocumentCommands::TitleChanged, this, &QWidget::setWindowTitle);
+    connect(m_documentCommands, &CDocumentCommands::ModifiedChanged, this,
+            &QWidget::setWindowModified);
+    setWindowTitle(m_documentCommands->WindowTitle());
+}
+
+QAction* CMainFrame::Action(int command) const {
+    return m_actions->Command(command);
+}
+
+QAction* CMainFrame::Action(std::string_view name) const {
+    return m_actions->Action(name);
+}
+
+bool CMainFrame::OpenDocumentFile(const QString& path) {
+    return m_documentCommands->OpenDocumentFile(path);
+}
+
+void CMainFrame::RestoreSettings() {
+    const QSettings settings;
+    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    restoreState(settings.value(QStringLiteral("window/state")).toByteArray(), kLayoutVersion);
+    if (const QVariant zoom = settings.value(QStringLiteral("view/zoom")); zoom.isValid()) {
+        m_view->SetZoom(zoom.toDouble());
+    }
+}
+
+void CMainFrame::SaveSettings() const {
+    QSettings settings;
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/state"), saveState(kLayoutVersion));
+    settings.setValue(QStringLiteral("view/zoom"), m_view->Zoom());
+}
+
+// Unsaved changes are offered to be saved first; a recording in progress is
+// completed, so closing never leaves a broken video behind.
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_documentCommands->MayDiscardChanges()) {
+        event->ignore();
+        return;
+    }
+    m_recording->Stop();
+    SaveSettings();
+    QMainWindow::closeEvent(event);
+}
+
+// By menu in the menu bar's order, submenus within their menu; then the
+// keys that no menu shows.
+std::vector<ShortcutSection> CMainFrame::ShortcutSections() const {
+    std::vector<ShortcutSection> sections;
+    std::set<const QAction*> listed;
+    const auto row = [](const QAction* action) {
+        return ShortcutSection::Row{
+            PlainText(action),
+            QKeySequence::listToString(action->shortcuts(), QKeySequence::NativeText)
+                .replace(QStringLiteral("; "), QStringLiteral(", ")),
+            action->statusTip()};
+    };
+    const std::function<void(const MenuSpec&, ShortcutSection&)> collect =
+        [&](const MenuSpec& menu, ShortcutSection& section) {
+            for (const char* item : menu.items) {
+                if (const MenuSpec* submenu = FindMenu(item)) {
+                    collect(*submenu, section);
+                } else if (m_actions->HasAction(item)) {
+                    const QAction* action = m_actions->Action(item);
+                    if (!action->shortcuts().isEmpty() && listed.insert(action).second) {
+                        section.rows.push_back(row(action));
+                    }
+                }
+            }
+        };
+    for (const char* name : kMenuBar) {
+        const MenuSpec& menu = *FindMenu(name);
+        ShortcutSection section{QString::fromUtf8(menu.title).remove(QLatin1Char('&')), {}};
+        collect(menu, section);
+        if (!section.rows.empty()) {
+            sections.push_back(std::move(section));
+        }
+    }
+    ShortcutSection others{tr("Other keys"), {}};
+    for (const auto& [name, action] : m_actions->Actions()) {
+        if (!action->shortcuts().isEmpty() && !listed.count(action)) {
+            others.rows.push_back(row(action));
+        }
+    }
+    if (!others.rows.empty()) {
+        sections.push_back(std::move(others));
+    }
+    return sections;
+}
+
+void CMainFrame::OnKeyboardShortcuts() {
+    CShortcutsDialog dialog(ShortcutSections(), this);
+    RunModal(dialog);
+}
+
+void CMainFrame::OnAppAbout() {
+    CAboutDialog about(this);
+    RunModal(about);
 }
 
 // A highlighted menu item shows its prompt, an empty one included; once no
@@ -292,106 +567,6 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void CMainFrame::UpdateCaption() {
-    setWindowTitle(m_document.Title() + QStringLiteral(" - ") +
-                   DocTemplateField(DocField::WindowTitle));
-}
-
-// A new document changes nothing in the world: it only forgets the file name.
-void CMainFrame::OnFileNew() {
-    m_document.OnNewDocument();
-    m_view->OnInitialUpdate();
-    UpdateCaption();
-}
-
-// The world as loaded, stopped, so that a run can be watched again from its
-// first step; the document's file name and the view's zoom stay.
-void CMainFrame::OnRestart() {
-    m_view->OnStop();
-    QString error;
-    if (!m_document.OnRestart(m_loadWorld, error)) {
-        ShowMessage(this, QStringLiteral("Cannot restart.\n%1").arg(error));
-    }
-}
-
-void CMainFrame::OnFileOpen() {
-    QFileDialog dialog(this);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({kOpenable, kAllFiles});
-    if (RunModal(dialog) == QDialog::Accepted) {
-        OpenDocumentFile(dialog.selectedFiles().value(0));
-    }
-}
-
-bool CMainFrame::OpenDocumentFile(const QString& path) {
-    QString error;
-    if (!m_document.OnOpenDocument(path, error)) {
-        ShowMessage(this, QStringLiteral("Cannot open %1.\n%2").arg(path, error));
-        return false;
-    }
-    CRecentFileList::Add(m_document.PathName());
-    m_view->OnInitialUpdate();
-    UpdateCaption();
-    return true;
-}
-
-// Save writes over the document's file only when it is a snapshot; for any
-// other file (a world's list file, a file that has been replaced) it asks for
-// a name, and it asks again before replacing a file that exists.
-void CMainFrame::OnFileSave() {
-    const QString path = m_document.CanSaveInPlace() ? m_document.PathName() : AskSaveFileName();
-    if (path.isEmpty()) {
-        return;
-    }
-    QString error;
-    if (!m_document.OnSaveDocument(path, error)) {
-        ShowMessage(this, QStringLiteral("Cannot save %1.\n%2").arg(path, error));
-        return;
-    }
-    CRecentFileList::Add(m_document.PathName());
-    UpdateCaption();
-}
-
-QString CMainFrame::AskSaveFileName() {
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({kSnapshots, kAllFiles});
-    dialog.setDefaultSuffix(kSnapshotSuffix);
-    // Replacing is confirmed below, in words that say what would be lost.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    // "World.velmora" beside an opened "World.txt", "Untitled.velmora" for
-    // a new document.
-    const QFileInfo current(m_document.PathName());
-    const QString name =
-        (m_document.PathName().isEmpty() ? m_document.Title() : current.completeBaseName()) +
-        QLatin1Char('.') + kSnapshotSuffix;
-    dialog.selectFile(m_document.PathName().isEmpty() ? name : current.dir().filePath(name));
-    if (RunModal(dialog) != QDialog::Accepted) {
-        return {};
-    }
-    const QString path = dialog.selectedFiles().value(0);
-    return !QFileInfo::exists(path) || ConfirmReplace(path) ? path : QString();
-}
-
-bool CMainFrame::ConfirmReplace(const QString& path) {
-    QFile file(path);
-    const bool snapshot =
-        file.open(QIODevice::ReadOnly) && velmora::IsSnapshotText(file.readAll().toStdString());
-    const QString text = snapshot ? QStringLiteral("%1 already exists.\n"
-                                                   "Do you want to replace it?")
-                                  : QStringLiteral("%1 already exists and is not a saved "
-                                                   "simulation.\nDo you want to replace it?");
-    QMessageBox box(QMessageBox::Warning, LoadStringResource(AFX_IDS_APP_TITLE),
-                    text.arg(QFileInfo(path).fileName()), QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    return RunModal(box) == QMessageBox::Yes;
-}
-
-void CMainFrame::OnAppAbout() {
-    CAboutDialog about(this);
-    RunModal(about);
 }
 
 // Once the menus are closed the message pane goes back to its idle text; the

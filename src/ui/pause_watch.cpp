@@ -3,29 +3,38 @@
 #include <QAction>
 #include <QInputDialog>
 #include <QStatusBar>
+#include <utility>
 
 #include "app_base/modal_runner.hpp"
-#include "ui/car_inspector.hpp"
+#include "ui/action_registry.hpp"
 #include "ui/city_monitor.hpp"
 #include "ui/inspector_dock.hpp"
+#include "ui/selection.hpp"
+#include "ui/sim_controller.hpp"
 #include "ui/velmora_view.hpp"
 
 namespace velmora {
 
-CPauseWatch::CPauseWatch(CVelmoraView& view, CCityMonitor& monitor, QStatusBar& bar,
-                         QObject* parent)
-    : QObject(parent), m_view(view), m_monitor(monitor), m_bar(bar),
-      m_waitAction(new QAction(tr("A Car &Waits Longer Than..."), this)),
-      m_stateAction(new QAction(tr("The &Selected Car Changes State"), this)) {
-    m_waitAction->setCheckable(true);
-    m_waitAction->setStatusTip(
-        tr("Stop when any car has stood still for more than a number of steps you choose"));
-    m_stateAction->setCheckable(true);
-    m_stateAction->setStatusTip(
-        tr("Stop when the car chosen with the Select car tool goes into another state"));
+CPauseWatch::CPauseWatch(CSimulationController& controller, CCityMonitor& monitor,
+                         CSelection& selection, CVelmoraView& view, QStatusBar& bar,
+                         CActionRegistry& actions)
+    : QObject(&controller), m_controller(controller), m_monitor(monitor), m_selection(selection),
+      m_view(view), m_bar(bar) {
+    m_waitAction = actions.Add({.name = "watch.longWait",
+                                .text = "A Car &Waits Longer Than...",
+                                .prompt = "Stop when any car has stood still for more than a "
+                                          "number of steps you choose",
+                                .checkable = true});
+    m_stateAction = actions.Add(
+        {.name = "watch.selectedState",
+         .text = "The &Selected Car Changes State",
+         .prompt = "Stop when the car chosen with the Select car tool goes into another state",
+         .checkable = true});
     connect(m_waitAction, &QAction::triggered, this, &CPauseWatch::OnWaitToggled);
     connect(&m_monitor, &CCityMonitor::Sampled, this, &CPauseWatch::OnSampled);
-    connect(&m_view, &CVelmoraView::Stepped, this, &CPauseWatch::OnStepped);
+    connect(&controller, &CSimulationController::Stepped, this, &CPauseWatch::OnStepped);
+    // A car of its own, watched from the state it is in now.
+    connect(&selection, &CSelection::Changed, this, [this] { m_watchedState = SelectedState(); });
 }
 
 void CPauseWatch::OnWaitToggled(bool on) {
@@ -65,34 +74,32 @@ void CPauseWatch::OnSampled(const TrafficSample& sample) {
     }
 }
 
+int CPauseWatch::SelectedState() const {
+    const int car = m_selection.Car();
+    return car >= 0 ? m_controller.World().m_cars[car].m_state : -1;
+}
+
 void CPauseWatch::OnStepped() {
-    const int car = m_inspector != nullptr ? m_inspector->Selected() : -1;
-    const CWorld& world = m_view.World();
-    const int state = car >= 0 && car < world.m_cars.size() ? world.m_cars[car].m_state : -1;
-    const bool changed = car == m_watchedCar && car >= 0 && state != m_watchedState;
-    const int before = m_watchedState;
-    m_watchedCar = car;
-    m_watchedState = state;
-    if (changed && m_stateAction->isChecked()) {
+    const int state = SelectedState();
+    const int before = std::exchange(m_watchedState, state);
+    if (m_stateAction->isChecked() && before >= 0 && state != before) {
         Pause(tr("car %1 went from state %2 to state %3: %4")
-                  .arg(car)
+                  .arg(m_selection.Car())
                   .arg(before)
                   .arg(state)
                   .arg(StateDescription(state).toLower()),
-              car);
+              m_selection.Car());
     }
 }
 
 void CPauseWatch::Pause(const QString& why, int car) {
-    m_view.PauseAfterThisStep();
-    m_bar.showMessage(tr("Paused at step %1: %2").arg(m_view.World().StepNumber()).arg(why));
+    m_controller.PauseAfterThisStep();
+    m_bar.showMessage(tr("Paused at step %1: %2").arg(m_controller.World().StepNumber()).arg(why));
     if (car < 0) {
         return;
     }
-    if (m_inspector != nullptr && m_inspector->Selected() != car) {
-        m_inspector->Select(car);
-    }
-    const CCar& shown = m_view.World().m_cars[car];
+    m_selection.SelectCar(car);
+    const CCar& shown = m_controller.World().m_cars[car];
     if (shown.m_drawX != CCar::kNotDrawn) {
         m_view.CentreOn(QPoint(shown.m_drawX, shown.m_drawY));
     }

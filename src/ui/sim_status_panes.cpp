@@ -2,54 +2,49 @@
 
 #include <QLabel>
 #include <QLocale>
-#include <QStatusBar>
 
 #include "sim/world.hpp"
+#include "ui/action_registry.hpp"
+#include "ui/sim_controller.hpp"
 #include "ui/sim_speed.hpp"
+#include "ui/velmora_view.hpp"
 
 namespace velmora {
 
-CSimStatusPanes::CSimStatusPanes(QStatusBar& bar) : QObject(&bar) {
-    m_simulation = AddPane(bar, 0);
-    m_mapPoint = AddPane(bar, 1);
+CSimStatusPanes::CSimStatusPanes(const CSimulationController& controller, const CVelmoraView& view,
+                                 CActionRegistry& actions, QWidget& window)
+    : QObject(&window), m_controller(controller), m_view(view), m_simulation(new QLabel(&window)),
+      m_mapPoint(new QLabel(&window)) {
     m_mapPoint->setToolTip(tr("The map pixel under the pointer, as the road-graph file counts"));
-    m_recording = AddPane(bar, 2);
-    m_recording->setText(tr("● REC"));
-    m_recording->setStyleSheet(QStringLiteral("color: #d01c1c; font-weight: bold;"));
-    m_recording->setToolTip(tr("A video is being recorded"));
-    m_recording->hide();
+    actions.AddWidget("status.simulation", m_simulation);
+    actions.AddWidget("status.mapPoint", m_mapPoint);
+    connect(&controller, &CSimulationController::RunningChanged, this,
+            &CSimStatusPanes::ShowSimulation);
+    connect(&controller, &CSimulationController::SpeedChanged, this,
+            &CSimStatusPanes::ShowSimulation);
+    connect(&controller, &CSimulationController::WorldChanged, this,
+            &CSimStatusPanes::ShowSimulation);
+    connect(&view, &CVelmoraView::ZoomChanged, this, &CSimStatusPanes::ShowSimulation);
+    connect(&view, &CVelmoraView::PointerOnMap, this, &CSimStatusPanes::ShowMapPoint);
+    ShowSimulation();
 }
 
-// Sunken panes like the lock keys'.
-QLabel* CSimStatusPanes::AddPane(QStatusBar& bar, int index) {
-    auto* pane = new QLabel(&bar);
-    pane->setFrameShape(QFrame::Panel);
-    pane->setFrameShadow(QFrame::Sunken);
-    pane->setAlignment(Qt::AlignCenter);
-    pane->setContentsMargins(4, 0, 4, 0);
-    bar.insertPermanentWidget(index, pane);
-    return pane;
-}
-
-void CSimStatusPanes::ShowSimulation(const CWorld& world, bool running, int speed, double zoom) {
+void CSimStatusPanes::ShowSimulation() {
     const QLocale locale;
+    const CWorld& world = m_controller.World();
     const int cars = world.m_cars.size();
     const QStringList parts = {
-        running ? tr("Running") : tr("Stopped"),
+        m_controller.IsRunning() ? tr("Running") : tr("Stopped"),
         tr("Step %1").arg(locale.toString(static_cast<qlonglong>(world.StepNumber()))),
         cars == 1 ? tr("1 car") : tr("%1 cars").arg(locale.toString(cars)),
-        QString::fromUtf8(kSimSpeeds[speed].label),
-        tr("%1%").arg(qRound(zoom * 100)),
+        QString::fromUtf8(kSimSpeeds[m_controller.Speed()].label),
+        tr("%1%").arg(qRound(m_view.Zoom() * 100)),
     };
     m_simulation->setText(parts.join(QStringLiteral("  ·  ")));
 }
 
 void CSimStatusPanes::ShowMapPoint(const QPoint& map) {
     m_mapPoint->setText(tr("Map %1, %2").arg(map.x()).arg(map.y()));
-}
-
-void CSimStatusPanes::ShowRecording(bool recording) {
-    m_recording->setVisible(recording);
 }
 
 } // namespace velmora

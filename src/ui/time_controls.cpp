@@ -1,193 +1,115 @@
 #include "ui/time_controls.hpp"
 
 #include <QAction>
-#include <QActionGroup>
+#include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QInputDialog>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPainter>
 #include <QStyle>
-#include <QToolBar>
+#include <climits>
 #include <limits>
+#include <string>
 
 #include "app_base/modal_runner.hpp"
-#include "ui/city_monitor.hpp"
-#include "ui/city_panels.hpp"
-#include "ui/pause_watch.hpp"
+#include "app_base/resource_ids.hpp"
+#include "ui/action_registry.hpp"
+#include "ui/sim_controller.hpp"
 #include "ui/sim_speed.hpp"
-#include "ui/sim_status_panes.hpp"
-#include "ui/velmora_view.hpp"
-#include "ui/video_recorder.hpp"
 
 namespace velmora {
 
 namespace {
 
-struct CommandText {
-    const char* text;
-    const char* prompt;
-    QKeySequence key;
-};
-
-// By CTimeControls::Command.
-const CommandText kCommands[] = {
-    {"&Step", "Run one simulation step while stopped", QKeySequence(Qt::Key_Period)},
-    {"&Run to Step...", "Run as fast as it goes until a step you choose",
-     QKeySequence(Qt::CTRL | Qt::Key_J)},
-    {"R&estart", "Go back to the world as it was loaded, with the same cars and seed",
-     QKeySequence(Qt::CTRL | Qt::Key_Home)},
-    {"S&lower", "Run the simulation more slowly", QKeySequence(Qt::Key_BracketLeft)},
-    {"&Faster", "Run the simulation faster", QKeySequence(Qt::Key_BracketRight)},
-    {"Record &Video...", "Record what the map shows into a video file; again to stop",
-     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
-    {"Zoom &In", "Show the map larger", QKeySequence(Qt::CTRL | Qt::Key_Plus)},
-    {"Zoom &Out", "Show more of the map", QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-    {"&Actual Size", "Show the map at 100%, one map pixel per screen pixel",
-     QKeySequence(Qt::CTRL | Qt::Key_0)},
-    {"&Fit City", "Show the whole city", QKeySequence(Qt::CTRL | Qt::Key_9)},
-};
-
-QIcon RecordIcon() {
-    QPixmap picture(24, 24);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(0x80, 0x10, 0x10));
-    painter.setBrush(QColor(0xd0, 0x1c, 0x1c));
-    painter.drawEllipse(QRectF(5, 5, 14, 14));
-    return QIcon(picture);
+std::string SpeedName(int speed) {
+    return "time.speed." + std::to_string(speed);
 }
 
 } // namespace
 
-CTimeControls::CTimeControls(QMainWindow& frame, CVelmoraView& view, QStatusBar& bar)
-    : QObject(&frame), m_frame(frame), m_view(view), m_panes(new CSimStatusPanes(bar)),
-      m_recorder(new CVideoRecorder(this)), m_monitor(new CCityMonitor(view, this)),
-      m_pauseWatch(new CPauseWatch(view, *m_monitor, bar, this)) {
+CTimeControls::CTimeControls(CSimulationController& controller, CActionRegistry& actions,
+                             QWidget& window)
+    : QObject(&window), m_controller(controller), m_actions(actions), m_window(window) {
     CreateActions();
-    // The new menus follow the window's own, which stay as they are.
-    m_frame.menuBar()->addMenu(CreateSimulationMenu());
-    m_frame.menuBar()->addMenu(CreateZoomMenu());
-    CreateToolBar();
-    Connect();
-    Refresh();
+    m_speedBox = new QComboBox(&window);
+    for (int speed = 0; speed < kSpeedCount; ++speed) {
+        m_speedBox->addItem(actions.Action(SpeedName(speed))->text());
+    }
+    m_speedBox->setToolTip(tr("Speed of the simulation"));
+    actions.AddWidget("time.speedBox", m_speedBox);
+    connect(m_speedBox, &QComboBox::activated, &controller, &CSimulationController::SetSpeed);
+    connect(&controller, &CSimulationController::SpeedChanged, this, &CTimeControls::ShowSpeed);
+    ShowSpeed(controller.Speed());
 }
 
 void CTimeControls::CreateActions() {
-    for (std::size_t i = 0; i < m_actions.size(); ++i) {
-        auto* action = new QAction(tr(kCommands[i].text), &m_frame);
-        action->setStatusTip(tr(kCommands[i].prompt));
-        action->setShortcut(kCommands[i].key);
-        m_frame.addAction(action);
-        m_actions[i] = action;
+    CSimulationController& c = m_controller;
+    const ActionSpec commands[] = {
+        {.name = "command.play", .text = "&Play", .command = ID_PLAY},
+        {.name = "command.stop", .text = "&Stop", .command = ID_STOP},
+        {.name = "time.playPause",
+         .text = "Play or &Pause",
+         .keys = {QKeySequence(Qt::Key_Space)},
+         .prompt = "Start the simulation, or stop it while it runs"},
+        {.name = "time.step",
+         .text = "&Step",
+         .keys = {QKeySequence(Qt::Key_Period)},
+         .prompt = "Run one simulation step while stopped",
+         .icon = [] { return QApplication::style()->standardIcon(QStyle::SP_MediaSkipForward); },
+         .enabledWhen = [&c] { return !c.IsRunning(); }},
+        {.name = "time.runToStep",
+         .text = "&Run to Step...",
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_J)},
+         .prompt = "Run as fast as it goes until a step you choose"},
+        {.name = "time.slower",
+         .text = "S&lower",
+         .keys = {QKeySequence(Qt::Key_BracketLeft)},
+         .prompt = "Run the simulation more slowly"},
+        {.name = "time.faster",
+         .text = "&Faster",
+         .keys = {QKeySequence(Qt::Key_BracketRight)},
+         .prompt = "Run the simulation faster"},
+    };
+    for (const ActionSpec& spec : commands) {
+        m_actions.Add(spec);
     }
-    Action(ZoomIn)->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    Action(Step)->setIcon(m_frame.style()->standardIcon(QStyle::SP_MediaSkipForward));
-    Action(Restart)->setIcon(m_frame.style()->standardIcon(QStyle::SP_MediaSkipBackward));
-    Action(Record)->setIcon(RecordIcon());
-    Action(Record)->setCheckable(true);
-    m_speeds = new QActionGroup(this);
+    connect(m_actions.Action("command.play"), &QAction::triggered, &c,
+            &CSimulationController::Play);
+    connect(m_actions.Action("command.stop"), &QAction::triggered, &c,
+            &CSimulationController::Stop);
+    connect(m_actions.Action("time.playPause"), &QAction::triggered, &c,
+            &CSimulationController::TogglePlay);
+    connect(m_actions.Action("time.step"), &QAction::triggered, &c,
+            &CSimulationController::StepOnce);
+    connect(m_actions.Action("time.runToStep"), &QAction::triggered, this,
+            &CTimeControls::OnRunToStep);
+    connect(m_actions.Action("time.slower"), &QAction::triggered, this,
+            [&c] { c.SetSpeed(c.Speed() - 1); });
+    connect(m_actions.Action("time.faster"), &QAction::triggered, this,
+            [&c] { c.SetSpeed(c.Speed() + 1); });
+
     for (int speed = 0; speed < kSpeedCount; ++speed) {
-        const QString label = QString::fromUtf8(kSimSpeeds[speed].label);
-        auto* action =
-            new QAction(speed == kFastestSpeed ? tr("As Fast as It Goes") : label, m_speeds);
-        action->setCheckable(true);
-        action->setData(speed);
-        action->setStatusTip(speed == kFastestSpeed
-                                 ? tr("Run as many steps as the computer manages")
-                                 : tr("Run at %1 real time").arg(label));
+        const std::string name = SpeedName(speed);
+        const QByteArray label = kSimSpeeds[speed].label;
+        const QByteArray prompt = "Run at " + label + " real time";
+        QAction* action = m_actions.Add({
+            .name = name.c_str(),
+            .text = speed == kFastestSpeed ? "As Fast as It Goes" : label.constData(),
+            .prompt = speed == kFastestSpeed ? "Run as many steps as the computer manages"
+                                             : prompt.constData(),
+            .checkable = true,
+            .group = "time.speed",
+        });
+        connect(action, &QAction::triggered, &c, [&c, speed] { c.SetSpeed(speed); });
     }
-    SpeedAction(m_view.Speed())->setChecked(true);
 }
 
-QAction* CTimeControls::SpeedAction(int speed) const {
-    return m_speeds->actions().value(speed);
-}
-
-QMenu* CTimeControls::CreateSimulationMenu() {
-    auto* menu = new QMenu(tr("S&imulation"), &m_frame);
-    menu->addAction(Action(Step));
-    menu->addAction(Action(RunToStep));
-    menu->addAction(Action(Restart));
-    QMenu* pause = menu->addMenu(tr("Pause &When"));
-    pause->addAction(m_pauseWatch->WaitAction());
-    pause->addAction(m_pauseWatch->StateAction());
-    menu->addSeparator();
-    QMenu* speed = menu->addMenu(tr("S&peed"));
-    speed->addActions(m_speeds->actions());
-    speed->addSeparator();
-    speed->addAction(Action(Slower));
-    speed->addAction(Action(Faster));
-    menu->addSeparator();
-    menu->addAction(Action(Record));
-    menu->addSeparator();
-    m_panels = new CCityPanels(m_frame, m_view, *m_monitor, *menu);
-    return menu;
-}
-
-QMenu* CTimeControls::CreateZoomMenu() {
-    auto* menu = new QMenu(tr("&Zoom"), &m_frame);
-    for (Command command : {ZoomIn, ZoomOut, ZoomActual, ZoomFit}) {
-        menu->addAction(Action(command));
-    }
-    return menu;
-}
-
-void CTimeControls::CreateToolBar() {
-    m_toolBar = new QToolBar(tr("Time and Zoom"), &m_frame);
-    m_toolBar->setObjectName(QStringLiteral("timeToolBar"));
-    m_toolBar->addAction(Action(Restart));
-    m_toolBar->addAction(Action(Step));
-    m_speedBox = new QComboBox(m_toolBar);
-    for (QAction* action : m_speeds->actions()) {
-        m_speedBox->addItem(action->text());
-    }
-    m_speedBox->setToolTip(tr("Speed of the simulation"));
-    m_speedBox->setCurrentIndex(m_view.Speed());
-    m_toolBar->addWidget(m_speedBox);
-    m_toolBar->addSeparator();
-    for (Command command : {ZoomOut, ZoomIn, ZoomActual, ZoomFit}) {
-        m_toolBar->addAction(Action(command));
-    }
-    m_toolBar->addSeparator();
-    m_toolBar->addAction(Action(Record));
-    m_frame.addToolBar(Qt::TopToolBarArea, m_toolBar);
-}
-
-void CTimeControls::Connect() {
-    connect(Action(Step), &QAction::triggered, &m_view, &CVelmoraView::OnStep);
-    connect(Action(RunToStep), &QAction::triggered, this, &CTimeControls::OnRunToStep);
-    connect(Action(Slower), &QAction::triggered, this, [this] { SelectSpeed(m_view.Speed() - 1); });
-    connect(Action(Faster), &QAction::triggered, this, [this] { SelectSpeed(m_view.Speed() + 1); });
-    connect(m_speeds, &QActionGroup::triggered, this,
-            [this](QAction* action) { SelectSpeed(action->data().toInt()); });
-    connect(m_speedBox, &QComboBox::activated, this, &CTimeControls::SelectSpeed);
-    connect(Action(Record), &QAction::toggled, this, &CTimeControls::OnRecord);
-    connect(m_recorder, &CVideoRecorder::Failed, this, &CTimeControls::RecordingEnded);
-    connect(Action(ZoomIn), &QAction::triggered, &m_view, &CVelmoraView::OnZoomIn);
-    connect(Action(ZoomOut), &QAction::triggered, &m_view, &CVelmoraView::OnZoomOut);
-    connect(Action(ZoomActual), &QAction::triggered, &m_view, &CVelmoraView::OnZoomActualSize);
-    connect(Action(ZoomFit), &QAction::triggered, &m_view, &CVelmoraView::OnZoomToFit);
-    connect(&m_view, &CVelmoraView::WorldChanged, this, &CTimeControls::Refresh);
-    connect(&m_view, &CVelmoraView::RunningChanged, this, &CTimeControls::Refresh);
-    connect(&m_view, &CVelmoraView::PointerOnMap, m_panes, &CSimStatusPanes::ShowMapPoint);
-    connect(&m_view, &CVelmoraView::ZoomChanged, this, &CTimeControls::Refresh);
-}
-
-void CTimeControls::SelectSpeed(int speed) {
-    m_view.SetSpeed(speed);
-    SpeedAction(m_view.Speed())->setChecked(true);
-    m_speedBox->setCurrentIndex(m_view.Speed());
-    Refresh();
+void CTimeControls::ShowSpeed(int speed) {
+    m_actions.Action(SpeedName(speed))->setChecked(true);
+    m_speedBox->setCurrentIndex(speed);
 }
 
 void CTimeControls::OnRunToStep() {
-    const int64_t now = m_view.World().StepNumber();
-    QInputDialog dialog(&m_frame);
+    const int64_t now = m_controller.World().StepNumber();
+    QInputDialog dialog(&m_window);
     dialog.setWindowTitle(tr("Run to Step"));
     dialog.setLabelText(tr("Run until step (now at step %1):").arg(now));
     dialog.setInputMode(QInputDialog::IntInput);
@@ -195,52 +117,8 @@ void CTimeControls::OnRunToStep() {
                        std::numeric_limits<int>::max());
     dialog.setIntValue(static_cast<int>(std::min<int64_t>(now + 1000, INT_MAX)));
     if (RunModal(dialog) == QDialog::Accepted) {
-        m_view.RunToStep(dialog.intValue());
+        m_controller.RunToStep(dialog.intValue());
     }
-}
-
-void CTimeControls::OnRecord(bool on) {
-    QString error;
-    if (!on) {
-        if (!m_recorder->Stop(error)) {
-            ShowMessage(&m_frame, tr("The video could not be completed.\n%1").arg(error));
-        }
-        Refresh();
-        return;
-    }
-    QFileDialog dialog(&m_frame, tr("Record Video"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(tr("Videos (*.mp4 *.mkv *.webm)"));
-    dialog.setDefaultSuffix(QStringLiteral("mp4"));
-    dialog.selectFile(QStringLiteral("velmora.mp4"));
-    if (RunModal(dialog) != QDialog::Accepted ||
-        !m_recorder->Start(*m_view.viewport(), dialog.selectedFiles().value(0), error)) {
-        if (!error.isEmpty()) {
-            ShowMessage(&m_frame, tr("Cannot record a video.\n%1").arg(error));
-        }
-        const QSignalBlocker quiet(Action(Record));
-        Action(Record)->setChecked(false);
-    }
-    Refresh();
-}
-
-void CTimeControls::RecordingEnded(const QString& error) {
-    {
-        const QSignalBlocker quiet(Action(Record));
-        Action(Record)->setChecked(false);
-    }
-    Refresh();
-    ShowMessage(&m_frame, tr("Recording stopped.\n%1").arg(error));
-}
-
-void CTimeControls::StopRecording() {
-    Action(Record)->setChecked(false);
-}
-
-void CTimeControls::Refresh() {
-    m_panes->ShowSimulation(m_view.World(), m_view.IsRunning(), m_view.Speed(), m_view.Zoom());
-    m_panes->ShowRecording(m_recorder->IsRecording());
-    Action(Step)->setEnabled(!m_view.IsRunning());
 }
 
 } // namespace velmora

@@ -1,6 +1,5 @@
 #include "ui/velmora_view.hpp"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -10,7 +9,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
-#include <QTimerEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -19,13 +17,13 @@
 #include "app_base/modal_runner.hpp"
 #include "app_base/resource_ids.hpp"
 #include "app_base/resources.hpp"
+#include "render/car_placement.hpp"
 #include "render/offscreen_dc.hpp"
 #include "render/page.hpp"
 #include "sim/hit_test.hpp"
-#include "ui/sim_speed.hpp"
-
-using velmora::kFastTickBudgetMs;
-using velmora::kSimSpeeds;
+#include "ui/map_overlay.hpp"
+#include "ui/selection.hpp"
+#include "ui/sim_controller.hpp"
 
 namespace velmora {
 
@@ -43,9 +41,10 @@ constexpr Tool kOtherTools[][2] = {
 
 } // namespace
 
-CVelmoraView::CVelmoraView(CSimulation& simulation, QWidget* parent)
-    : QAbstractScrollArea(parent), m_simulation(simulation), m_world(simulation.World()),
-      m_logDialog(m_world.m_cars, this),
+CVelmoraView::CVelmoraView(CSimulationController& controller, CSelection& selection,
+                           QWidget* parent)
+    : QAbstractScrollArea(parent), m_controller(controller), m_selection(selection),
+      m_world(controller.World()), m_logDialog(m_world.m_cars, this),
       m_renderer(m_world), m_cursors{QCursor(Qt::ArrowCursor), LoadCursorResource(IDC_ADD_CAR),
                                      LoadCursorResource(IDC_REMOVE_CAR),
                                      LoadCursorResource(IDC_CAR_INFO),
@@ -57,27 +56,19 @@ CVelmoraView::CVelmoraView(CSimulation& simulation, QWidget* parent)
     viewport()->setMouseTracking(true);
     // Set on the scroll area itself, the cursor covers the scroll bars too.
     setCursor(m_cursors[ToolNone]);
-    m_simulation.AddObserver(this);
-}
-
-CVelmoraView::~CVelmoraView() {
-    m_simulation.RemoveObserver(this);
-}
-
-void CVelmoraView::OnStepped(const CSimulation& /*simulation*/) {
-    emit Stepped();
-}
-
-void CVelmoraView::OnCarAdded(const CSimulation& /*simulation*/, int car) {
-    emit CarAdded(car);
-}
-
-void CVelmoraView::OnCarRemoved(const CSimulation& /*simulation*/, int car) {
-    emit CarRemoved(car);
-}
-
-void CVelmoraView::OnWorldReplaced(const CSimulation& /*simulation*/) {
-    OnWorldReplaced();
+    connect(&controller, &CSimulationController::WorldReplaced, this,
+            &CVelmoraView::OnWorldReplaced);
+    connect(&controller, &CSimulationController::WorldChanged, this, [this] {
+        FollowSelection();
+        viewport()->update();
+    });
+    for (auto signal : {&CSelection::Changed, &CSelection::Renumbered}) {
+        connect(&selection, signal, this, [this] {
+            FollowSelection();
+            viewport()->update();
+        });
+    }
+    connect(&selection, &CSelection::FollowedChanged, this, &CVelmoraView::FollowSelection);
 }
 
 void CVelmoraView::OnInitialUpdate() {
@@ -89,90 +80,20 @@ void CVelmoraView::OnInitialUpdate() {
 void CVelmoraView::OnWorldReplaced() {
     m_renderer.ReloadPictures();
     OnInitialUpdate();
-    emit WorldReplaced();
-    emit WorldChanged();
 }
 
-void CVelmoraView::OnPlay() {
-    if (!m_running) {
-        StartTimer();
-    }
+void CVelmoraView::AddOverlay(CMapOverlay* overlay) {
+    m_overlays.push_back(overlay);
+    connect(overlay, &CMapOverlay::OverlayChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(overlay, &QObject::destroyed, this,
+            [this, overlay] { std::erase(m_overlays, overlay); });
 }
 
-void CVelmoraView::OnStop() {
-    StopTimer();
-}
-
-void CVelmoraView::StartTimer() {
-    m_timer.start(kSimSpeeds[m_speed].periodMs, Qt::PreciseTimer, this);
-    if (!m_running) {
-        m_running = true;
-        emit RunningChanged(true);
+void CVelmoraView::FollowSelection() {
+    if (const int car = m_selection.Car(); car >= 0 && m_selection.IsFollowed()) {
+        const CarPlacement place = PlacementOf(m_world.m_cars[car], m_world.m_junctions);
+        CentreOn(QPoint(place.cx, place.cy));
     }
-}
-
-void CVelmoraView::StopTimer() {
-    m_runTarget = -1;
-    if (m_running) {
-        m_timer.stop();
-        m_running = false;
-        emit RunningChanged(false);
-    }
-}
-
-void CVelmoraView::OnStep() {
-    if (!m_running) {
-        StepOnce();
-        viewport()->update();
-        emit WorldChanged();
-    }
-}
-
-// Runs as fast as it goes, whatever the speed, and stops at `step`.
-void CVelmoraView::RunToStep(int64_t step) {
-    if (step <= m_world.StepNumber()) {
-        return;
-    }
-    m_runTarget = step;
-    m_timer.start(kSimSpeeds[velmora::kFastestSpeed].periodMs, Qt::PreciseTimer, this);
-    if (!m_running) {
-        m_running = true;
-        emit RunningChanged(true);
-    }
-}
-
-void CVelmoraView::SetSpeed(int speed) {
-    m_speed = std::clamp(speed, 0, velmora::kSpeedCount - 1);
-    if (m_running && m_runTarget < 0) {
-        StartTimer();
-    }
-}
-
-bool CVelmoraView::StepOnce() {
-    m_simulation.Step(1);
-    const bool paused = std::exchange(m_pauseRequested, false);
-    return !paused && (m_runTarget < 0 || m_world.StepNumber() < m_runTarget);
-}
-
-void CVelmoraView::RunTick() {
-    const int steps = m_runTarget >= 0 ? 0 : kSimSpeeds[m_speed].stepsPerTick;
-    bool goOn = true;
-    if (steps > 0) {
-        for (int i = 0; i < steps && goOn; ++i) {
-            goOn = StepOnce();
-        }
-    } else {
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            goOn = StepOnce();
-        } while (goOn && clock.elapsed() < kFastTickBudgetMs);
-    }
-    if (!goOn) {
-        StopTimer();
-    }
-    viewport()->update();
-    emit WorldChanged();
 }
 
 void CVelmoraView::OnShowLog() {
@@ -182,7 +103,7 @@ void CVelmoraView::OnShowLog() {
 // The simulation stays stopped while the log is read, so the log does not
 // change under the reader, and after the dialog closes.
 void CVelmoraView::ShowCarLog(int car) {
-    StopTimer();
+    m_controller.Stop();
     m_logDialog.m_carNumber = car;
     m_logDialog.m_language = m_logLanguage;
     m_logDialog.m_logText = car < m_world.m_cars.size()
@@ -339,17 +260,9 @@ void CVelmoraView::paintEvent(QPaintEvent* event) {
     const QRect area = QRectF(device.topLeft() / m_zoom, device.size() / m_zoom).toAlignedRect();
     COffscreenDC dc(painter, area);
     m_renderer.DrawScene(dc.Painter(), area);
-    if (m_overlay) {
-        m_overlay(dc.Painter(), area);
+    for (CMapOverlay* overlay : m_overlays) {
+        overlay->DrawOverlay(dc.Painter(), area, *this);
     }
-}
-
-void CVelmoraView::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != m_timer.timerId()) {
-        QAbstractScrollArea::timerEvent(event);
-        return;
-    }
-    RunTick();
 }
 
 // Viewport coordinates, not map pixels: the scroll position is not added.
@@ -390,9 +303,7 @@ bool CVelmoraView::Click(const QPoint& map) {
     switch (m_toolMode) {
     case ToolRemoveCar:
         if (const int car = FindCarAt(m_world.m_cars, map.x(), map.y()); car >= 0) {
-            m_simulation.RemoveCar(car);
-            viewport()->update();
-            emit WorldChanged();
+            m_controller.RemoveCar(car);
             return true;
         }
         return false;
@@ -405,14 +316,12 @@ bool CVelmoraView::Click(const QPoint& map) {
     case ToolAddCar:
         if (const int junction = FindJunctionAt(m_world.m_junctions, map.x(), map.y());
             junction >= 0) {
-            m_simulation.AddCar(junction);
-            viewport()->update();
-            emit WorldChanged();
+            m_controller.AddCar(junction);
             return true;
         }
         return false;
     case ToolSelectCar:
-        emit CarClicked(FindCarAt(m_world.m_cars, map.x(), map.y()));
+        m_selection.SelectCar(FindCarAt(m_world.m_cars, map.x(), map.y()));
         return true;
     case ToolNone:
         break;

@@ -54,15 +54,15 @@ class CityWatchTest : public QObject {
     CMainFrame& Frame() { return m_program->frame; }
     CVelmoraView& View() { return Frame().View(); }
     const CWorld& World() { return m_program->document.World(); }
-    CTimeControls& Controls() { return Frame().TimeControls(); }
-    CPauseWatch& Watch() { return Controls().PauseWatch(); }
+    CSimulationController& Controller() { return Frame().Controller(); }
+    CPauseWatch& Watch() { return Frame().PauseWatch(); }
     QString Message() { return Frame().statusBar()->currentMessage(); }
 
     // Runs as fast as it goes until something stops the simulation.
     void RunUntilPaused() {
-        View().SetSpeed(kFastestSpeed);
-        View().OnPlay();
-        QVERIFY(QTest::qWaitFor([&] { return !View().IsRunning(); }, 20000));
+        Controller().SetSpeed(kFastestSpeed);
+        Controller().Play();
+        QVERIFY(QTest::qWaitFor([&] { return !Controller().IsRunning(); }, 20000));
     }
 
   private slots:
@@ -83,13 +83,13 @@ class CityWatchTest : public QObject {
     // The charts follow the city step by step while the panel shows; hidden,
     // nothing counts and the step costs nothing more.
     void statisticsFollowTheCityWhileShown() {
-        QVERIFY(!Controls().Monitor().IsRunning());
-        Controls().Panels().StatisticsDock()->show();
-        QVERIFY(Controls().Monitor().IsRunning());
+        QVERIFY(!Frame().Monitor().IsRunning());
+        Frame().Panels().StatisticsDock()->show();
+        QVERIFY(Frame().Monitor().IsRunning());
         for (int i = 0; i < 120; ++i) {
-            View().OnStep();
+            Controller().StepOnce();
         }
-        CStatisticsPanel& panel = Controls().Panels().Statistics();
+        CStatisticsPanel& panel = Frame().Panels().Statistics();
         panel.Redraw();
         const std::vector<TrafficSample> reference = ReferenceSamples(120);
         QCOMPARE(panel.StackTop().count(), 120);
@@ -97,8 +97,8 @@ class CityWatchTest : public QObject {
         for (int step : {1, 60, 120}) {
             QCOMPARE(panel.LongestWait().at(step - 1).y(), double(reference[step - 1].longestWait));
         }
-        Controls().Panels().StatisticsDock()->hide();
-        QVERIFY(!Controls().Monitor().IsRunning());
+        Frame().Panels().StatisticsDock()->hide();
+        QVERIFY(!Frame().Monitor().IsRunning());
     }
 
     // The gridlock watch stops after the very step at which a car has first
@@ -120,26 +120,25 @@ class CityWatchTest : public QObject {
 
         RunUntilPaused();
         QCOMPARE(World().StepNumber(), first->step);
-        const int car = Controls().Monitor().LongestWaiting();
+        const int car = Frame().Monitor().LongestWaiting();
         QCOMPARE(Message(), QStringLiteral("Paused at step %1: car %2 has stood still for %3 steps")
                                 .arg(first->step)
                                 .arg(car)
                                 .arg(limit + 1));
-        QCOMPARE(Frame().findChild<CCarInspector*>()->Selected(), car);
-        View().OnStep();
-        QVERIFY(!View().IsRunning());
+        QCOMPARE(Frame().Selection().Car(), car);
+        Controller().StepOnce();
+        QVERIFY(!Controller().IsRunning());
         QCOMPARE(World().StepNumber(), first->step + 1);
 
         Watch().WaitAction()->trigger();
         QVERIFY(!Watch().WaitAction()->isChecked());
-        QVERIFY(!Controls().Monitor().IsRunning());
+        QVERIFY(!Frame().Monitor().IsRunning());
     }
 
     // Watching the selected car: the simulation stops after the step in
     // which the car went into another state, and only then.
     void stateWatchStopsWhenTheSelectedCarChangesState() {
-        CCarInspector& inspector = *Frame().findChild<CCarInspector*>();
-        inspector.Select(4);
+        Frame().Selection().SelectCar(4);
         Watch().StateAction()->setChecked(true);
         CWorld reference;
         BuildTestCity(reference);
@@ -157,7 +156,7 @@ class CityWatchTest : public QObject {
                          .arg(before)
                          .arg(reference.m_cars[4].m_state)),
                  qPrintable(Message()));
-        QCOMPARE(inspector.Selected(), 4);
+        QCOMPARE(Frame().Selection().Car(), 4);
     }
 };
 

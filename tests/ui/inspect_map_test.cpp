@@ -65,15 +65,14 @@ class InspectMapTest : public QObject {
     CMainFrame& Frame() { return m_program->frame; }
     CVelmoraView& View() { return Frame().View(); }
     CWorld& World() { return WorldForTest(m_program->document.m_simulation); }
-    CCarInspector& Inspector() { return *Frame().findChild<CCarInspector*>(); }
-    const InspectActions& Actions() { return Inspector().Actions(); }
+    CCarInspector& Inspector() { return Frame().Inspector(); }
+    CSelection& Selection() { return Frame().Selection(); }
+    CSimulationController& Controller() { return Frame().Controller(); }
+    QAction* Act(const char* name) { return Frame().Action(name); }
 
     void Step(int steps) {
-        for (int i = 0; i < steps; ++i) {
-            World().Step();
-            emit View().Stepped();
-        }
-        emit View().WorldChanged();
+        Controller().Simulation().Step(steps);
+        emit Controller().WorldChanged();
     }
     // Puts car `car` `distance` pixels along the road from junction `from` to
     // `to`, in `state`, holding `to` while its state holds a junction.
@@ -124,10 +123,10 @@ class InspectMapTest : public QObject {
         QFETCH(bool, follow);
         QFETCH(bool, followFirst);
         View().SetZoom(CVelmoraView::kMaxZoom);
-        Actions().follow->setChecked(follow && followFirst);
-        Inspector().Select(0);
+        Act("inspect.follow")->setChecked(follow && followFirst);
+        Selection().SelectCar(0);
         View().CentreOn(View().ToMap(CarOnScreen(0)));
-        Actions().follow->setChecked(follow);
+        Act("inspect.follow")->setChecked(follow);
         // A margin of a car's size: the whole car is in sight, not only its
         // centre.
         const QRect sight = View().viewport()->rect().adjusted(120, 120, -120, -120);
@@ -174,14 +173,14 @@ class InspectMapTest : public QObject {
         Put(0, 0, 1, 0, state);
         const int length = World().m_cars[0].EdgeLength();
         World().m_cars[0].m_distance = length - carBefore;
-        Inspector().Select(0);
+        Selection().SelectCar(0);
         View().CentreOn(View().ToMap(OnScreen(0, 1, length / 2.0)));
         const QImage off = Grab();
-        Actions().showRules->setChecked(true);
+        Act("inspect.showRules")->setChecked(true);
         const QImage on = Grab();
         const QPoint at = OnScreen(0, 1, length - markBefore);
         QCOMPARE(MarkNear(on, off, at, 10, mark), drawn);
-        Actions().showRules->setChecked(false);
+        Act("inspect.showRules")->setChecked(false);
         QCOMPARE(Grab(), off);
     }
 
@@ -234,10 +233,10 @@ class InspectMapTest : public QObject {
         }
         // Halfway along the road from the middle junction, away from the others.
         Put(car, 4, 5, 100, CarState::Driving);
-        Inspector().Select(selected ? car : -1);
+        Selection().SelectCar(selected ? car : -1);
         View().CentreOn(View().ToMap(CarOnScreen(car)));
         const QImage off = Grab();
-        Actions().carNumbers->setChecked(true);
+        Act("inspect.carNumbers")->setChecked(true);
         const QImage on = Grab();
         // The ring's radius is 21 pixels.
         const int above = selected ? 31 : 19;
@@ -256,7 +255,7 @@ class InspectMapTest : public QObject {
         }
         QVERIFY2(ink >= 6, qPrintable(QString::number(ink)));
         QVERIFY2(patch >= 20, qPrintable(QString::number(patch)));
-        Actions().carNumbers->setChecked(false);
+        Act("inspect.carNumbers")->setChecked(false);
         QCOMPARE(Grab(), off);
     }
 };

@@ -47,23 +47,22 @@ class InspectorTest : public QObject {
     CMainFrame& Frame() { return m_program->frame; }
     CVelmoraView& View() { return Frame().View(); }
     CWorld& World() { return WorldForTest(m_program->document.m_simulation); }
-    CCarInspector& Inspector() { return *Frame().findChild<CCarInspector*>(); }
-    const InspectActions& Actions() { return Inspector().Actions(); }
+    CCarInspector& Inspector() { return Frame().Inspector(); }
+    CSelection& Selection() { return Frame().Selection(); }
+    CSimulationController& Controller() { return Frame().Controller(); }
+    QAction* Act(const char* name) { return Frame().Action(name); }
     CInspectorDock& Dock() { return Inspector().Dock(); }
 
     void Pick(int command) {
-        (command == kSelect ? Actions().selectCar : Frame().Action(command))->trigger();
+        (command == kSelect ? Act("inspect.selectCar") : Frame().Action(command))->trigger();
     }
     void Click(const QPoint& map) {
         QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, map - View().ToMap(QPoint(0, 0)));
     }
-    // Steps the world as one tick of the view's timer does.
+    // Steps the world as one tick of the controller's timer does.
     void Step(int steps) {
-        for (int i = 0; i < steps; ++i) {
-            World().Step();
-            emit View().Stepped();
-        }
-        emit View().WorldChanged();
+        Controller().Simulation().Step(steps);
+        emit Controller().WorldChanged();
     }
     // Leaves only car `car` where a click can hit it, at `at`; no repaint may
     // come between this and the click.
@@ -123,7 +122,7 @@ class InspectorTest : public QObject {
             Pick(command);
         }
         QCOMPARE(int(View().Tool()), tool);
-        QCOMPARE(Actions().selectCar->isChecked(), tool == CVelmoraView::ToolSelectCar);
+        QCOMPARE(Act("inspect.selectCar")->isChecked(), tool == CVelmoraView::ToolSelectCar);
         const int commands[] = {ID_ADD_CAR, ID_REMOVE_CAR, ID_CAR_INFO};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(Frame().Action(commands[i])->isChecked(), tool == i + 1);
@@ -137,11 +136,11 @@ class InspectorTest : public QObject {
         Pick(kSelect);
         PlaceOnly(3, QPoint(400, 300));
         Click(QPoint(405, 300));
-        QCOMPARE(Inspector().Selected(), 3);
+        QCOMPARE(Selection().Car(), 3);
         QVERIFY(Dock().isVisible());
         QCOMPARE(Dock().TitleLabel()->text(), QStringLiteral("Car 3"));
         Click(kQuietSpot);
-        QCOMPARE(Inspector().Selected(), -1);
+        QCOMPARE(Selection().Car(), -1);
         QCOMPARE(Dock().TitleLabel()->text(), QStringLiteral("No car selected"));
     }
 
@@ -151,13 +150,13 @@ class InspectorTest : public QObject {
         Step(1);
         PutAhead(4, 0, 20);
         World().m_cars[0].m_state = 1;
-        Inspector().Select(0);
+        Selection().SelectCar(0);
         QVERIFY(Inspector().SelectedExplanation().reason == Reason::kCarAhead);
         QCOMPARE(Inspector().SelectedExplanation().blocker, 4);
         QVERIFY(Dock().ReasonText()->text().startsWith(
             QStringLiteral("Waiting behind a car: <a href=\"car:4\">car 4</a>")));
         emit Dock().ReasonText()->linkActivated(QStringLiteral("car:4"));
-        QCOMPARE(Inspector().Selected(), 4);
+        QCOMPARE(Selection().Car(), 4);
         QCOMPARE(Dock().TitleLabel()->text(), QStringLiteral("Car 4"));
     }
 
@@ -165,10 +164,10 @@ class InspectorTest : public QObject {
     // step: state, the lit node and bold transition of the diagram, the last
     // step's inputs, and the log ending in the car's newest line.
     void panelFollowsTheCarLive() {
-        Inspector().Select(2);
-        View().OnPlay();
+        Selection().SelectCar(2);
+        Controller().Play();
         QTRY_VERIFY(World().StepNumber() >= 30);
-        View().OnStop();
+        Controller().Stop();
         const CCar& car = World().m_cars[2];
         const StepTrace last = LastStep(car.m_log);
         QCOMPARE(Dock().Diagram()->State(), car.m_state);
@@ -190,7 +189,7 @@ class InspectorTest : public QObject {
     // The panel keeps the last 1,000 steps of the selected car, far more than
     // the car's own 100 lines, and shows exactly them.
     void historyKeepsTheLastThousandSteps() {
-        Inspector().Select(1);
+        Selection().SelectCar(1);
         Step(1100);
         const auto& steps = Inspector().History().Steps();
         QCOMPARE(steps.size(), std::size_t{1000});
@@ -205,8 +204,8 @@ class InspectorTest : public QObject {
     // log byte for byte.
     void logLanguageSwitchesThePanelAndTheLogDialog() {
         Step(5);
-        Inspector().Select(0);
-        Actions().englishLog->trigger();
+        Selection().SelectCar(0);
+        Act("log.english")->trigger();
         QVERIFY(
             Dock().LogView()->toPlainText().contains(QStringLiteral("Car: in state 0 (Driving)")));
         QVERIFY(Dock().LastStepLabel()->text().contains(QStringLiteral("A car stands ahead")));
@@ -217,7 +216,7 @@ class InspectorTest : public QObject {
         });
         Frame().Action(ID_SHOW_LOG)->trigger();
         QCOMPARE(shown, QString::fromStdString(World().m_cars[0].LogText(LogLanguage::kEnglish)));
-        Actions().russianLog->trigger();
+        Act("log.russian")->trigger();
         m_script->Expect([&shown](QDialog& dialog) {
             shown = dynamic_cast<CLogDialog&>(dialog).m_logText;
             return int(QDialog::Accepted);
@@ -229,15 +228,15 @@ class InspectorTest : public QObject {
     void exportWritesTheHistoryAndSaysWhyItFailed() {
         QTemporaryDir dir;
         Step(3);
-        Inspector().Select(0);
+        Selection().SelectCar(0);
         Step(20);
-        Actions().englishLog->trigger();
+        Act("log.english")->trigger();
         const QString good = dir.filePath(QStringLiteral("car-0.txt"));
         m_script->Expect([good](QDialog& dialog) {
             dynamic_cast<QFileDialog&>(dialog).selectFile(good);
             return int(QDialog::Accepted);
         });
-        Actions().exportLog->trigger();
+        Act("inspect.exportLog")->trigger();
         QFile file(good);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll().toStdString(), Inspector().History().Text(LogLanguage::kEnglish));
@@ -247,7 +246,7 @@ class InspectorTest : public QObject {
             dynamic_cast<QFileDialog&>(dialog).selectFile(bad);
             return int(QDialog::Accepted);
         });
-        Actions().exportLog->trigger();
+        Act("inspect.exportLog")->trigger();
         QCOMPARE(m_script->Messages().size(), 1);
         QVERIFY(m_script->Messages()[0].startsWith(
             QStringLiteral("Cannot export the log to %1.\n").arg(bad)));
@@ -262,8 +261,8 @@ class InspectorTest : public QObject {
             dynamic_cast<QInputDialog&>(dialog).setIntValue(8);
             return int(QDialog::Accepted);
         });
-        Actions().goToCar->trigger();
-        QCOMPARE(Inspector().Selected(), 8);
+        Act("inspect.goToCar")->trigger();
+        QCOMPARE(Selection().Car(), 8);
         const CarPlacement place = PlacementOf(World().m_cars[8], World().m_junctions);
         const QPoint centre = View().ToMap(QRect(QPoint(0, 0), View().viewport()->size()).center());
         const QPoint clampedTarget(std::clamp(place.cx, centre.x() - 1, centre.x() + 1),
@@ -282,20 +281,20 @@ class InspectorTest : public QObject {
     // Removing a car renumbers the ones behind it; the selection stays on its
     // car, and goes when its car goes.
     void selectionMovesWithItsCar() {
-        Inspector().Select(5);
+        Selection().SelectCar(5);
         Frame().Action(ID_REMOVE_CAR)->trigger();
         PlaceOnly(2, QPoint(300, 300));
         Click(QPoint(300, 300));
-        QCOMPARE(Inspector().Selected(), 4);
+        QCOMPARE(Selection().Car(), 4);
         PlaceOnly(4, QPoint(300, 300));
         Click(QPoint(300, 300));
-        QCOMPARE(Inspector().Selected(), -1);
+        QCOMPARE(Selection().Car(), -1);
     }
 
     // Every car wears the colour of its reason, and the legend counts them.
     void colourByReasonMarksEveryCar() {
         Step(40);
-        Actions().colourByReason->trigger();
+        Act("inspect.colourByReason")->trigger();
         std::vector<Explanation> expected;
         ExplainAll(World(), expected);
         const ReasonCounts counts = CountReasons(expected);
@@ -381,19 +380,20 @@ class InspectorTest : public QObject {
         }
     }
 
-    // The Inspect menu comes after the others; its commands and the inspect tool
-    // bar's buttons each have a key and a status-bar prompt.
+    // The Inspect menu comes after the others, before Help; its commands and
+    // the inspect tool bar's buttons each have a key and a status-bar prompt.
     void inspectMenuAndToolBar() {
         const QList<QAction*> menus = Frame().menuBar()->actions();
-        QCOMPARE(menus.back()->text(), QStringLiteral("&Inspect"));
+        QCOMPARE(menus[menus.size() - 2]->text(), QStringLiteral("&Inspect"));
         const auto* bar = Frame().findChild<QToolBar*>(QStringLiteral("inspectToolBar"));
         QVERIFY(bar != nullptr);
         QCOMPARE(bar->actions().size(), 6);
         QList<QKeySequence> keys;
         for (QAction* action :
-             {Actions().selectCar, Actions().showInspector, Actions().follow, Actions().showRules,
-              Actions().carNumbers, Actions().colourByReason, Actions().goToCar,
-              Actions().russianLog, Actions().englishLog, Actions().exportLog}) {
+             {Act("inspect.selectCar"), Act("inspect.showInspector"), Act("inspect.follow"),
+              Act("inspect.showRules"), Act("inspect.carNumbers"), Act("inspect.colourByReason"),
+              Act("inspect.goToCar"), Act("log.russian"), Act("log.english"),
+              Act("inspect.exportLog")}) {
             QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->text()));
             QVERIFY2(!action->statusTip().isEmpty(), qPrintable(action->text()));
             QVERIFY(!keys.contains(action->shortcut()));

@@ -31,7 +31,6 @@
 #include "test_world.hpp"
 #include "ui/main_frame.hpp"
 #include "ui/status_bar.hpp"
-#include "ui/time_controls.hpp"
 #include "velmora/version.hpp"
 
 namespace velmora {
@@ -98,8 +97,8 @@ struct Snapshot {
     int tool;
 
     explicit Snapshot(CMainFrame& frame, CVelmoraDoc& document)
-        : caption(frame.windowTitle()), cars(document.World().m_cars.size()),
-          running(frame.View().IsRunning()), tool(frame.View().Tool()) {
+        : caption(ShownTitle(frame)), cars(document.World().m_cars.size()),
+          running(frame.Controller().IsRunning()), tool(frame.View().Tool()) {
         for (const CCar& car : document.World().m_cars) {
             positions.insert(positions.end(), {car.m_from, car.m_to, car.m_distance, car.m_state});
         }
@@ -118,6 +117,14 @@ class MainFrameTest : public QObject {
 
     CMainFrame& Frame() { return m_program->frame; }
     CVelmoraDoc& Document() { return m_program->document; }
+    QMenu* Menu(const QString& title) {
+        for (QAction* popup : Frame().menuBar()->actions()) {
+            if (popup->text() == title) {
+                return popup->menu();
+            }
+        }
+        return nullptr;
+    }
     CWorld& World() { return WorldForTest(Document().m_simulation); }
 
     // Writes the test world into folder `name` and starts the program anew on
@@ -163,33 +170,40 @@ class MainFrameTest : public QObject {
     }
 
     void startsUntitledAndReady() {
-        QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled - Velmora"));
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("Untitled - Velmora"));
         QCOMPARE(Frame().m_statusBar->currentMessage(), QStringLiteral("Ready"));
-        QVERIFY(!Frame().View().IsRunning());
+        QVERIFY(!Frame().Controller().IsRunning());
         QCOMPARE(Frame().View().Tool(), CVelmoraView::ToolNone);
     }
 
-    // The window's own menus come first, as they always were; menus of
-    // later features follow them.
+    // File comes first, then the window's own menus as they always were, the
+    // menus of later features, and Help last, with the keyboard page before
+    // About.
     void menuBar() {
-        const QList<QAction*> popups = Frame().menuBar()->actions().mid(0, 4);
         QStringList titles;
-        for (const QAction* popup : popups) {
+        for (const QAction* popup : Frame().menuBar()->actions()) {
             titles << popup->text();
         }
-        QCOMPARE(titles, QStringList({"&Command", "Log", "&View", "&Help"}));
-        QCOMPARE(MenuTexts(popups[0]->menu()), QStringList({"&Play", "&Stop", "-", "Add car",
-                                                            "Remove car", "-", "View car info"}));
-        QCOMPARE(MenuTexts(popups[1]->menu()), QStringList({"Show log"}));
-        QCOMPARE(MenuTexts(popups[2]->menu()), QStringList({"&Toolbar", "&Status Bar"}));
-        QCOMPARE(MenuTexts(popups[3]->menu()), QStringList({"&About Velmora..."}));
-        for (const QAction* popup : popups) {
-            for (const QAction* item : popup->menu()->actions()) {
-                QVERIFY(item->isEnabled());
-                QVERIFY(!item->isIconVisibleInMenu() || item->icon().isNull());
-                QVERIFY(item->shortcut().isEmpty());
-            }
+        QCOMPARE(titles, QStringList({"&File", "&Command", "Log", "&View", "S&imulation", "&Zoom",
+                                      "&Inspect", "&Help"}));
+        QCOMPARE(MenuTexts(Menu("&File")),
+                 QStringList({"&Open...", "Open &Recent", "-", "&Save", "Save &As...", "-",
+                              "&Print...", "-", "&Quit"}));
+        QCOMPARE(MenuTexts(Menu("&Command")), QStringList({"&Play", "&Stop", "-", "Add car",
+                                                           "Remove car", "-", "View car info"}));
+        QCOMPARE(MenuTexts(Menu("Log")), QStringList({"Show log"}));
+        QCOMPARE(MenuTexts(Menu("&View")), QStringList({"&Toolbar", "&Status Bar"}));
+        QCOMPARE(MenuTexts(Menu("&Help")),
+                 QStringList({"&Keyboard Shortcuts", "-", "&About Velmora..."}));
+        QList<QAction*> ownItems =
+            Menu("&Command")->actions() + Menu("Log")->actions() + Menu("&View")->actions();
+        ownItems << Frame().Action(ID_APP_ABOUT);
+        for (const QAction* item : ownItems) {
+            QVERIFY(item->isEnabled());
+            QVERIFY(!item->isIconVisibleInMenu() || item->icon().isNull());
+            QVERIFY(item->shortcut().isEmpty());
         }
+        QCOMPARE(Frame().Action(ID_APP_EXIT)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
         const auto checked = [&](int command) { return Frame().Action(command)->isChecked(); };
         QVERIFY(!checked(ID_ADD_CAR) && !checked(ID_REMOVE_CAR) && !checked(ID_CAR_INFO));
         QVERIFY(checked(AFX_IDW_TOOLBAR) && checked(AFX_IDW_STATUS_BAR));
@@ -265,23 +279,28 @@ class MainFrameTest : public QObject {
     }
 
     void menuPrompts_data() {
-        QTest::addColumn<int>("popup");
+        QTest::addColumn<QString>("popup");
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("Play") << 0 << ID_PLAY << "Play";
-        QTest::newRow("Stop") << 0 << ID_STOP << "Stop";
-        QTest::newRow("Add car, no string") << 0 << ID_ADD_CAR << "";
-        QTest::newRow("Show log") << 1 << ID_SHOW_LOG << "Log";
-        QTest::newRow("Toolbar") << 2 << AFX_IDW_TOOLBAR << "Show or hide the toolbar";
-        QTest::newRow("Status Bar") << 2 << AFX_IDW_STATUS_BAR << "Show or hide the status bar";
-        QTest::newRow("About") << 3 << ID_APP_ABOUT
+        QTest::newRow("Play") << "&Command" << ID_PLAY << "Play";
+        QTest::newRow("Stop") << "&Command" << ID_STOP << "Stop";
+        QTest::newRow("Add car, no string") << "&Command" << ID_ADD_CAR << "";
+        QTest::newRow("Show log") << "Log" << ID_SHOW_LOG << "Log";
+        QTest::newRow("Toolbar") << "&View" << AFX_IDW_TOOLBAR << "Show or hide the toolbar";
+        QTest::newRow("Status Bar")
+            << "&View" << AFX_IDW_STATUS_BAR << "Show or hide the status bar";
+        QTest::newRow("About") << "&Help" << ID_APP_ABOUT
                                << "Display program information, version number and copyright";
+        QTest::newRow("Save As") << "&File" << ID_FILE_SAVE_AS
+                                 << "Save the active document with a new name";
+        QTest::newRow("Quit") << "&File" << ID_APP_EXIT
+                              << "Quit the application; prompts to save documents";
     }
     void menuPrompts() {
-        QFETCH(int, popup);
+        QFETCH(QString, popup);
         QFETCH(int, command);
         QFETCH(QString, prompt);
-        QMenu* menu = Frame().menuBar()->actions()[popup]->menu();
+        QMenu* menu = Menu(popup);
         Frame().menuBar()->setActiveAction(menu->menuAction());
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         menu->setActiveAction(Frame().Action(command));
@@ -314,7 +333,7 @@ class MainFrameTest : public QObject {
     // A tool's menu item carries a mark only while the tool is selected; an
     // unselected one looks like a plain command in the mark's column.
     void toolItemsShowAMarkOnlyWhenChecked() {
-        QMenu* menu = Frame().menuBar()->actions()[0]->menu();
+        QMenu* menu = Menu("&Command");
         Frame().menuBar()->setActiveAction(menu->menuAction());
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         menu->setActiveAction(Frame().Action(ID_PLAY));
@@ -385,7 +404,7 @@ class MainFrameTest : public QObject {
     void keysWithoutCommandsDoNothing() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        Frame().View().OnPlay();
+        Frame().Controller().Play();
         const Snapshot before(Frame(), Document());
         QTest::keyClick(&Frame().View(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(Snapshot(Frame(), Document()), before);
@@ -398,11 +417,11 @@ class MainFrameTest : public QObject {
         const QString path = m_dir.filePath(QStringLiteral("city.velmora"));
         Steps(150);
         m_script->Expect(ChooseFile(path));
-        Frame().View().OnPlay();
+        Frame().Controller().Play();
         QTest::keyClick(&Frame().View(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(ReadAll(path), SnapshotOf(World()));
-        QCOMPARE(Frame().windowTitle(), QStringLiteral("city.velmora - Velmora"));
-        QVERIFY(Frame().View().IsRunning());
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("city - Velmora"));
+        QVERIFY(Frame().Controller().IsRunning());
 
         Steps(10);
         QTest::keyClick(&Frame().View(), Qt::Key_S, Qt::ControlModifier);
@@ -413,7 +432,7 @@ class MainFrameTest : public QObject {
     void saveCancelledWritesNothing() {
         m_script->Expect([](QDialog&) { return int(QDialog::Rejected); });
         QTest::keyClick(&Frame().View(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled - Velmora"));
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("Untitled - Velmora"));
         QVERIFY(CRecentFileList::Files().isEmpty());
     }
 
@@ -425,7 +444,7 @@ class MainFrameTest : public QObject {
         QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(m_script->Messages().size(), 1);
         QVERIFY(m_script->Messages().first().contains(QStringLiteral("not loaded from a world")));
-        QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled - Velmora"));
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("Untitled - Velmora"));
     }
 
     // The opened simulation replaces the running one and, still running, goes
@@ -441,14 +460,14 @@ class MainFrameTest : public QObject {
         Steps(77);
         World().AddCar(3);
 
-        Frame().View().OnPlay();
+        Frame().Controller().Play();
         m_script->Expect(ChooseFile(path));
         QTest::keyClick(&Frame().View(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(SnapshotOf(World()), ReadAll(path));
-        QCOMPARE(Frame().windowTitle(), QStringLiteral("city.velmora - Velmora"));
-        QVERIFY(Frame().View().IsRunning());
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("city - Velmora"));
+        QVERIFY(Frame().Controller().IsRunning());
         QVERIFY(QTest::qWaitFor([&] { return World().StepNumber() >= 203; }));
-        Frame().View().OnStop();
+        Frame().Controller().Stop();
         while (reference.StepNumber() < World().StepNumber()) {
             reference.Step();
         }
@@ -480,10 +499,10 @@ class MainFrameTest : public QObject {
         World().AddCar(3);
         World().RemoveCar(0);
         QVERIFY(Document().OnSaveDocument(m_dir.filePath(QStringLiteral("later.velmora")), error));
-        Frame().View().OnPlay();
+        Frame().Controller().Play();
 
-        Frame().TimeControls().Action(CTimeControls::Restart)->trigger();
-        QVERIFY(!Frame().View().IsRunning());
+        Frame().Action("simulation.restart")->trigger();
+        QVERIFY(!Frame().Controller().IsRunning());
         QCOMPARE(SimulationOf(World()), start);
         Steps(150);
         QCOMPARE(SimulationOf(World()), later);
@@ -496,7 +515,7 @@ class MainFrameTest : public QObject {
         Steps(30);
         QVERIFY(QFile::remove(folder + QStringLiteral("/Roads.txt")));
         const QByteArray before = SimulationOf(World());
-        Frame().TimeControls().Action(CTimeControls::Restart)->trigger();
+        Frame().Action("simulation.restart")->trigger();
         QCOMPARE(m_script->Messages().size(), 1);
         const QString text = m_script->Messages().last();
         QVERIFY2(text.startsWith(QStringLiteral("Cannot restart.\n")), qPrintable(text));
@@ -540,15 +559,15 @@ class MainFrameTest : public QObject {
         QDir().mkpath(folder);
         WriteTestWorld(folder.toStdString());
         WriteFile(folder.toStdString() + "/Roads.txt", RoadGraphText(GridCity{4, 3}.Build()));
-        Frame().View().OnPlay();
+        Frame().Controller().Play();
         m_script->Expect(ChooseFile(folder + QStringLiteral("/World.txt")));
         QTest::keyClick(&Frame().View(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(World().m_junctions.size(), std::size_t{12});
         QCOMPARE(World().m_background.width, 3);
         QCOMPARE(World().StepNumber(), int64_t{0});
         QCOMPARE(World().m_cars.size(), 9);
-        QCOMPARE(Frame().windowTitle(), QStringLiteral("World.txt - Velmora"));
-        QVERIFY(Frame().View().IsRunning());
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("town - Velmora"));
+        QVERIFY(Frame().Controller().IsRunning());
     }
 
     // A file that is neither a snapshot nor a world's list file is refused
@@ -569,7 +588,7 @@ class MainFrameTest : public QObject {
         StartInWorldFolder();
         const QString path = m_dir.filePath(QStringLiteral("notes.velmora"));
         WriteBytes(path, content);
-        Frame().View().OnPlay();
+        Frame().Controller().Play();
         const Snapshot before(Frame(), Document());
         const QByteArray world = SnapshotOf(World());
         QVERIFY(!Frame().OpenDocumentFile(path));
@@ -595,10 +614,10 @@ class MainFrameTest : public QObject {
             return int(QDialog::Accepted);
         });
         QTest::keyClick(&Frame().View(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(offered, folder + QStringLiteral("/World.velmora"));
+        QCOMPARE(offered, folder + QStringLiteral("/world.velmora"));
         QCOMPARE(ReadAll(list), listBytes);
         QCOMPARE(ReadAll(offered), SnapshotOf(World()));
-        QCOMPARE(Frame().windowTitle(), QStringLiteral("World.velmora - Velmora"));
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("world - Velmora"));
     }
 
     // Choosing a file that exists asks first, saying so when the file is not
@@ -625,8 +644,8 @@ class MainFrameTest : public QObject {
         QCOMPARE(question.contains(QStringLiteral("is not a saved simulation")), !snapshot);
         QVERIFY(question.startsWith(QStringLiteral("taken.velmora already exists")));
         QCOMPARE(ReadAll(path), replace ? SnapshotOf(World()) : before);
-        QCOMPARE(Frame().windowTitle(), replace ? QStringLiteral("taken.velmora - Velmora")
-                                                : QStringLiteral("Untitled - Velmora"));
+        QCOMPARE(ShownTitle(Frame()),
+                 replace ? QStringLiteral("taken - Velmora") : QStringLiteral("world - Velmora"));
     }
 
     // A snapshot's name taken over by another file since is not written over
@@ -648,7 +667,7 @@ class MainFrameTest : public QObject {
         const QString path = m_dir.filePath(QStringLiteral("city.velmora"));
         QString error;
         QVERIFY(Document().OnSaveDocument(path, error));
-        Frame().View().OnPlay();
+        Frame().Controller().Play();
         Snapshot before(Frame(), Document());
         QTest::keyClick(&Frame().View(), Qt::Key_N, Qt::ControlModifier);
         before.caption = QStringLiteral("Untitled - Velmora");
@@ -658,7 +677,7 @@ class MainFrameTest : public QObject {
     void openUnreadableFileIsReported() {
         QVERIFY(!Frame().OpenDocumentFile(m_dir.filePath(QStringLiteral("missing"))));
         QCOMPARE(m_script->Messages().size(), 1);
-        QCOMPARE(Frame().windowTitle(), QStringLiteral("Untitled - Velmora"));
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("Untitled - Velmora"));
     }
 
     void recentFileListKeepsFourNewestFirst() {

@@ -5,6 +5,9 @@
 #include "app_base/velmora_doc.hpp"
 #include "test_city.hpp"
 #include "ui/main_frame.hpp"
+#include "ui/selection.hpp"
+#include "ui/sim_controller.hpp"
+#include "ui/velmora_view.hpp"
 
 namespace velmora {
 
@@ -23,5 +26,9 @@ struct TestProgram {
 
 // The tool bar button of `command`.
 QToolButton* ToolButton(CMainFrame& frame, int command);
+
+// The title as the window shows it: Qt's "[*]" becomes "*" while the window
+// has unsaved changes and disappears otherwise.
+QString ShownTitle(const QWidget& window);
 
 } // namespace velmora

@@ -21,13 +21,12 @@
 #include "ui/city_panels.hpp"
 #include "ui/light_strip.hpp"
 #include "ui/main_frame.hpp"
+#include "ui/recording.hpp"
 #include "ui/sim_status_panes.hpp"
 #include "ui/status_bar.hpp"
 #include "ui/time_controls.hpp"
 
 namespace velmora {
-
-using velmora::CTimeControls;
 
 namespace {
 
@@ -47,7 +46,8 @@ class TimeViewTest : public QObject {
     CMainFrame& Frame() { return m_program->frame; }
     CVelmoraView& View() { return m_program->frame.View(); }
     CWorld& World() { return WorldForTest(m_program->document.m_simulation); }
-    CTimeControls& Controls() { return Frame().TimeControls(); }
+    CSimulationController& Controller() { return Frame().Controller(); }
+    CSimStatusPanes& Panes() { return Frame().Panes(); }
 
     void PlaceCar(int car, const QPoint& at) {
         for (CCar& each : World().m_cars) {
@@ -124,34 +124,34 @@ class TimeViewTest : public QObject {
 
     void zoomStaysBetweenFitAndFourTimes() {
         for (int i = 0; i < 20; ++i) {
-            Controls().Action(CTimeControls::ZoomIn)->trigger();
+            Frame().Action("zoom.in")->trigger();
         }
         QCOMPARE(View().Zoom(), CVelmoraView::kMaxZoom);
-        QVERIFY(Controls().Panes().Simulation()->text().endsWith(QStringLiteral("  ·  400%")));
-        Controls().Action(CTimeControls::ZoomFit)->trigger();
+        QVERIFY(Panes().Simulation()->text().endsWith(QStringLiteral("  ·  400%")));
+        Frame().Action("zoom.fit")->trigger();
         QCOMPARE(View().Zoom(), View().MinZoom());
         QVERIFY(View().MinZoom() < 1.0);
         QCOMPARE(View().horizontalScrollBar()->maximum() * View().verticalScrollBar()->maximum(),
                  0);
-        Controls().Action(CTimeControls::ZoomOut)->trigger();
+        Frame().Action("zoom.out")->trigger();
         QCOMPARE(View().Zoom(), View().MinZoom());
-        Controls().Action(CTimeControls::ZoomActual)->trigger();
+        Frame().Action("zoom.actual")->trigger();
         QCOMPARE(View().Zoom(), 1.0);
     }
 
     void stepRunsOneStepOnlyWhileStopped() {
-        QAction* step = Controls().Action(CTimeControls::Step);
+        QAction* step = Frame().Action("time.step");
         step->trigger();
         step->trigger();
         QCOMPARE(World().StepNumber(), 2);
-        QCOMPARE(Controls().Panes().Simulation()->text(),
+        QCOMPARE(Panes().Simulation()->text(),
                  QStringLiteral("Stopped  ·  Step 2  ·  9 cars  ·  1×  ·  100%"));
         Frame().Action(ID_PLAY)->trigger();
         QVERIFY(!step->isEnabled());
-        QVERIFY(Controls().Panes().Simulation()->text().startsWith(QStringLiteral("Running")));
+        QVERIFY(Panes().Simulation()->text().startsWith(QStringLiteral("Running")));
         Frame().Action(ID_STOP)->trigger();
         QVERIFY(step->isEnabled());
-        QVERIFY(Controls().Panes().Simulation()->text().startsWith(QStringLiteral("Stopped")));
+        QVERIFY(Panes().Simulation()->text().startsWith(QStringLiteral("Stopped")));
     }
 
     // Faster speeds take more steps per tick, not only a shorter timer.
@@ -168,11 +168,11 @@ class TimeViewTest : public QObject {
         QFETCH(int, speed);
         QFETCH(int, period);
         QFETCH(int, steps);
-        Controls().SpeedAction(speed)->trigger();
-        QCOMPARE(Controls().SpeedBox()->currentIndex(), speed);
-        QVERIFY(Controls().Panes().Simulation()->text().contains(
+        Frame().Action("time.speed." + std::to_string(speed))->trigger();
+        QCOMPARE(Frame().TimeControls().SpeedBox()->currentIndex(), speed);
+        QVERIFY(Panes().Simulation()->text().contains(
             QString::fromUtf8(velmora::kSimSpeeds[speed].label)));
-        QSignalSpy ticks(&View(), &CVelmoraView::WorldChanged);
+        QSignalSpy ticks(&Controller(), &CSimulationController::WorldChanged);
         QElapsedTimer clock;
         clock.start();
         Frame().Action(ID_PLAY)->trigger();
@@ -188,27 +188,27 @@ class TimeViewTest : public QObject {
             input.setIntValue(137);
             return int(QDialog::Accepted);
         });
-        Controls().Action(CTimeControls::RunToStep)->trigger();
-        QVERIFY(View().IsRunning());
-        QTRY_VERIFY_WITH_TIMEOUT(!View().IsRunning(), 10000);
+        Frame().Action("time.runToStep")->trigger();
+        QVERIFY(Controller().IsRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!Controller().IsRunning(), 10000);
         QCOMPARE(World().StepNumber(), 137);
-        QVERIFY(Controls().Panes().Simulation()->text().contains(QStringLiteral("Step 137")));
+        QVERIFY(Panes().Simulation()->text().contains(QStringLiteral("Step 137")));
     }
 
     // Every step lands in the strip, however many steps a tick runs.
     void lightStripRecordsEveryStep() {
-        velmora::CLightStrip& strip = Controls().Panels().LightStrip();
+        velmora::CLightStrip& strip = Frame().Panels().LightStrip();
         std::vector<std::vector<QRgb>> history;
         for (int step = 0; step < 40; ++step) {
-            Controls().Action(CTimeControls::Step)->trigger();
+            Frame().Action("time.step")->trigger();
             std::vector<QRgb> colours;
             for (const Junction& j : World().m_junctions) {
                 colours.push_back(velmora::COverviewMarks::LightColour(j));
             }
             history.push_back(colours);
         }
-        View().RunToStep(45);
-        QTRY_VERIFY(!View().IsRunning());
+        Controller().RunToStep(45);
+        QTRY_VERIFY(!Controller().IsRunning());
         QCOMPARE(strip.StepsRecorded(), 45);
         for (int age = 5; age < 45; ++age) {
             for (int j = 0; j < static_cast<int>(World().m_junctions.size()); ++j) {
@@ -219,12 +219,12 @@ class TimeViewTest : public QObject {
     }
 
     void panesShowCarsAndTheMapPointAtAnyZoom() {
-        QVERIFY(Controls().Panes().Simulation()->text().contains(QStringLiteral("  9 cars  ")));
+        QVERIFY(Panes().Simulation()->text().contains(QStringLiteral("  9 cars  ")));
         View().SetZoom(2.0);
         View().horizontalScrollBar()->setValue(30);
         QTest::mouseMove(View().viewport(), QPoint(50, 40));
         const QPoint map = View().ToMap(QPoint(50, 40));
-        QCOMPARE(Controls().Panes().MapPoint()->text(),
+        QCOMPARE(Panes().MapPoint()->text(),
                  QStringLiteral("Map %1, %2").arg(map.x()).arg(map.y()));
         QCOMPARE(Frame().m_statusBar->currentMessage(), QStringLiteral("X 50  Y 40"));
     }
@@ -236,14 +236,14 @@ class TimeViewTest : public QObject {
             dynamic_cast<QFileDialog&>(dialog).selectFile(path);
             return int(QDialog::Accepted);
         });
-        QAction* record = Controls().Action(CTimeControls::Record);
+        QAction* record = Frame().Action("record.video");
         record->trigger();
         QVERIFY(record->isChecked());
-        QVERIFY(Controls().Panes().Recording()->isVisible());
+        QVERIFY(Frame().Recording().Mark()->isVisible());
         Frame().Action(ID_PLAY)->trigger();
         QTest::qWait(400);
         record->trigger();
-        QVERIFY(!Controls().Panes().Recording()->isVisible());
+        QVERIFY(!Frame().Recording().Mark()->isVisible());
         QVERIFY(QFileInfo(path).size() > 0);
         QCOMPARE(m_script->Messages(), QStringList());
     }

@@ -14,6 +14,7 @@
 #include "app/world_location.hpp"
 #include "modal_script.hpp"
 #include "test_city.hpp"
+#include "test_program.hpp"
 #include "test_world.hpp"
 #include "ui/status_bar.hpp"
 #include "velmora/version.hpp"
@@ -65,12 +66,11 @@ class VelmoraAppTest : public QObject {
         QVERIFY(app.InitInstance({}, LoadTestCity));
         CMainFrame* frame = app.MainWindow();
         QVERIFY(frame->isVisible());
-        QCOMPARE(frame->windowTitle(), QStringLiteral("Untitled - Velmora"));
+        QCOMPARE(ShownTitle(*frame), QStringLiteral("Untitled - Velmora"));
         QCOMPARE(frame->m_statusBar->currentMessage(), QStringLiteral("Ready"));
-        QVERIFY(!frame->View().IsRunning());
+        QVERIFY(!frame->Controller().IsRunning());
         QCOMPARE(frame->View().Tool(), CVelmoraView::ToolNone);
-        QCOMPARE(QCoreApplication::organizationName(),
-                 QStringLiteral("Local AppWizard-Generated Applications"));
+        QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Velmora"));
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Velmora"));
         QCOMPARE(QCoreApplication::applicationVersion(), QString::fromUtf8(kVersion));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.velmora.Velmora"));
@@ -151,7 +151,8 @@ class VelmoraAppTest : public QObject {
         ModalScript script;
         CVelmoraApp app;
         QVERIFY(app.InitInstance({dir.filePath(QStringLiteral("World.txt"))}, LoadTestCity));
-        QCOMPARE(app.MainWindow()->windowTitle(), QStringLiteral("World.txt - Velmora"));
+        QCOMPARE(ShownTitle(*app.MainWindow()),
+                 QDir(dir.path()).dirName() + QStringLiteral(" - Velmora"));
         QVERIFY(script.Messages().isEmpty());
     }
 

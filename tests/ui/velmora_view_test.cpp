@@ -40,6 +40,7 @@ class VelmoraViewTest : public QObject {
 
     CMainFrame& Frame() { return m_program->frame; }
     CVelmoraView& View() { return m_program->frame.View(); }
+    CSimulationController& Controller() { return m_program->frame.Controller(); }
     CWorld& World() { return WorldForTest(m_program->document.m_simulation); }
     QToolButton* Button(int command) { return ToolButton(Frame(), command); }
 
@@ -61,7 +62,7 @@ class VelmoraViewTest : public QObject {
     void ExpectLogDialog(ShownLog& shown) {
         m_script->Expect([this, &shown](QDialog& dialog) {
             auto& log = dynamic_cast<CLogDialog&>(dialog);
-            shown = {log.m_carNumber, log.m_logText, View().IsRunning()};
+            shown = {log.m_carNumber, log.m_logText, Controller().IsRunning()};
             return int(QDialog::Accepted);
         });
     }
@@ -102,18 +103,18 @@ class VelmoraViewTest : public QObject {
 
     void playPlayStopLeavesOneTimer() {
         Frame().Action(ID_PLAY)->trigger();
-        const int timer = View().TimerId();
-        QVERIFY(View().IsRunning() && timer > 0);
+        const int timer = Controller().TimerId();
+        QVERIFY(Controller().IsRunning() && timer > 0);
         Frame().Action(ID_PLAY)->trigger();
-        QCOMPARE(View().TimerId(), timer);
+        QCOMPARE(Controller().TimerId(), timer);
         QTRY_VERIFY(World().LightCounter() != 0);
 
         Frame().Action(ID_STOP)->trigger();
-        QVERIFY(!View().IsRunning());
-        QVERIFY(View().TimerId() <= 0);
+        QVERIFY(!Controller().IsRunning());
+        QVERIFY(Controller().TimerId() <= 0);
         const int counter = World().LightCounter();
         const std::string log = World().m_cars[0].LogText();
-        QTest::qWait(3 * CVelmoraView::kTimerPeriodMs);
+        QTest::qWait(3 * CSimulationController::kTimerPeriodMs);
         QCOMPARE(World().LightCounter(), counter);
         QCOMPARE(World().m_cars[0].LogText(), log);
     }
@@ -306,7 +307,7 @@ class VelmoraViewTest : public QObject {
         QCOMPARE(shown.text, QString::fromStdString(World().m_cars[5].LogText()));
         QVERIFY(!shown.text.isEmpty());
         QVERIFY(!shown.running);
-        QVERIFY(!View().IsRunning());
+        QVERIFY(!Controller().IsRunning());
         QCOMPARE(View().Tool(), CVelmoraView::ToolCarInfo);
     }
 
@@ -319,7 +320,7 @@ class VelmoraViewTest : public QObject {
         QCOMPARE(shown.number, 0);
         QCOMPARE(shown.text, QString::fromStdString(World().m_cars[0].LogText()));
         QVERIFY(!shown.running);
-        QVERIFY(!View().IsRunning());
+        QVERIFY(!Controller().IsRunning());
     }
 
     void showLogWithNoCars() {
@@ -335,10 +336,10 @@ class VelmoraViewTest : public QObject {
     void aboutBoxKeepsTheSimulationRunning() {
         Frame().Action(ID_PLAY)->trigger();
         m_script->Expect([this](QDialog&) {
-            return View().IsRunning() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            return Controller().IsRunning() ? int(QDialog::Accepted) : int(QDialog::Rejected);
         });
         Frame().Action(ID_APP_ABOUT)->trigger();
-        QVERIFY(View().IsRunning());
+        QVERIFY(Controller().IsRunning());
     }
 
     void repaintRecordsWhereCarsAreDrawn() {

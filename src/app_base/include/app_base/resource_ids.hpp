@@ -26,8 +26,12 @@ constexpr int ID_CAR_INFO = 32783;
 constexpr int ID_FILE_NEW = 57600;
 constexpr int ID_FILE_OPEN = 57601;
 constexpr int ID_FILE_SAVE = 57603;
+constexpr int ID_FILE_SAVE_AS = 57604;
 constexpr int ID_FILE_PRINT = 57607;
+// The recent-file list's entries, newest first: 57616 to 57619.
+constexpr int ID_FILE_MRU_FILE1 = 57616;
 constexpr int ID_APP_ABOUT = 57664;
+constexpr int ID_APP_EXIT = 57665;
 
 // Bars: their window numbers double as the View menu's show/hide commands.
 constexpr int AFX_IDW_TOOLBAR = 59392;

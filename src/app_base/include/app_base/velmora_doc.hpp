@@ -13,17 +13,23 @@ using WorldLoader = std::function<void(CSimulation&)>;
 
 // The one document of the program. Its content is the running simulation:
 // Save writes it as a snapshot, Open restores a snapshot or loads the world
-// of a world's list file. The document keeps the file's name for the caption
-// and for later saves, and whether that file is a snapshot, since Save writes
-// over nothing else without asking.
-class CVelmoraDoc {
+// of a world's list file. The document keeps the file's name for later saves,
+// and whether that file is a snapshot, since Save writes over nothing else
+// without asking; its title is the world's name.
+//
+// The document has unsaved changes when the simulation has taken a step or a
+// car has been added or removed since it was last loaded, opened, restarted
+// or saved: then closing, restarting or opening another world would lose
+// something that no file holds.
+class CVelmoraDoc : private CSimulationObserver {
   public:
     CVelmoraDoc();
+    ~CVelmoraDoc() override;
     CVelmoraDoc(const CVelmoraDoc&) = delete;
     CVelmoraDoc& operator=(const CVelmoraDoc&) = delete;
 
     // Starts the simulation with `loadWorld`; throws when it cannot.
-    void OnLoad(const WorldLoader& loadWorld) { loadWorld(m_simulation); }
+    void OnLoad(const WorldLoader& loadWorld);
     // A fresh untitled document; the world is left as it is.
     void OnNewDocument();
     // Reads `path` into a world of its own, which takes the place of the
@@ -41,8 +47,15 @@ class CVelmoraDoc {
     // on failure the running simulation is untouched and `error` says why.
     bool OnRestart(const WorldLoader& loadWorld, QString& error);
 
+    // The world's name: the snapshot's name without its suffix, the world
+    // folder's name, or "Untitled" for a new document and a world built in
+    // memory.
     const QString& Title() const { return m_title; }
     const QString& PathName() const { return m_pathName; }
+
+    bool IsModified() const { return m_stepsSinceSaved > 0 || m_carChangesSinceSaved > 0; }
+    int64_t StepsSinceSaved() const { return m_stepsSinceSaved; }
+    int CarChangesSinceSaved() const { return m_carChangesSinceSaved; }
 
     const CWorld& World() const { return m_simulation.World(); }
 
@@ -52,6 +65,13 @@ class CVelmoraDoc {
 
   private:
     void SetPathName(const QString& path);
+    // Names the document after its world's folder.
+    void TitleFromWorld();
+    void MarkSaved();
+
+    void OnStepped(const CSimulation& simulation) override;
+    void OnCarAdded(const CSimulation& simulation, int car) override;
+    void OnCarRemoved(const CSimulation& simulation, int car) override;
 
     QString m_title;
     QString m_pathName;
@@ -59,6 +79,8 @@ class CVelmoraDoc {
     // The file whose world the simulation started from; empty for the world
     // loaded at start-up. Saving under another name does not change it.
     QString m_startPath;
+    int64_t m_stepsSinceSaved = 0;
+    int m_carChangesSinceSaved = 0;
 };
 
 } // namespace velmora

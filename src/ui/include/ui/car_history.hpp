@@ -25,8 +25,9 @@ class CCarHistory {
     // Starts over with the complete steps still in the car's ring; the newest
     // of them is step `stepNumber` of the world.
     void Start(const CCar& car, int64_t stepNumber);
-    // Adds the car's latest step as step `stepNumber`; returns false when the
-    // car's log holds no complete step (nothing is added then).
+    // Adds the car's latest step as step `stepNumber`; returns false, adding
+    // nothing, when the car's log holds no complete step or the history holds
+    // that step already.
     bool Add(const CCar& car, int64_t stepNumber);
     void Clear() { m_steps.clear(); }
 

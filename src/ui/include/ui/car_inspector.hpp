@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <vector>
 
@@ -8,63 +7,68 @@
 #include "sim/event_log.hpp"
 #include "sim/explanation.hpp"
 #include "ui/car_history.hpp"
-#include "ui/inspect_actions.hpp"
-#include "ui/velmora_view.hpp"
+#include "ui/map_overlay.hpp"
 
-class QPainter;
-class QRect;
+class QAction;
+class QWidget;
 
 namespace velmora {
 
+class CActionRegistry;
 class CInspectorDock;
+class CSelection;
+class CSimulationController;
+class CVelmoraView;
 
 // Explains the selected car, live: keeps its explanation, its step history
-// and the inspector panel up to date after every step, draws the selection,
-// the rules, the car numbers and the reason badges over the map, and follows
-// the car. When no car is selected and no badges are shown it does nothing
-// on a step, so the simulation runs as fast as without it.
-class CCarInspector : public QObject {
+// and the inspector panel up to date after every step, and draws over the map
+// the selection's ring and the line to the car in its way, the rules, the car
+// numbers and the reason badges. It makes the Inspect commands and the
+// inspector dock. When no car is selected and no badges are shown it does
+// nothing on a step, so the simulation runs as fast as without it.
+class CCarInspector : public CMapOverlay {
     Q_OBJECT
   public:
-    CCarInspector(const CWorld& world, CVelmoraView& view, CInspectorDock& dock,
-                  const InspectActions& actions, QObject* parent);
+    CCarInspector(CSimulationController& controller, CSelection& selection, CVelmoraView& view,
+                  CActionRegistry& actions, QWidget& window);
 
-    // Selects car `car` (-1: none), opens the panel and shows the car.
-    void Select(int car);
-    int Selected() const { return m_selected; }
     const Explanation& SelectedExplanation() const { return m_explanation; }
     const CCarHistory& History() const { return m_history; }
     LogLanguage Language() const { return m_language; }
     // The cars per reason as the badges show them; all zero while the badges
     // are off.
     const ReasonCounts& Counts() const { return m_counts; }
-    const InspectActions& Actions() const { return m_actions; }
-    CInspectorDock& Dock() const { return m_dock; }
+    CInspectorDock& Dock() const { return *m_dock; }
 
     // Writes the selected car's history as UTF-8 text to `path`; on failure
     // `error` says why.
     bool ExportLog(const QString& path, QString& error) const;
 
+    void DrawOverlay(QPainter& painter, const QRect& area, const CVelmoraView& view) override;
+
   private:
+    void CreateActions(CActionRegistry& actions);
+    void OnSelectionChanged();
     void OnStepped();
     void OnWorldChanged();
-    void OnCarClicked(int car);
-    void OnCarRemoved(int car);
     void SetLanguage(LogLanguage language);
     void SetColourByReason(bool on);
+    // Explains what is on show again; repaints the map when the car in the
+    // selected car's way is another.
     void Refresh();
     void ExplainEveryCar();
-    void CentreOnSelected();
     void GoToCar();
     void ChooseExportFile();
-    void DrawOverlay(QPainter& painter, const QRect& area);
-    void Repaint();
 
     const CWorld& m_world;
+    CSelection& m_selection;
     CVelmoraView& m_view;
-    CInspectorDock& m_dock;
-    InspectActions m_actions;
-    int m_selected = -1;
+    QWidget& m_window;
+    CInspectorDock* m_dock = nullptr;
+    QAction* m_showInspector = nullptr;
+    QAction* m_showRules = nullptr;
+    QAction* m_carNumbers = nullptr;
+    QAction* m_colourByReason = nullptr;
     Explanation m_explanation;
     CCarHistory m_history;
     LogLanguage m_language = LogLanguage::kRussian;

@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-class CVelmoraView;
+class CSimulationController;
 
 // The window's view of the simulation's traffic monitor: turns it on while
 // something needs the numbers (a chart on screen, a watch that is on), and
@@ -19,7 +19,7 @@ class CCityMonitor : public QObject {
   public:
     static constexpr std::size_t kHistory = 3000;
 
-    CCityMonitor(CVelmoraView& view, QObject* parent);
+    CCityMonitor(CSimulationController& controller, QObject* parent);
 
     // Whether `user` needs the numbers; the monitor runs while anyone does.
     void SetNeeded(const QObject* user, bool needed);
@@ -39,7 +39,7 @@ class CCityMonitor : public QObject {
     void Start();
     void OnStepped();
 
-    CVelmoraView& m_view;
+    CSimulationController& m_controller;
     std::deque<TrafficSample> m_history;
     QList<const QObject*> m_users;
 };

@@ -3,24 +3,25 @@
 #include <QObject>
 
 class QDockWidget;
-class QMainWindow;
-class QMenu;
+class QWidget;
 
 namespace velmora {
 
-class CVelmoraView;
-
+class CActionRegistry;
 class CCityMonitor;
 class CLightStrip;
+class CSimulationController;
 class CStatisticsPanel;
 
-// Docks that picture the whole city over time, fed after every step.
+// Docks that picture the whole city over time, fed after every step: Light
+// Phases ("lightPhasesDock") and Statistics ("statisticsDock"), with their
+// show/hide actions ("panels.lightPhases", "panels.statistics").
 class CCityPanels : public QObject {
     Q_OBJECT
 
   public:
-    // The docks start hidden; their show/hide actions go into `menu`.
-    CCityPanels(QMainWindow& frame, CVelmoraView& view, CCityMonitor& monitor, QMenu& menu);
+    CCityPanels(CSimulationController& controller, CCityMonitor& monitor, CActionRegistry& actions,
+                QWidget& window);
 
     CLightStrip& LightStrip() const { return *m_lightStrip; }
     QDockWidget* LightDock() const { return m_lightDock; }
@@ -28,8 +29,8 @@ class CCityPanels : public QObject {
     QDockWidget* StatisticsDock() const { return m_statisticsDock; }
 
   private:
-    QDockWidget* AddDock(QMainWindow& frame, QMenu& menu, const QString& title, const QString& name,
-                         QWidget* content);
+    QDockWidget* AddDock(CActionRegistry& actions, QWidget& window, const char* action,
+                         const QString& title, const QString& name, QWidget* content);
 
     CLightStrip* m_lightStrip = nullptr;
     QDockWidget* m_lightDock = nullptr;

@@ -3,40 +3,74 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
-#include <map>
+#include <string_view>
+#include <vector>
 
 #include "app_base/velmora_doc.hpp"
-#include "ui/velmora_view.hpp"
+#include "ui/shortcuts_dialog.hpp"
 
 class QToolBar;
 
 namespace velmora {
 
+class CActionRegistry;
+class CCarInspector;
+class CCityMonitor;
+class CCityPanels;
+class CDocumentCommands;
+class CPauseWatch;
+class CRecording;
+class CSelection;
+class CSimStatusPanes;
+class CSimulationController;
 class CStatusBar;
 class CTimeControls;
+class CVelmoraView;
 
-// The program's main window: the map view, the menu bar, a fixed tool bar of
-// six buttons along the top and the status bar along the bottom. Every command
-// is one action, shared by its menu item, its button and its keys.
+// The program's main window, assembled in one place (main_frame.cpp): the
+// shared services (the simulation controller, the selection, the city
+// monitor), the map view, the features that make their actions and widgets,
+// and the tables that put those into menus, tool bars, docks and status bar
+// panes. Every command is one action, shared by its menu item, its button
+// and its keys.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
   public:
     // Shows `document`, whose simulation has been started; `loadWorld`
     // starts it again for Restart.
     CMainFrame(CVelmoraDoc& document, const WorldLoader& loadWorld);
+    ~CMainFrame() override;
 
+    // The version of the saved bars and docks: raised whenever one is added,
+    // so that a layout saved without it, which would hide it, is not used.
+    static const int kLayoutVersion;
+
+    // Services.
+    CSimulationController& Controller() const { return *m_controller; }
+    CSelection& Selection() const { return *m_selection; }
+    CCityMonitor& Monitor() const { return *m_monitor; }
+    CActionRegistry& Actions() const { return *m_actions; }
     CVelmoraView& View() const { return *m_view; }
-    QAction* Action(int command) const { return m_actions.at(command); }
+    // Features.
+    CDocumentCommands& DocumentCommands() const { return *m_documentCommands; }
+    CTimeControls& TimeControls() const { return *m_timeControls; }
+    CRecording& Recording() const { return *m_recording; }
+    CPauseWatch& PauseWatch() const { return *m_pauseWatch; }
+    CCityPanels& Panels() const { return *m_panels; }
+    CCarInspector& Inspector() const { return *m_inspector; }
+    CSimStatusPanes& Panes() const { return *m_panes; }
+
+    // The action of a numbered command, and any action by its name.
+    QAction* Action(int command) const;
+    QAction* Action(std::string_view name) const;
     // Opens `path` as the document; reports a file that cannot be read.
     bool OpenDocumentFile(const QString& path);
-    velmora::CTimeControls& TimeControls() const { return *m_timeControls; }
     // The window's place and size, its bars and docks, and the zoom, kept
     // in the user's settings between runs.
     void RestoreSettings();
     void SaveSettings() const;
-    // The version of the saved bars and docks: raised whenever one is added,
-    // so that a layout saved without it, which would hide it, is not used.
-    static constexpr int kLayoutVersion = 1;
+    // The keyboard page's content: every action with a key, by menu.
+    std::vector<ShortcutSection> ShortcutSections() const;
 
     CStatusBar* m_statusBar = nullptr;
     QToolBar* m_toolBar = nullptr;
@@ -51,32 +85,35 @@ class CMainFrame : public QMainWindow {
 
   private:
     void CreateView();
-    void CreateActions();
-    void ConnectCommands();
+    void CreateStatusBar();
+    void CreateCommands();
+    void CreateFeatures(const WorldLoader& loadWorld);
     void CreateMenus();
+    QMenu* CreateMenu(std::string_view name);
+    void CreateToolBars();
     void CreateToolBar();
     void LoadToolImages();
-    void CreateStatusBar();
-    void UpdateCaption();
-
-    QAction* CommandAction(int command);
     QIcon ButtonIcon(int picture) const;
-    void OnFileNew();
-    void OnFileOpen();
-    void OnFileSave();
-    // The file to save to, asked for; empty when the user declined.
-    QString AskSaveFileName();
-    bool ConfirmReplace(const QString& path);
+    void CreateDocks();
+    void CreateStatusPanes();
+    void ConnectServices();
     void OnAppAbout();
-    void OnRestart();
+    void OnKeyboardShortcuts();
     void ShowIdleMessageSoon();
 
     CVelmoraDoc& m_document;
-    // Loads the start-up world again for Restart.
-    WorldLoader m_loadWorld;
+    CSimulationController* m_controller;
+    CSelection* m_selection;
+    CCityMonitor* m_monitor;
+    CActionRegistry* m_actions;
     CVelmoraView* m_view = nullptr;
-    std::map<int, QAction*> m_actions;
+    CDocumentCommands* m_documentCommands = nullptr;
     CTimeControls* m_timeControls = nullptr;
+    CRecording* m_recording = nullptr;
+    CPauseWatch* m_pauseWatch = nullptr;
+    CCityPanels* m_panels = nullptr;
+    CCarInspector* m_inspector = nullptr;
+    CSimStatusPanes* m_panes = nullptr;
 };
 
 } // namespace velmora

@@ -3,13 +3,15 @@
 #include <QObject>
 
 class QAction;
-class QMenu;
 class QStatusBar;
+class QWidget;
 
 namespace velmora {
 
-class CCarInspector;
+class CActionRegistry;
 class CCityMonitor;
+class CSelection;
+class CSimulationController;
 class CVelmoraView;
 struct TrafficSample;
 
@@ -23,13 +25,12 @@ class CPauseWatch : public QObject {
   public:
     static constexpr int kDefaultWait = 200;
 
-    CPauseWatch(CVelmoraView& view, CCityMonitor& monitor, QStatusBar& bar, QObject* parent);
+    CPauseWatch(CSimulationController& controller, CCityMonitor& monitor, CSelection& selection,
+                CVelmoraView& view, QStatusBar& bar, CActionRegistry& actions);
 
     // The "Pause When" submenu's actions, checkable.
     QAction* WaitAction() const { return m_waitAction; }
     QAction* StateAction() const { return m_stateAction; }
-    // Watches the car selected in `inspector`; shows the car it stops for.
-    void SetInspector(CCarInspector* inspector) { m_inspector = inspector; }
     // Turns the wait watch on for waits longer than `steps`, or off (0).
     void WatchWaits(int steps);
     int WaitLimit() const { return m_waitLimit; }
@@ -38,12 +39,15 @@ class CPauseWatch : public QObject {
     void OnWaitToggled(bool on);
     void OnSampled(const TrafficSample& sample);
     void OnStepped();
+    // The state the selected car is in now, or -1.
+    int SelectedState() const;
     void Pause(const QString& why, int car);
 
-    CVelmoraView& m_view;
+    CSimulationController& m_controller;
     CCityMonitor& m_monitor;
+    CSelection& m_selection;
+    CVelmoraView& m_view;
     QStatusBar& m_bar;
-    CCarInspector* m_inspector = nullptr;
     QAction* m_waitAction = nullptr;
     QAction* m_stateAction = nullptr;
     int m_waitLimit = 0;
@@ -51,7 +55,7 @@ class CPauseWatch : public QObject {
     // The wait watch fires once as the longest wait passes the limit, and
     // again only after it has come back under it.
     bool m_waitArmed = true;
-    int m_watchedCar = -1;
+    // The selected car's state after the last step, or when it was selected.
     int m_watchedState = -1;
 };
 

@@ -4,37 +4,37 @@
 #include <QPoint>
 
 class QLabel;
-class QStatusBar;
+class QWidget;
 
 namespace velmora {
 
-class CWorld;
+class CActionRegistry;
+class CSimulationController;
+class CVelmoraView;
 
 // Status bar panes beside the message pane: one that says where the
 // simulation stands (running or stopped, the step, the number of cars, the
-// speed and the zoom), one with the map pixel under the pointer (as the
-// road-graph file counts it, at any zoom) and a recording mark.
+// speed and the zoom: "status.simulation") and one with the map pixel under
+// the pointer, as the road-graph file counts it, at any zoom
+// ("status.mapPoint"). They follow the controller and the view.
 class CSimStatusPanes : public QObject {
     Q_OBJECT
 
   public:
-    // The panes go in front of the bar's permanent panes (the lock keys).
-    explicit CSimStatusPanes(QStatusBar& bar);
-
-    void ShowSimulation(const CWorld& world, bool running, int speed, double zoom);
-    void ShowMapPoint(const QPoint& map);
-    void ShowRecording(bool recording);
+    CSimStatusPanes(const CSimulationController& controller, const CVelmoraView& view,
+                    CActionRegistry& actions, QWidget& window);
 
     QLabel* Simulation() const { return m_simulation; }
     QLabel* MapPoint() const { return m_mapPoint; }
-    QLabel* Recording() const { return m_recording; }
 
   private:
-    QLabel* AddPane(QStatusBar& bar, int index);
+    void ShowSimulation();
+    void ShowMapPoint(const QPoint& map);
 
+    const CSimulationController& m_controller;
+    const CVelmoraView& m_view;
     QLabel* m_simulation;
     QLabel* m_mapPoint;
-    QLabel* m_recording;
 };
 
 } // namespace velmora

@@ -1,0 +1,57 @@
+#include "ui/selection.hpp"
+
+#include "ui/sim_controller.hpp"
+
+namespace velmora {
+
+CSelection::CSelection(CSimulationController& controller, QObject* parent)
+    : QObject(parent), m_controller(controller) {
+    connect(&controller, &CSimulationController::CarRemoved, this, &CSelection::OnCarRemoved);
+    // Another world has other cars and junctions.
+    connect(&controller, &CSimulationController::WorldReplaced, this, &CSelection::Clear);
+}
+
+void CSelection::SelectCar(int car) {
+    const bool exists = car >= 0 && car < m_controller.World().m_cars.size();
+    exists ? Set(Kind::Car, car) : Clear();
+}
+
+void CSelection::SelectJunction(int junction) {
+    const bool exists =
+        junction >= 0 && junction < static_cast<int>(m_controller.World().m_junctions.size());
+    exists ? Set(Kind::Junction, junction) : Clear();
+}
+
+void CSelection::Clear() {
+    Set(Kind::None, -1);
+}
+
+void CSelection::SetFollowed(bool followed) {
+    if (followed != m_followed) {
+        m_followed = followed;
+        emit FollowedChanged(followed);
+    }
+}
+
+void CSelection::Set(Kind kind, int index) {
+    if (kind == m_kind && index == m_index) {
+        return;
+    }
+    m_kind = kind;
+    m_index = index;
+    emit Changed();
+}
+
+void CSelection::OnCarRemoved(int car) {
+    if (m_kind != Kind::Car || car > m_index) {
+        return;
+    }
+    if (car == m_index) {
+        Clear();
+        return;
+    }
+    --m_index;
+    emit Renumbered();
+}
+
+} // namespace velmora
