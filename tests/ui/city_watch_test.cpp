@@ -2,6 +2,7 @@
 #include <QInputDialog>
 #include <QLineSeries>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -133,6 +134,33 @@ class CityWatchTest : public QObject {
         Watch().WaitAction()->trigger();
         QVERIFY(!Watch().WaitAction()->isChecked());
         QVERIFY(!Frame().Monitor().IsRunning());
+    }
+
+    // The car the gridlock watch selects is in the inspector's history, and in
+    // its exported log, with the step it stopped at once, as every other step.
+    void gridlockPauseRecordsItsStepOnce() {
+        m_script->Expect(EnterNumber(10));
+        Watch().WaitAction()->trigger();
+        RunUntilPaused();
+        const int car = Frame().Selection().Car();
+        QVERIFY(car >= 0);
+        const auto& steps = Frame().Inspector().History().Steps();
+        QVERIFY(steps.size() > 1);
+        QCOMPARE(steps.back().number, World().StepNumber());
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            QCOMPARE(steps[i].number, steps[i - 1].number + 1);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("log.txt"));
+        QString error;
+        QVERIFY2(Frame().Inspector().ExportLog(path, error), qPrintable(error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QCOMPARE(text.count(QStringLiteral("--- шаг %1 ---").arg(World().StepNumber())), 1);
+        Controller().StepOnce();
+        QCOMPARE(steps.back().number, World().StepNumber());
+        QCOMPARE(steps[steps.size() - 2].number, World().StepNumber() - 1);
     }
 
     // Watching the selected car: the simulation stops after the step in

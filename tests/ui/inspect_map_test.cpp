@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <cmath>
@@ -9,6 +11,7 @@
 #include "sim/directions.hpp"
 #include "test_program.hpp"
 #include "ui/car_inspector.hpp"
+#include "ui/inspector_dock.hpp"
 
 namespace velmora {
 
@@ -99,6 +102,21 @@ class InspectMapTest : public QObject {
         return View().FromMap(QPoint(place.cx, place.cy));
     }
     QImage Grab() { return View().viewport()->grab().toImage(); }
+    // What the screen shows of the map once the repaints asked for are done:
+    // the window's backing store, painted by nothing here, so a repaint that
+    // nobody asked for leaves the old picture.
+    QImage Shown() {
+        QTest::qWait(30);
+        const QRect area(View().viewport()->mapTo(&Frame(), QPoint(0, 0)),
+                         View().viewport()->size());
+        return Frame()
+            .screen()
+            ->grabWindow(Frame().winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    // The map as it would be painted now.
+    QImage Fresh() { return Grab().convertToFormat(QImage::Format_RGB32); }
 
   private slots:
     void init() {
@@ -139,6 +157,39 @@ class InspectMapTest : public QObject {
             }
         }
         QCOMPARE(leftSight < 0, follow);
+    }
+
+    // Selecting a car while the simulation stands shows its ring at once, not
+    // at the next scroll; the panel is open already, so nothing else moves.
+    void selectingWhileStoppedDrawsTheRing() {
+        Act("inspect.showInspector")->setChecked(true);
+        View().CentreOn(View().ToMap(CarOnScreen(4)));
+        const QImage plain = Shown();
+        QCOMPARE(plain, Fresh());
+        Selection().SelectCar(4);
+        const QImage shown = Shown();
+        QVERIFY(shown != plain);
+        QCOMPARE(shown, Fresh());
+    }
+
+    // Following the blocker link moves the ring and the line to the blocker:
+    // nothing stays on the car selected before.
+    void blockerLinkMovesTheRings() {
+        Act("inspect.showInspector")->setChecked(true);
+        Step(1);
+        const CCar& behind = World().m_cars[0];
+        Put(4, behind.m_from, behind.m_to, behind.m_distance + 20, CarState::Driving);
+        World().m_cars[0].m_state = CarState::WaitingBehindCar;
+        Selection().SelectCar(0);
+        QCOMPARE(Inspector().SelectedExplanation().blocker, 4);
+        View().CentreOn(View().ToMap(CarOnScreen(0)));
+        const QImage before = Shown();
+        QCOMPARE(before, Fresh());
+        emit Inspector().Dock().ReasonText()->linkActivated(QStringLiteral("car:4"));
+        QCOMPARE(Selection().Car(), 4);
+        const QImage after = Shown();
+        QVERIFY(after != before);
+        QCOMPARE(after, Fresh());
     }
 
     // Show the rules draws each distance the selected car's inputs test where

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -86,6 +87,9 @@ class InspectorTest : public QObject {
     }
 
   private slots:
+    // File dialogs remember their folder in the settings, which a test keeps
+    // away from the user's own.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
         m_script = std::make_unique<ModalScript>();
         m_program = std::make_unique<TestProgram>();
@@ -289,6 +293,56 @@ class InspectorTest : public QObject {
         PlaceOnly(4, QPoint(300, 300));
         Click(QPoint(300, 300));
         QCOMPARE(Selection().Car(), -1);
+    }
+
+    // The selection is a car, not a number: when a car before it leaves, the
+    // same car stays selected under its new number, with its history; when
+    // it leaves itself, nothing is selected.
+    void selectionFollowsTheCarAcrossARemoval_data() {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("expected"); // -1: nothing selected
+        QTest::newRow("car 4 leaves, car 6 selected") << 6 << 4 << 5;
+        QTest::newRow("car 8 leaves, car 6 selected") << 6 << 8 << 6;
+        QTest::newRow("car 0 leaves, car 1 selected") << 1 << 0 << 0;
+        QTest::newRow("the selected car leaves") << 6 << 6 << -1;
+    }
+    void selectionFollowsTheCarAcrossARemoval() {
+        QFETCH(int, selected);
+        QFETCH(int, removed);
+        QFETCH(int, expected);
+        Step(30);
+        Selection().SelectCar(selected);
+        Step(5);
+        const std::string log = World().m_cars[selected].LogText();
+        const std::size_t steps = Inspector().History().Steps().size();
+        Controller().RemoveCar(removed);
+        QCOMPARE(Selection().Car(), expected);
+        if (expected < 0) {
+            QCOMPARE(Dock().TitleLabel()->text(), QStringLiteral("No car selected"));
+            QVERIFY(Inspector().History().Steps().empty());
+            return;
+        }
+        QCOMPARE(World().m_cars[expected].LogText(), log);
+        QCOMPARE(Dock().TitleLabel()->text(), QStringLiteral("Car %1").arg(expected));
+        QCOMPARE(Inspector().History().Steps().size(), steps);
+        Step(1);
+        QCOMPARE(Inspector().History().Steps().back().number, World().StepNumber());
+    }
+
+    // A junction can be selected instead of a car: the car's panel empties, a
+    // car leaving leaves the junction selected, and another world clears it.
+    void selectionHoldsAJunction() {
+        Selection().SelectCar(3);
+        Selection().SelectJunction(4);
+        QCOMPARE(Selection().What(), CSelection::Kind::Junction);
+        QCOMPARE(Selection().Car(), -1);
+        QCOMPARE(Selection().Junction(), 4);
+        QCOMPARE(Dock().TitleLabel()->text(), QStringLiteral("No car selected"));
+        Controller().RemoveCar(0);
+        QCOMPARE(Selection().Junction(), 4);
+        Controller().Simulation().Load(BuildTestCity);
+        QCOMPARE(Selection().What(), CSelection::Kind::None);
     }
 
     // Every car wears the colour of its reason, and the legend counts them.

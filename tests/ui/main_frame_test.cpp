@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -29,8 +31,12 @@
 #include "test_city.hpp"
 #include "test_program.hpp"
 #include "test_world.hpp"
+#include "ui/action_registry.hpp"
+#include "ui/document_commands.hpp"
 #include "ui/main_frame.hpp"
+#include "ui/shortcuts_dialog.hpp"
 #include "ui/status_bar.hpp"
+#include "ui/time_controls.hpp"
 #include "velmora/version.hpp"
 
 namespace velmora {
@@ -716,6 +722,272 @@ class MainFrameTest : public QObject {
         Frame().Action(ID_FILE_PRINT)->trigger();
         QCOMPARE(m_script->Messages(),
                  QStringList({"Cannot print to /dev/full.\nNo space left on device"}));
+    }
+
+    // Space plays and pauses, wherever the focus is in the window.
+    void spacePlaysAndPauses() {
+        QTest::keyClick(&Frame().View(), Qt::Key_Space);
+        QVERIFY(Frame().Controller().IsRunning());
+        QTest::keyClick(&Frame().View(), Qt::Key_Space);
+        QVERIFY(!Frame().Controller().IsRunning());
+        QTest::keyClick(Frame().TimeControls().SpeedBox(), Qt::Key_Space);
+        QVERIFY(Frame().Controller().IsRunning());
+    }
+
+    // Unsaved means that the simulation took a step or a car came or went
+    // since it was loaded, opened, restarted or saved; looking at it in any
+    // other way changes nothing. The title shows it with a star.
+    void unsavedMeansStepsOrCarsSinceSaved_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("unsaved");
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("a step") << "step" << true;
+        QTest::newRow("a car added") << "add" << true;
+        QTest::newRow("a car removed") << "remove" << true;
+        QTest::newRow("a step, then saved") << "step save" << false;
+        QTest::newRow("a step, then restarted") << "step restart" << false;
+        QTest::newRow("zoom, selection, tools") << "look" << false;
+        QTest::newRow("a step, then New") << "step new" << true;
+    }
+    void unsavedMeansStepsOrCarsSinceSaved() {
+        QFETCH(QString, change);
+        QFETCH(bool, unsaved);
+        StartInWorldFolder(QStringLiteral("town"));
+        CSimulationController& controller = Frame().Controller();
+        for (const QString& what : change.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (what == QLatin1String("step")) {
+                controller.StepOnce();
+            } else if (what == QLatin1String("add")) {
+                QVERIFY(controller.AddCar(3));
+            } else if (what == QLatin1String("remove")) {
+                controller.RemoveCar(0);
+            } else if (what == QLatin1String("save")) {
+                m_script->Expect(ChooseFile(m_dir.filePath(QStringLiteral("town.velmora"))));
+                Frame().Action(ID_FILE_SAVE)->trigger();
+            } else if (what == QLatin1String("restart")) {
+                m_script->Expect(Answer(QMessageBox::Discard));
+                Frame().Action("simulation.restart")->trigger();
+            } else if (what == QLatin1String("new")) {
+                Frame().Action(ID_FILE_NEW)->trigger();
+            } else {
+                Frame().View().SetZoom(2.0);
+                Frame().Selection().SelectCar(2);
+                Frame().Action(ID_ADD_CAR)->trigger();
+            }
+        }
+        QCOMPARE(Document().IsModified(), unsaved);
+        QVERIFY(ShownTitle(Frame()).endsWith(unsaved ? QStringLiteral("* - Velmora")
+                                                     : QStringLiteral("n - Velmora")));
+    }
+
+    // Closing, restarting and opening another world first ask about unsaved
+    // changes, saying what they are: Save saves and goes on, Discard goes on,
+    // Cancel changes nothing.
+    void unsavedChangesAreAskedAbout_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");
+        for (const char* command : {"close", "restart", "open"}) {
+            QTest::addRow("%s: Save", command) << command << int(QMessageBox::Save);
+            QTest::addRow("%s: Discard", command) << command << int(QMessageBox::Discard);
+            QTest::addRow("%s: Cancel", command) << command << int(QMessageBox::Cancel);
+        }
+    }
+    void unsavedChangesAreAskedAbout() {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        StartInWorldFolder();
+        const QTemporaryDir files;
+        const QString other = files.filePath(QStringLiteral("other.velmora"));
+        WriteBytes(other, SnapshotOf(World()));
+        const QString path = files.filePath(QStringLiteral("city.velmora"));
+        m_script->Expect(ChooseFile(path));
+        Frame().Action(ID_FILE_SAVE)->trigger();
+        const QByteArray saved = ReadAll(path);
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("city - Velmora"));
+        for (int i = 0; i < 5; ++i) {
+            Frame().Controller().StepOnce();
+        }
+        Frame().Controller().AddCar(2);
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("city* - Velmora"));
+        const QByteArray changed = SnapshotOf(World());
+
+        QString question;
+        QString details;
+        if (command == QLatin1String("open")) {
+            m_script->Expect(ChooseFile(other));
+        }
+        m_script->Expect([&](QDialog& dialog) {
+            auto& box = dynamic_cast<QMessageBox&>(dialog);
+            question = box.text();
+            details = box.informativeText();
+            return answer;
+        });
+        if (command == QLatin1String("close")) {
+            Frame().close();
+        } else {
+            Frame()
+                .Action(command == QLatin1String("open") ? "file.open" : "simulation.restart")
+                ->trigger();
+        }
+        QCOMPARE(question, QStringLiteral("Do you want to save the simulation of city?"));
+        QVERIFY2(details.startsWith(QStringLiteral("It has run 5 steps and had 1 car added or "
+                                                   "removed since it was last saved.")),
+                 qPrintable(details));
+        QCOMPARE(ReadAll(path), answer == QMessageBox::Save ? changed : saved);
+        const bool wentOn = answer != QMessageBox::Cancel;
+        if (command == QLatin1String("close")) {
+            QCOMPARE(Frame().isVisible(), !wentOn);
+        } else {
+            QCOMPARE(World().StepNumber(), wentOn ? 0 : 5);
+        }
+        // Closing leaves discarded changes unsaved; the others replace them.
+        const bool kept = command == QLatin1String("close") ? answer != QMessageBox::Save : !wentOn;
+        QCOMPARE(Document().IsModified(), kept);
+    }
+
+    // Without unsaved changes nothing is asked.
+    void savedSimulationsCloseWithoutAQuestion() {
+        StartInWorldFolder();
+        Frame().Controller().StepOnce();
+        QString error;
+        QVERIFY(Document().OnSaveDocument(m_dir.filePath(QStringLiteral("city.velmora")), error));
+        QVERIFY(Frame().close());
+    }
+
+    // The title names the world: its folder, or the saved simulation's name;
+    // a new document is untitled.
+    void titleNamesTheWorld_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("started in a folder") << "start"
+                                             << "town - Velmora";
+        QTest::newRow("its World.txt opened") << "list"
+                                              << "town - Velmora";
+        QTest::newRow("a simulation opened") << "snapshot"
+                                             << "rush hour - Velmora";
+        QTest::newRow("saved") << "save"
+                               << "evening - Velmora";
+        QTest::newRow("made new") << "new"
+                                  << "Untitled - Velmora";
+    }
+    void titleNamesTheWorld() {
+        QFETCH(QString, how);
+        QFETCH(QString, title);
+        const QString folder = StartInWorldFolder(QStringLiteral("town"));
+        const QString snapshot = m_dir.filePath(QStringLiteral("rush hour.velmora"));
+        if (how == QLatin1String("list")) {
+            QVERIFY(Frame().OpenDocumentFile(folder + QStringLiteral("/World.txt")));
+        } else if (how == QLatin1String("snapshot")) {
+            WriteBytes(snapshot, SnapshotOf(World()));
+            QVERIFY(Frame().OpenDocumentFile(snapshot));
+        } else if (how == QLatin1String("save")) {
+            m_script->Expect(ChooseFile(m_dir.filePath(QStringLiteral("evening.velmora"))));
+            Frame().Action(ID_FILE_SAVE_AS)->trigger();
+        } else if (how == QLatin1String("new")) {
+            Frame().Action(ID_FILE_NEW)->trigger();
+        }
+        QCOMPARE(ShownTitle(Frame()), title);
+    }
+
+    // Save As asks for a name even when Save would write in place.
+    void saveAsAlwaysAsks() {
+        StartInWorldFolder();
+        const QString first = m_dir.filePath(QStringLiteral("first.velmora"));
+        const QString second = m_dir.filePath(QStringLiteral("second.velmora"));
+        QString error;
+        QVERIFY(Document().OnSaveDocument(first, error));
+        const QByteArray firstBytes = ReadAll(first);
+        Frame().Controller().StepOnce();
+        m_script->Expect([](QDialog&) { return int(QDialog::Rejected); });
+        Frame().Action(ID_FILE_SAVE_AS)->trigger();
+        QCOMPARE(ReadAll(first), firstBytes);
+        QVERIFY(!QFileInfo::exists(second));
+        m_script->Expect(ChooseFile(second));
+        Frame().Action(ID_FILE_SAVE_AS)->trigger();
+        QCOMPARE(ReadAll(second), SnapshotOf(World()));
+        QCOMPARE(ReadAll(first), firstBytes);
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("second - Velmora"));
+    }
+
+    // Every file dialog starts in the folder of the file last chosen in any
+    // of them, in this run or the one before.
+    void fileDialogsStartInTheFolderLastUsed_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Open") << "file.open";
+        QTest::newRow("Save As") << "file.saveAs";
+        QTest::newRow("Export log") << "inspect.exportLog";
+        QTest::newRow("Record Video") << "record.video";
+    }
+    void fileDialogsStartInTheFolderLastUsed() {
+        QFETCH(QString, command);
+        StartInWorldFolder();
+        const QString folder = m_dir.filePath(QStringLiteral("kept"));
+        QDir().mkpath(folder);
+        const QString snapshot = folder + QStringLiteral("/city.velmora");
+        WriteBytes(snapshot, SnapshotOf(World()));
+        m_script->Expect(ChooseFile(snapshot));
+        Frame().Action("file.open")->trigger();
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("city - Velmora"));
+
+        m_program = std::make_unique<TestProgram>();
+        Frame().Selection().SelectCar(0);
+        QString started;
+        m_script->Expect([&started](QDialog& dialog) {
+            started = dynamic_cast<QFileDialog&>(dialog).directory().absolutePath();
+            return int(QDialog::Rejected);
+        });
+        Frame().Action(command.toStdString())->trigger();
+        QCOMPARE(started, folder);
+    }
+
+    // Open Recent lists the recent files, newest first; choosing one opens it.
+    void openRecentOpensAListedFile() {
+        StartInWorldFolder();
+        QStringList paths;
+        for (const char* name : {"a.velmora", "b.velmora"}) {
+            paths << m_dir.filePath(QString::fromUtf8(name));
+            WriteBytes(paths.last(), SnapshotOf(World()));
+            QVERIFY(Frame().OpenDocumentFile(paths.last()));
+        }
+        QMenu* recent = Frame().DocumentCommands().RecentMenu();
+        QVERIFY(recent->menuAction()->isEnabled());
+        QCOMPARE(MenuTexts(recent), QStringList({"&1 b.velmora", "&2 a.velmora"}));
+        recent->actions()[1]->trigger();
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("a - Velmora"));
+    }
+
+    // The keyboard page lists every key of the window once, under the menu
+    // that holds its command; keys without a menu item come last. No two
+    // commands share a key.
+    void keyboardPageListsEveryKey() {
+        QString page;
+        m_script->Expect([&page](QDialog& dialog) {
+            page = dynamic_cast<CShortcutsDialog&>(dialog).Page()->toPlainText();
+            return int(QDialog::Accepted);
+        });
+        Frame().Action("help.keyboard")->trigger();
+        QStringList titles;
+        QStringList keys;
+        for (const ShortcutSection& section : Frame().ShortcutSections()) {
+            titles << section.title;
+            for (const ShortcutSection::Row& row : section.rows) {
+                keys << row.keys;
+                QVERIFY2(page.contains(row.command), qPrintable(row.command));
+            }
+        }
+        QCOMPARE(titles,
+                 QStringList({"File", "Simulation", "Zoom", "Inspect", "Help", "Other keys"}));
+        QVERIFY(page.contains(QStringLiteral("Space")));
+        QSet<QKeySequence> seen;
+        int bound = 0;
+        for (const auto& [name, action] : Frame().Actions().Actions()) {
+            for (const QKeySequence& key : action->shortcuts()) {
+                QVERIFY2(!seen.contains(key), qPrintable(key.toString()));
+                seen.insert(key);
+            }
+            bound += !action->shortcuts().isEmpty();
+        }
+        QCOMPARE(keys.size(), bound);
     }
 
     void aboutBoxCloses_data() {

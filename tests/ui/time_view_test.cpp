@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -61,6 +62,9 @@ class TimeViewTest : public QObject {
     }
 
   private slots:
+    // File dialogs remember their folder in the settings, which a test keeps
+    // away from the user's own.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
         m_script = std::make_unique<ModalScript>();
         m_program = std::make_unique<TestProgram>();

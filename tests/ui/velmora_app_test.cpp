@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -12,6 +13,7 @@
 
 #include "app/velmora_app.hpp"
 #include "app/world_location.hpp"
+#include "app_base/settings_migration.hpp"
 #include "modal_script.hpp"
 #include "test_city.hpp"
 #include "test_program.hpp"
@@ -75,6 +77,64 @@ class VelmoraAppTest : public QObject {
         QCOMPARE(QCoreApplication::applicationVersion(), QString::fromUtf8(kVersion));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.velmora.Velmora"));
         QVERIFY(frame->close());
+        QCOMPARE(script.Unexpected(), 0);
+    }
+
+    // Settings move from the old location once: the layout and the recent
+    // files come over, what the new location holds already wins, and nothing
+    // is read again after the move, so settings removed since stay removed.
+    void settingsMoveFromTheOldLocationOnce_data() {
+        QTest::addColumn<QVariantMap>("old");
+        QTest::addColumn<QVariantMap>("current");
+        QTest::addColumn<QVariantMap>("after");
+        const QVariantMap layout = {{"window/state", QByteArray("layout")},
+                                    {"Recent File List/File1", "/home/a/city.velmora"}};
+        QTest::newRow("first start since the move") << layout << QVariantMap() << layout;
+        QTest::newRow("the new location wins")
+            << QVariantMap{{"view/zoom", 2.0}} << QVariantMap{{"view/zoom", 3.0}}
+            << QVariantMap{{"view/zoom", 3.0}};
+        QTest::newRow("moved before")
+            << layout << QVariantMap{{"settings/readOldLocation", true}} << QVariantMap();
+        QTest::newRow("nothing old") << QVariantMap() << QVariantMap() << QVariantMap();
+    }
+    void settingsMoveFromTheOldLocationOnce() {
+        QFETCH(QVariantMap, old);
+        QFETCH(QVariantMap, current);
+        QFETCH(QVariantMap, after);
+        QTemporaryDir dir;
+        QSettings oldSettings(dir.filePath(QStringLiteral("old.conf")), QSettings::IniFormat);
+        QSettings newSettings(dir.filePath(QStringLiteral("new.conf")), QSettings::IniFormat);
+        for (auto [settings, values] :
+             {std::pair(&oldSettings, old), std::pair(&newSettings, current)}) {
+            for (auto value = values.begin(); value != values.end(); ++value) {
+                settings->setValue(value.key(), value.value());
+            }
+        }
+        MigrateSettings(newSettings, oldSettings);
+        QVariantMap moved;
+        for (const QString& key : newSettings.allKeys()) {
+            if (key != QLatin1String("settings/readOldLocation")) {
+                moved[key] = newSettings.value(key);
+            }
+        }
+        QCOMPARE(moved, after);
+        QVERIFY(newSettings.value(QStringLiteral("settings/readOldLocation")).toBool());
+    }
+
+    // The program keeps its settings under ~/.config/Velmora/ and takes the
+    // old location's with it as it starts.
+    void startTakesTheOldSettings() {
+        QSettings(QString::fromUtf8(kSettingsOrganisation), QStringLiteral("Velmora")).clear();
+        QSettings old(QString::fromUtf8(kOldSettingsOrganisation), QStringLiteral("Velmora"));
+        old.setValue(QStringLiteral("Recent File List/File1"),
+                     QStringLiteral("/home/a/city.velmora"));
+        old.sync();
+        ModalScript script;
+        CVelmoraApp app;
+        QVERIFY(app.InitInstance({}, LoadTestCity));
+        QVERIFY(QSettings().fileName().endsWith(QStringLiteral("/Velmora/Velmora.conf")));
+        QCOMPARE(QSettings().value(QStringLiteral("Recent File List/File1")).toString(),
+                 QStringLiteral("/home/a/city.velmora"));
         QCOMPARE(script.Unexpected(), 0);
     }
 
