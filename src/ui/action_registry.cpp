@@ -120,10 +120,6 @@ bool CActionRegistry::HasAction(std::string_view name) const {
     return m_actions.find(name) != m_actions.end();
 }
 
-bool CActionRegistry::HasMenu(std::string_view name) const {
-    return m_menus.find(name) != m_menus.end();
-}
-
 void CActionRegistry::UpdateEnabled() {
     for (const auto& [action, when] : m_enabledWhen) {
         action->setEnabled(when());

@@ -29,7 +29,7 @@ const QString kOpenable = QStringLiteral("Velmora simulations and worlds (*.velm
 const QString kSnapshotSuffix = QStringLiteral("velmora");
 
 // What would be lost, in words: "It has run 230 steps and had 2 cars added or
-// removed since it was last saved."
+// removed since it was last loaded or saved."
 QString ChangesSinceSaved(const CVelmoraDoc& document) {
     const QLocale locale;
     QStringList parts;
@@ -42,7 +42,7 @@ QString ChangesSinceSaved(const CVelmoraDoc& document) {
         parts << (cars == 1 ? QStringLiteral("had 1 car added or removed")
                             : QStringLiteral("had %1 cars added or removed").arg(cars));
     }
-    return QStringLiteral("It has %1 since it was last saved.")
+    return QStringLiteral("It has %1 since it was last loaded or saved.")
         .arg(parts.join(QStringLiteral(" and ")));
 }
 
@@ -118,10 +118,10 @@ bool CDocumentCommands::MayDiscardChanges() {
     }
     QMessageBox box(
         QMessageBox::Question, LoadStringResource(AFX_IDS_APP_TITLE),
-        QStringLiteral("Do you want to save the simulation of %1?").arg(m_document.Title()),
+        QStringLiteral("Do you want to save the simulation of “%1”?").arg(m_document.Title()),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &m_window);
     box.setInformativeText(ChangesSinceSaved(m_document) +
-                           QStringLiteral(" Without saving, that is lost."));
+                           QStringLiteral(" If you do not save it, that is lost."));
     box.setDefaultButton(QMessageBox::Save);
     switch (RunModal(box)) {
     case QMessageBox::Save:

@@ -74,7 +74,7 @@ const std::vector<MenuSpec>& Menus() {
         {"log", "Log", {"log.show"}, true},
         {"view", "&View", {"view.toolBar", "view.statusBar"}, true},
         {"simulation",
-         "S&imulation",
+         "&Simulation",
          {"time.playPause", "time.step", "time.runToStep", "simulation.restart",
           "simulation.pauseWhen", "-", "simulation.speed", "-", "record.video", "-",
           "panels.lightPhases", "panels.statistics"}},
@@ -491,7 +491,7 @@ std::vector<ShortcutSection> CMainFrame::ShortcutSections() const {
         return ShortcutSection::Row{
             PlainText(action),
             QKeySequence::listToString(action->shortcuts(), QKeySequence::NativeText)
-                .replace(QStringLiteral("; "), QStringLiteral(", ")),
+                .replace(QStringLiteral("; "), QStringLiteral(" or ")),
             action->statusTip()};
     };
     const std::function<void(const MenuSpec&, ShortcutSection&)> collect =

@@ -45,10 +45,6 @@ CRecording::CRecording(QWidget& source, CActionRegistry& actions, QWidget& windo
     actions.AddWidget("record.mark", m_mark);
 }
 
-bool CRecording::IsRecording() const {
-    return m_recorder->IsRecording();
-}
-
 void CRecording::Stop() {
     m_action->setChecked(false);
 }

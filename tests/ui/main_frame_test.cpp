@@ -190,7 +190,7 @@ class MainFrameTest : public QObject {
         for (const QAction* popup : Frame().menuBar()->actions()) {
             titles << popup->text();
         }
-        QCOMPARE(titles, QStringList({"&File", "&Command", "Log", "&View", "S&imulation", "&Zoom",
+        QCOMPARE(titles, QStringList({"&File", "&Command", "Log", "&View", "&Simulation", "&Zoom",
                                       "&Inspect", "&Help"}));
         QCOMPARE(MenuTexts(Menu("&File")),
                  QStringList({"&Open...", "Open &Recent", "-", "&Save", "Save &As...", "-",
@@ -829,9 +829,9 @@ class MainFrameTest : public QObject {
                 .Action(command == QLatin1String("open") ? "file.open" : "simulation.restart")
                 ->trigger();
         }
-        QCOMPARE(question, QStringLiteral("Do you want to save the simulation of city?"));
+        QCOMPARE(question, QStringLiteral("Do you want to save the simulation of “city”?"));
         QVERIFY2(details.startsWith(QStringLiteral("It has run 5 steps and had 1 car added or "
-                                                   "removed since it was last saved.")),
+                                                   "removed since it was last loaded or saved.")),
                  qPrintable(details));
         QCOMPARE(ReadAll(path), answer == QMessageBox::Save ? changed : saved);
         const bool wentOn = answer != QMessageBox::Cancel;

@@ -74,7 +74,6 @@ class CActionRegistry : public QObject {
     QWidget* Widget(std::string_view name) const;
     QDockWidget* Dock(std::string_view name) const;
     bool HasAction(std::string_view name) const;
-    bool HasMenu(std::string_view name) const;
 
     // The actions in the order registered, with their names.
     const std::vector<std::pair<std::string, QAction*>>& Actions() const { return m_order; }

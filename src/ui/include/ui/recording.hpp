@@ -20,7 +20,6 @@ class CRecording : public QObject {
   public:
     CRecording(QWidget& source, CActionRegistry& actions, QWidget& window);
 
-    bool IsRecording() const;
     QLabel* Mark() const { return m_mark; }
     // Completes a recording in progress; the window calls it as it closes.
     void Stop();
