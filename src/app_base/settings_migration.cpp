@@ -12,7 +12,9 @@ const QString kMigratedKey = QStringLiteral("settings/readOldLocation");
 } // namespace
 
 void MigrateSettings(QSettings& current, const QSettings& old) {
-    if (current.value(kMigratedKey).toBool()) {
+    // Without old settings nothing is written, so a run that must leave the
+    // settings alone (velmora --check) does.
+    if (current.value(kMigratedKey).toBool() || old.allKeys().isEmpty()) {
         return;
     }
     for (const QString& key : old.allKeys()) {

@@ -95,7 +95,8 @@ class VelmoraAppTest : public QObject {
             << QVariantMap{{"view/zoom", 3.0}};
         QTest::newRow("moved before")
             << layout << QVariantMap{{"settings/readOldLocation", true}} << QVariantMap();
-        QTest::newRow("nothing old") << QVariantMap() << QVariantMap() << QVariantMap();
+        QTest::newRow("nothing old, nothing written")
+            << QVariantMap() << QVariantMap() << QVariantMap();
     }
     void settingsMoveFromTheOldLocationOnce() {
         QFETCH(QVariantMap, old);
@@ -118,7 +119,8 @@ class VelmoraAppTest : public QObject {
             }
         }
         QCOMPARE(moved, after);
-        QVERIFY(newSettings.value(QStringLiteral("settings/readOldLocation")).toBool());
+        QCOMPARE(newSettings.value(QStringLiteral("settings/readOldLocation")).toBool(),
+                 !old.isEmpty() || current.contains(QStringLiteral("settings/readOldLocation")));
     }
 
     // The program keeps its settings under ~/.config/Velmora/ and takes the

@@ -13,7 +13,7 @@ inline constexpr char kOldSettingsOrganisation[] = "Local AppWizard-Generated Ap
 // Copies every setting of `old` that `current` does not have yet into
 // `current`, once: `current` remembers that it did, so settings the user
 // removes later do not come back. Nobody loses a window layout or a list of
-// recent files by the move.
+// recent files by the move. Without old settings it writes nothing.
 void MigrateSettings(QSettings& current, const QSettings& old);
 // The same between the program's own two locations, for the application
 // name already set.
