@@ -11,6 +11,7 @@
 #include "cli/script.hpp"
 #include "load/file_error.hpp"
 #include "sim/grid_city.hpp"
+#include "sim/simulation.hpp"
 #include "sim/world.hpp"
 
 namespace velmora::cli {
@@ -21,17 +22,17 @@ namespace {
 constexpr int64_t kLastStep = 30;
 
 void Run(const std::vector<ScriptCommand>& commands) {
-    CWorld world;
-    world.m_junctions = GridCity{.columns = 3, .rows = 3}.Build();
-    world.CreateInitialFleet();
+    CSimulation simulation;
+    simulation.Load([](CWorld& world) {
+        world.m_junctions = GridCity{.columns = 3, .rows = 3}.Build();
+        world.CreateInitialFleet();
+    });
     std::ostringstream logs;
-    int64_t step = 0;
     for (const ScriptCommand& command : commands) {
-        for (; step < std::min(command.step, kLastStep); ++step) {
-            world.Step();
-        }
+        const int64_t due = std::min(command.step, kLastStep);
+        simulation.Step(std::max<int64_t>(0, due - simulation.StepNumber()));
         try {
-            ApplyCommand(world, command, "run.txt", logs);
+            ApplyCommand(simulation, command, "run.txt", logs);
         } catch (const FileError&) {
             // A car or junction that does not exist at that moment.
         }
