@@ -114,6 +114,38 @@ void DrawCarNumbers(QPainter& painter, const CWorld& world, const QRect& area, i
     painter.restore();
 }
 
+std::vector<CarStack> FindCarStacks(const CWorld& world, const QRect& area) {
+    std::vector<std::pair<int, int>> spots;
+    for (const CCar& car : world.m_cars) {
+        if (Near(car, area)) {
+            spots.emplace_back(car.m_drawX, car.m_drawY);
+        }
+    }
+    std::sort(spots.begin(), spots.end());
+    std::vector<CarStack> stacks;
+    for (auto run = spots.begin(); run != spots.end();) {
+        const auto end = std::find_if(run, spots.end(), [&](const auto& s) { return s != *run; });
+        if (const int count = static_cast<int>(end - run); count > 1) {
+            stacks.push_back({QPoint(run->first, run->second), count});
+        }
+        run = end;
+    }
+    return stacks;
+}
+
+void DrawCarStacks(QPainter& painter, const std::vector<CarStack>& stacks) {
+    painter.save();
+    painter.setFont(SmallBoldFont(painter.font(), 10));
+    const QFontMetricsF metrics(painter.font());
+    for (const CarStack& stack : stacks) {
+        // Below-right of the car, clear of its number above it.
+        const QString text = QStringLiteral("×%1").arg(stack.count);
+        PaintTag(painter, TagBox(metrics, stack.at + QPointF(17, 15), text), text,
+                 QColor(176, 60, 0));
+    }
+    painter.restore();
+}
+
 void DrawSelection(QPainter& painter, const CWorld& world, int car, int blocker) {
     if (car < 0 || car >= world.m_cars.size() || !Drawn(world.m_cars[car])) {
         return;

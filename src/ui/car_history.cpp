@@ -41,9 +41,13 @@ bool CCarHistory::Add(const CCar& car, int64_t stepNumber) {
     return true;
 }
 
+std::string CCarHistory::StepMarker(int64_t number, LogLanguage language) {
+    return (language == LogLanguage::kEnglish ? "--- step " : "--- шаг ") + std::to_string(number) +
+           " ---\r\n";
+}
+
 std::string CCarHistory::StepText(const Step& step, LogLanguage language) {
-    std::string text = (language == LogLanguage::kEnglish ? "--- step " : "--- шаг ") +
-                       std::to_string(step.number) + " ---\r\n";
+    std::string text = StepMarker(step.number, language);
     for (const CEventLog::Record& record : step.records) {
         CEventLog::AppendRecord(text, record, language);
     }
@@ -54,6 +58,23 @@ std::string CCarHistory::Text(LogLanguage language) const {
     std::string text;
     for (const Step& step : m_steps) {
         text += StepText(step, language);
+    }
+    return text;
+}
+
+std::string MarkedLogText(const CCar& car, int64_t stepNumber, LogLanguage language) {
+    const CEventLog& log = car.m_log;
+    const std::vector<StepTrace> steps = StepsInRing(log);
+    std::string text;
+    auto next = steps.begin();
+    int64_t number = stepNumber - static_cast<int64_t>(steps.size()) + 1;
+    for (int i = 1; i <= CEventLog::kLines; ++i) {
+        const int slot = (log.NewestSlot() + i) % CEventLog::kLines;
+        if (next != steps.end() && next->ringSlots.front() == slot) {
+            text += CCarHistory::StepMarker(number++, language);
+            ++next;
+        }
+        CEventLog::AppendRecord(text, log.RecordAt(slot), language);
     }
     return text;
 }

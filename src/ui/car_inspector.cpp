@@ -10,6 +10,7 @@
 #include "app_base/file_folder.hpp"
 #include "app_base/modal_runner.hpp"
 #include "render/car_placement.hpp"
+#include "render/scene_renderer.hpp"
 #include "ui/action_registry.hpp"
 #include "ui/inspector_dock.hpp"
 #include "ui/selection.hpp"
@@ -124,11 +125,11 @@ void CCarInspector::CreateActions(CActionRegistry& actions) {
     }
     connect(m_colourByReason, &QAction::toggled, this, &CCarInspector::SetColourByReason);
     connect(actions.Action("inspect.goToCar"), &QAction::triggered, this, &CCarInspector::GoToCar);
-    connect(actions.Action("log.russian"), &QAction::triggered, this,
-            [this] { SetLanguage(LogLanguage::kRussian); });
-    connect(actions.Action("log.english"), &QAction::triggered, this,
-            [this] { SetLanguage(LogLanguage::kEnglish); });
-    actions.Action("log.russian")->setChecked(true);
+    m_russian = actions.Action("log.russian");
+    m_english = actions.Action("log.english");
+    connect(m_russian, &QAction::triggered, this, [this] { SetLanguage(LogLanguage::kRussian); });
+    connect(m_english, &QAction::triggered, this, [this] { SetLanguage(LogLanguage::kEnglish); });
+    m_russian->setChecked(true);
     connect(actions.Action("inspect.exportLog"), &QAction::triggered, this,
             &CCarInspector::ChooseExportFile);
 }
@@ -203,6 +204,7 @@ void CCarInspector::SetColourByReason(bool on) {
 
 void CCarInspector::SetLanguage(LogLanguage language) {
     m_language = language;
+    (language == LogLanguage::kEnglish ? m_english : m_russian)->setChecked(true);
     m_view.SetLogLanguage(language);
     m_dock->ShowHistory(m_history, m_language);
     Refresh();
@@ -276,6 +278,10 @@ void CCarInspector::DrawOverlay(QPainter& painter, const QRect& area, const CVel
     }
     if (m_carNumbers->isChecked()) {
         DrawCarNumbers(painter, m_world, area, selected);
+    }
+    // Further out the cars are overview marks, not told apart anyway.
+    if (view.Zoom() >= CSceneRenderer::kOverviewScale) {
+        DrawCarStacks(painter, FindCarStacks(m_world, area));
     }
     if (selected >= 0) {
         if (m_showRules->isChecked()) {

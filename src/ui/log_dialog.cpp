@@ -1,5 +1,6 @@
 #include "ui/log_dialog.hpp"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +13,8 @@
 
 #include "app_base/dialog_units.hpp"
 #include "app_base/modal_runner.hpp"
+#include "sim/world.hpp"
+#include "ui/car_history.hpp"
 
 namespace velmora {
 
@@ -47,10 +50,25 @@ QString FromControlText(const QString& text) {
 
 } // namespace
 
-CLogDialog::CLogDialog(const CFleet& cars, QWidget* parent) : QDialog(parent), m_cars(cars) {
-    setWindowTitle(QStringLiteral("Dialog"));
+CLogDialog::CLogDialog(const CWorld& world, QWidget* parent) : QDialog(parent), m_world(world) {
     CreateControls();
+    SetLanguage(m_language);
     connect(m_numberEdit, &QLineEdit::textChanged, this, &CLogDialog::OnCarNumberChanged);
+}
+
+void CLogDialog::SetLanguage(LogLanguage language) {
+    m_language = language;
+    const bool english = language == LogLanguage::kEnglish;
+    setWindowTitle(english ? QStringLiteral("Car log") : QStringLiteral("Журнал автомобиля"));
+    m_label->setText(english ? QStringLiteral("Car") : QStringLiteral("Автомобиль"));
+}
+
+QString CLogDialog::LogTextOf(int car) const {
+    if (car < 0 || car >= m_world.m_cars.size()) {
+        return {};
+    }
+    return QString::fromStdString(
+        MarkedLogText(m_world.m_cars[car], m_world.StepNumber(), m_language));
 }
 
 void CLogDialog::CreateControls() {
@@ -69,13 +87,13 @@ void CLogDialog::CreateControls() {
     m_logEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_logEdit->setTabChangesFocus(true);
 
-    auto* label = new QLabel(QStringLiteral("Автомобиль"), this);
-    label->setGeometry(units.Rect(15, 14, 42, 8));
+    m_label = new QLabel(QStringLiteral("Автомобиль"), this);
+    m_label->setGeometry(units.Rect(15, 14, 42, 8));
     // Cyrillic letters run wider than the Latin average the units are made
     // from; the label may take the gap before the number field rather than
     // lose its last letters.
-    label->resize(std::clamp(label->sizeHint().width(), label->width(), units.X(63 - 15) - 1),
-                  label->height());
+    m_label->resize(std::clamp(m_label->sizeHint().width(), m_label->width(), units.X(63 - 15) - 1),
+                    m_label->height());
 
     m_numberEdit = new QLineEdit(this);
     m_numberEdit->setGeometry(units.Rect(63, 11, 40, 14));
@@ -121,6 +139,18 @@ void CLogDialog::setVisible(bool visible) {
     QDialog::setVisible(visible);
 }
 
+// Enter in the number field shows the car typed there instead of closing the
+// dialog; everywhere else it presses OK.
+void CLogDialog::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_numberEdit->hasFocus()) {
+        OnCarNumberChanged();
+        m_numberEdit->selectAll();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void CLogDialog::accept() {
     if (UpdateData(true)) {
         QDialog::accept();
@@ -135,10 +165,9 @@ void CLogDialog::OnCarNumberChanged() {
         return;
     }
     UpdateData(true);
-    const int count = m_cars.size();
+    const int count = m_world.m_cars.size();
     m_carNumber = std::clamp(m_carNumber, 0, std::max(count - 1, 0));
-    m_logText =
-        count == 0 ? QString() : QString::fromStdString(m_cars[m_carNumber].LogText(m_language));
+    m_logText = LogTextOf(m_carNumber);
     UpdateData(false);
 }
 

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
@@ -27,6 +28,7 @@
 #include "ui/city_monitor.hpp"
 #include "ui/city_panels.hpp"
 #include "ui/document_commands.hpp"
+#include "ui/log_language_setting.hpp"
 #include "ui/pause_watch.hpp"
 #include "ui/recording.hpp"
 #include "ui/selection.hpp"
@@ -436,6 +438,7 @@ void CMainFrame::ConnectServices() {
                 Action(ToolCommand(tool))->setChecked(checked);
             });
     connect(m_view, &CVelmoraView::StatusText, m_statusBar, &CStatusBar::SetMessageText);
+    connect(m_view, &CVelmoraView::Notice, m_statusBar, &CStatusBar::ShowNotice);
     connect(m_documentCommands, &CDocumentCommands::TitleChanged, this, &QWidget::setWindowTitle);
     connect(m_documentCommands, &CDocumentCommands::ModifiedChanged, this,
             &QWidget::setWindowModified);
@@ -461,6 +464,9 @@ void CMainFrame::RestoreSettings() {
     if (const QVariant zoom = settings.value(QStringLiteral("view/zoom")); zoom.isValid()) {
         m_view->SetZoom(zoom.toDouble());
     }
+    m_inspector->SetLanguage(
+        LogLanguageNamed(settings.value(QStringLiteral("log/language")).toString())
+            .value_or(LogLanguageFor(QLocale::system())));
 }
 
 void CMainFrame::SaveSettings() const {
@@ -468,6 +474,7 @@ void CMainFrame::SaveSettings() const {
     settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("window/state"), saveState(kLayoutVersion));
     settings.setValue(QStringLiteral("view/zoom"), m_view->Zoom());
+    settings.setValue(QStringLiteral("log/language"), LogLanguageName(m_inspector->Language()));
 }
 
 // Unsaved changes are offered to be saved first; a recording in progress is

@@ -37,6 +37,13 @@ CStatusBar::CStatusBar(QWidget* parent) : QStatusBar(parent) {
 }
 
 void CStatusBar::SetMessageText(const QString& text) {
+    if (m_notice.hasExpired()) {
+        showMessage(text);
+    }
+}
+
+void CStatusBar::ShowNotice(const QString& text) {
+    m_notice.setRemainingTime(kNoticeMs);
     showMessage(text);
 }
 

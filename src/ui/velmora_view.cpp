@@ -44,7 +44,7 @@ constexpr Tool kOtherTools[][2] = {
 CVelmoraView::CVelmoraView(CSimulationController& controller, CSelection& selection,
                            QWidget* parent)
     : QAbstractScrollArea(parent), m_controller(controller), m_selection(selection),
-      m_world(controller.World()), m_logDialog(m_world.m_cars, this),
+      m_world(controller.World()), m_logDialog(m_world, this),
       m_renderer(m_world), m_cursors{QCursor(Qt::ArrowCursor), LoadCursorResource(IDC_ADD_CAR),
                                      LoadCursorResource(IDC_REMOVE_CAR),
                                      LoadCursorResource(IDC_CAR_INFO),
@@ -96,8 +96,9 @@ void CVelmoraView::FollowSelection() {
     }
 }
 
+// The selected car's log, or car 0's when none is selected.
 void CVelmoraView::OnShowLog() {
-    ShowCarLog(0);
+    ShowCarLog(std::max(m_selection.Car(), 0));
 }
 
 // The simulation stays stopped while the log is read, so the log does not
@@ -105,10 +106,8 @@ void CVelmoraView::OnShowLog() {
 void CVelmoraView::ShowCarLog(int car) {
     m_controller.Stop();
     m_logDialog.m_carNumber = car;
-    m_logDialog.m_language = m_logLanguage;
-    m_logDialog.m_logText = car < m_world.m_cars.size()
-                                ? QString::fromStdString(m_world.m_cars[car].LogText(m_logLanguage))
-                                : QString();
+    m_logDialog.SetLanguage(m_logLanguage);
+    m_logDialog.m_logText = m_logDialog.LogTextOf(car);
     RunModal(m_logDialog);
 }
 
@@ -314,12 +313,7 @@ bool CVelmoraView::Click(const QPoint& map) {
         }
         return false;
     case ToolAddCar:
-        if (const int junction = FindJunctionAt(m_world.m_junctions, map.x(), map.y());
-            junction >= 0) {
-            m_controller.AddCar(junction);
-            return true;
-        }
-        return false;
+        return ClickToAddCar(map);
     case ToolSelectCar:
         m_selection.SelectCar(FindCarAt(m_world.m_cars, map.x(), map.y()));
         return true;
@@ -327,6 +321,20 @@ bool CVelmoraView::Click(const QPoint& map) {
         break;
     }
     return false;
+}
+
+bool CVelmoraView::ClickToAddCar(const QPoint& map) {
+    const int junction = FindJunctionAt(m_world.m_junctions, map.x(), map.y());
+    if (junction < 0) {
+        emit Notice(tr("No junction here: click within %1 pixels of a junction's centre to add "
+                       "a car there")
+                        .arg(kHitRadius));
+        return false;
+    }
+    if (!m_controller.AddCar(junction)) {
+        emit Notice(tr("Junction %1 has no road for a car to start on").arg(junction));
+    }
+    return true;
 }
 
 void CVelmoraView::resizeEvent(QResizeEvent* event) {

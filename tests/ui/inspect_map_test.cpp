@@ -269,6 +269,29 @@ class InspectMapTest : public QObject {
     // Car numbers put each car's number over it on a pale tag: dark ink and a
     // pale patch appear just above the car, or above the selected car's ring,
     // and go again when switched off.
+    // Two cars on one spot look like one: a tag beside them counts them.
+    void stackedCarsAreCounted() {
+        Put(2, 4, 5, 100, CarState::Driving);
+        Put(6, 4, 5, 100, CarState::Driving);
+        View().CentreOn(View().ToMap(CarOnScreen(2)));
+        const QImage shown = Grab();
+        const CCar& car = World().m_cars[2];
+        const QRect map(0, 0, 1 << 20, 1 << 20);
+        QCOMPARE(FindCarStacks(World(), map),
+                 std::vector<CarStack>({{QPoint(car.m_drawX, car.m_drawY), 2}}));
+        int ink = 0;
+        const QRect tag(CarOnScreen(2) + QPoint(7, 9), QSize(20, 12));
+        for (int y = tag.top(); y <= tag.bottom(); ++y) {
+            for (int x = tag.left(); x <= tag.right(); ++x) {
+                ink += Close(shown.pixelColor(x, y), QColor(176, 60, 0));
+            }
+        }
+        QVERIFY2(ink >= 6, qPrintable(QString::number(ink)));
+        Put(6, 4, 5, 160, CarState::Driving);
+        Grab();
+        QVERIFY(FindCarStacks(World(), map).empty());
+    }
+
     void carNumbersLabelEveryCar_data() {
         QTest::addColumn<int>("car");
         QTest::addColumn<bool>("selected");

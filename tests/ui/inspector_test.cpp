@@ -204,8 +204,8 @@ class InspectorTest : public QObject {
                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 
-    // English for the panel and the log dialog; Russian again is the car's
-    // log byte for byte.
+    // English for the panel, the menu's check mark and the log dialog, whose
+    // title follows; Russian again shows the car's log as it wrote it.
     void logLanguageSwitchesThePanelAndTheLogDialog() {
         Step(5);
         Selection().SelectCar(0);
@@ -214,19 +214,25 @@ class InspectorTest : public QObject {
             Dock().LogView()->toPlainText().contains(QStringLiteral("Car: in state 0 (Driving)")));
         QVERIFY(Dock().LastStepLabel()->text().contains(QStringLiteral("A car stands ahead")));
         QString shown;
-        m_script->Expect([&shown](QDialog& dialog) {
+        QString title;
+        const auto read = [&shown, &title](QDialog& dialog) {
             shown = dynamic_cast<CLogDialog&>(dialog).m_logText;
+            title = dialog.windowTitle();
             return int(QDialog::Accepted);
-        });
+        };
+        m_script->Expect(read);
         Frame().Action(ID_SHOW_LOG)->trigger();
-        QCOMPARE(shown, QString::fromStdString(World().m_cars[0].LogText(LogLanguage::kEnglish)));
-        Act("log.russian")->trigger();
-        m_script->Expect([&shown](QDialog& dialog) {
-            shown = dynamic_cast<CLogDialog&>(dialog).m_logText;
-            return int(QDialog::Accepted);
-        });
+        const CCar& car = World().m_cars[0];
+        QCOMPARE(shown.toStdString(),
+                 MarkedLogText(car, World().StepNumber(), LogLanguage::kEnglish));
+        QCOMPARE(title, QStringLiteral("Car log"));
+        Inspector().SetLanguage(LogLanguage::kRussian);
+        QVERIFY(Act("log.russian")->isChecked());
+        m_script->Expect(read);
         Frame().Action(ID_SHOW_LOG)->trigger();
-        QCOMPARE(shown.toStdString(), World().m_cars[0].LogText());
+        QCOMPARE(shown.toStdString(),
+                 MarkedLogText(car, World().StepNumber(), LogLanguage::kRussian));
+        QCOMPARE(title, QStringLiteral("Журнал автомобиля"));
     }
 
     void exportWritesTheHistoryAndSaysWhyItFailed() {

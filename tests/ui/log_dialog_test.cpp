@@ -4,18 +4,22 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app_base/dialog_units.hpp"
 #include "modal_script.hpp"
+#include "sim/step_trace.hpp"
 #include "test_city.hpp"
+#include "ui/car_history.hpp"
 #include "ui/log_dialog.hpp"
 
 namespace velmora {
 
 namespace {
 
-QString LogOf(const CWorld& world, int car) {
-    return QString::fromStdString(world.m_cars[car].LogText());
+QString LogOf(const CWorld& world, int car, LogLanguage language = LogLanguage::kRussian) {
+    return QString::fromStdString(MarkedLogText(world.m_cars[car], world.StepNumber(), language));
 }
 
 // The text the log field shows, with the log's own line ends.
@@ -57,7 +61,7 @@ class LogDialogTest : public QObject {
     }
     void init() {
         m_script = std::make_unique<ModalScript>();
-        m_dialog = std::make_unique<CLogDialog>(m_world.m_cars);
+        m_dialog = std::make_unique<CLogDialog>(m_world);
     }
     void cleanup() {
         m_dialog.reset();
@@ -67,7 +71,7 @@ class LogDialogTest : public QObject {
 
     void layout() {
         const CDialogUnits units(Dialog().font());
-        QCOMPARE(Dialog().windowTitle(), QStringLiteral("Dialog"));
+        QCOMPARE(Dialog().windowTitle(), QStringLiteral("Журнал автомобиля"));
         QCOMPARE(Dialog().size(), units.Size(522, 326));
         QCOMPARE(Dialog().LogEdit()->geometry(), units.Rect(7, 31, 450, 288));
         QCOMPARE(Dialog().NumberEdit()->geometry(), units.Rect(63, 11, 40, 14));
@@ -117,6 +121,60 @@ class LogDialogTest : public QObject {
         QCOMPARE(Dialog().m_carNumber, car);
         QCOMPARE(Shown(Dialog()), LogOf(m_world, car));
         QVERIFY(m_script->Messages().isEmpty());
+    }
+
+    // The ring's lines as the car wrote them, each complete step headed by
+    // its number: the newest is the world's step, the others count back.
+    void stepsAreHeadedByTheirNumbers() {
+        const CCar& car = m_world.m_cars[3];
+        const std::string marked = MarkedLogText(car, m_world.StepNumber(), LogLanguage::kRussian);
+        std::string lines;
+        std::vector<int64_t> numbers;
+        std::size_t start = 0;
+        while (start < marked.size()) {
+            const std::size_t end = marked.find("\r\n", start) + 2;
+            const std::string line = marked.substr(start, end - start);
+            if (line.starts_with("--- шаг ")) {
+                numbers.push_back(std::stoll(line.substr(std::string("--- шаг ").size())));
+            } else {
+                lines += line;
+            }
+            start = end;
+        }
+        QCOMPARE(lines, car.LogText());
+        QCOMPARE(numbers.size(), StepsInRing(car.m_log).size());
+        QVERIFY(!numbers.empty());
+        QCOMPARE(numbers.back(), m_world.StepNumber());
+        for (std::size_t i = 1; i < numbers.size(); ++i) {
+            QCOMPARE(numbers[i], numbers[i - 1] + 1);
+        }
+    }
+
+    // Enter in the number field shows the car typed, clamped, and leaves the
+    // dialog open; Enter elsewhere is OK.
+    void enterInTheNumberFieldShowsTheCar() {
+        Open(3);
+        QTest::mouseClick(Dialog().NumberEdit(), Qt::LeftButton);
+        Retype(QStringLiteral("42"));
+        QTest::keyClick(Dialog().NumberEdit(), Qt::Key_Return);
+        QVERIFY(Dialog().isVisible());
+        QCOMPARE(Dialog().NumberEdit()->text(), QStringLiteral("8"));
+        QCOMPARE(Dialog().NumberEdit()->selectedText(), QStringLiteral("8"));
+        QCOMPARE(Shown(Dialog()), LogOf(m_world, 8));
+        Dialog().OkButton()->setFocus();
+        QTest::keyClick(Dialog().OkButton(), Qt::Key_Return);
+        QVERIFY(!Dialog().isVisible());
+        QCOMPARE(Dialog().result(), int(QDialog::Accepted));
+    }
+
+    void titleLabelAndLogFollowTheLanguage() {
+        Dialog().SetLanguage(LogLanguage::kEnglish);
+        Open(3);
+        Retype(QStringLiteral("5"));
+        QCOMPARE(Dialog().windowTitle(), QStringLiteral("Car log"));
+        QCOMPARE(Dialog().findChild<QLabel*>()->text(), QStringLiteral("Car"));
+        QCOMPARE(Shown(Dialog()), LogOf(m_world, 5, LogLanguage::kEnglish));
+        QVERIFY(Shown(Dialog()).contains(QStringLiteral("--- step ")));
     }
 
     void acceptsDigitsOnly() {
@@ -181,7 +239,7 @@ class LogDialogTest : public QObject {
         CWorld empty;
         BuildTestCity(empty);
         RemoveAllCars(empty);
-        CLogDialog dialog(empty.m_cars);
+        CLogDialog dialog(empty);
         dialog.show();
         dialog.NumberEdit()->selectAll();
         QTest::keyClicks(dialog.NumberEdit(), QStringLiteral("4"));

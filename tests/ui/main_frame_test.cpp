@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -32,7 +33,9 @@
 #include "test_program.hpp"
 #include "test_world.hpp"
 #include "ui/action_registry.hpp"
+#include "ui/car_inspector.hpp"
 #include "ui/document_commands.hpp"
+#include "ui/log_language_setting.hpp"
 #include "ui/main_frame.hpp"
 #include "ui/shortcuts_dialog.hpp"
 #include "ui/status_bar.hpp"
@@ -558,6 +561,36 @@ class MainFrameTest : public QObject {
         lights = Frame().findChild<QDockWidget*>(QStringLiteral("lightPhasesDock"));
         QCOMPARE(inspectBar->isVisible(), !restored);
         QCOMPARE(lights->isVisible(), restored);
+    }
+
+    // The log language chosen is the one the next start shows; a first
+    // start follows the system's language.
+    void logLanguageIsRemembered() {
+        Frame().Inspector().SetLanguage(LogLanguage::kEnglish);
+        Frame().SaveSettings();
+        m_program = std::make_unique<TestProgram>();
+        Frame().RestoreSettings();
+        QCOMPARE(Frame().Inspector().Language(), LogLanguage::kEnglish);
+        QVERIFY(Frame().Action("log.english")->isChecked());
+        QSettings().remove(QStringLiteral("log/language"));
+        Frame().RestoreSettings();
+        QCOMPARE(Frame().Inspector().Language(), LogLanguageFor(QLocale::system()));
+    }
+
+    void firstLogLanguageFollowsTheLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("ru_RU") << "ru_RU" << true;
+        QTest::newRow("ru_UA") << "ru_UA" << true;
+        QTest::newRow("en_GB") << "en_GB" << false;
+        QTest::newRow("uk_UA") << "uk_UA" << false;
+        QTest::newRow("C") << "C" << false;
+    }
+    void firstLogLanguageFollowsTheLocale() {
+        QFETCH(QString, locale);
+        QFETCH(bool, russian);
+        QCOMPARE(LogLanguageFor(QLocale(locale)),
+                 russian ? LogLanguage::kRussian : LogLanguage::kEnglish);
     }
 
     void openLoadsTheWorldOfAWorldListFile() {

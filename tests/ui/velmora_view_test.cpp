@@ -11,7 +11,9 @@
 #include "modal_script.hpp"
 #include "test_city.hpp"
 #include "test_program.hpp"
+#include "ui/car_history.hpp"
 #include "ui/main_frame.hpp"
+#include "ui/selection.hpp"
 #include "ui/status_bar.hpp"
 
 namespace velmora {
@@ -65,6 +67,10 @@ class VelmoraViewTest : public QObject {
             shown = {log.m_carNumber, log.m_logText, Controller().IsRunning()};
             return int(QDialog::Accepted);
         });
+    }
+    QString MarkedLog(int car) {
+        return QString::fromStdString(
+            MarkedLogText(World().m_cars[car], World().StepNumber(), LogLanguage::kRussian));
     }
     std::vector<int> StartJunctions() {
         std::vector<int> from;
@@ -253,11 +259,17 @@ class VelmoraViewTest : public QObject {
         QCOMPARE(World().m_cars[9].m_from, 5);
         QCOMPARE(World().m_cars[9].m_drawX, CCar::kNotDrawn);
 
-        // Near a car but 25 pixels or more from every junction: nothing.
+        // Near a car but 25 pixels or more from every junction: nothing, and
+        // the status bar says why until the pointer has long moved on.
         PlaceCars({{0, kQuietSpot}});
         Click(kQuietSpot);
         Click(QPoint(five.x + 25, five.y));
         QCOMPARE(World().m_cars.size(), 10);
+        const QString why = QStringLiteral(
+            "No junction here: click within 25 pixels of a junction's centre to add a car there");
+        QCOMPARE(Frame().m_statusBar->currentMessage(), why);
+        QTest::mouseMove(View().viewport(), QPoint(30, 30));
+        QCOMPARE(Frame().m_statusBar->currentMessage(), why);
     }
 
     // Qt reports a quick second click as a double-click; every tool still
@@ -304,21 +316,31 @@ class VelmoraViewTest : public QObject {
         PlaceCars({{5, kQuietSpot}});
         Click(kQuietSpot);
         QCOMPARE(shown.number, 5);
-        QCOMPARE(shown.text, QString::fromStdString(World().m_cars[5].LogText()));
+        QCOMPARE(shown.text, MarkedLog(5));
         QVERIFY(!shown.text.isEmpty());
         QVERIFY(!shown.running);
         QVERIFY(!Controller().IsRunning());
         QCOMPARE(View().Tool(), CVelmoraView::ToolCarInfo);
     }
 
-    void showLogShowsCarZero() {
+    // Show log opens on the selected car, or on car 0 when none is.
+    void showLogShowsTheSelectedCar_data() {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("shownCar");
+        QTest::newRow("none") << -1 << 0;
+        QTest::newRow("car 4") << 4 << 4;
+    }
+    void showLogShowsTheSelectedCar() {
+        QFETCH(int, selected);
+        QFETCH(int, shownCar);
         StepWorld(10);
+        Frame().Selection().SelectCar(selected);
         Frame().Action(ID_PLAY)->trigger();
         ShownLog shown;
         ExpectLogDialog(shown);
         QTest::mouseClick(Button(ID_SHOW_LOG), Qt::LeftButton);
-        QCOMPARE(shown.number, 0);
-        QCOMPARE(shown.text, QString::fromStdString(World().m_cars[0].LogText()));
+        QCOMPARE(shown.number, shownCar);
+        QCOMPARE(shown.text, MarkedLog(shownCar));
         QVERIFY(!shown.running);
         QVERIFY(!Controller().IsRunning());
     }

@@ -27,6 +27,16 @@ void DrawReasonBadges(QPainter& painter, const CWorld& world,
 // Each car's number above it; car `raised` (the selected one) has its number
 // above its ring.
 void DrawCarNumbers(QPainter& painter, const CWorld& world, const QRect& area, int raised = -1);
+// Cars drawn on one spot (added at one junction in one step, say) look like
+// one car: a stack of two or more, by position.
+struct CarStack {
+    QPoint at;
+    int count = 0;
+    bool operator==(const CarStack&) const = default;
+};
+std::vector<CarStack> FindCarStacks(const CWorld& world, const QRect& area);
+// A tag "×N" with its count beside each stack.
+void DrawCarStacks(QPainter& painter, const std::vector<CarStack>& stacks);
 // A ring around the car, and a line to the car in its way (blocker -1: none).
 void DrawSelection(QPainter& painter, const CWorld& world, int car, int blocker);
 // The distances the car's inputs test, on its own lane: the approach zone

@@ -32,6 +32,8 @@ class CCarHistory {
     void Clear() { m_steps.clear(); }
 
     const std::deque<Step>& Steps() const { return m_steps; }
+    // The heading that opens step `number` in every text of a history.
+    static std::string StepMarker(int64_t number, LogLanguage language);
     // The text of one step: a heading with its number, then its lines.
     static std::string StepText(const Step& step, LogLanguage language);
     // All steps, oldest first.
@@ -40,5 +42,11 @@ class CCarHistory {
   private:
     std::deque<Step> m_steps;
 };
+
+// All lines of the car's ring, oldest first, with the heading of each
+// complete step before its first line; the newest step is step `stepNumber`
+// of the world. Lines older than the oldest complete step come first,
+// without a heading.
+std::string MarkedLogText(const CCar& car, int64_t stepNumber, LogLanguage language);
 
 } // namespace velmora

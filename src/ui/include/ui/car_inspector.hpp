@@ -35,6 +35,9 @@ class CCarInspector : public CMapOverlay {
     const Explanation& SelectedExplanation() const { return m_explanation; }
     const CCarHistory& History() const { return m_history; }
     LogLanguage Language() const { return m_language; }
+    // Shows the panel, the log dialog and exports in `language` and checks
+    // its command in the Log language menu.
+    void SetLanguage(LogLanguage language);
     // The cars per reason as the badges show them; all zero while the badges
     // are off.
     const ReasonCounts& Counts() const { return m_counts; }
@@ -51,7 +54,6 @@ class CCarInspector : public CMapOverlay {
     void OnSelectionChanged();
     void OnStepped();
     void OnWorldChanged();
-    void SetLanguage(LogLanguage language);
     void SetColourByReason(bool on);
     // Explains what is on show again; repaints the map when the car in the
     // selected car's way is another.
@@ -69,6 +71,8 @@ class CCarInspector : public CMapOverlay {
     QAction* m_showRules = nullptr;
     QAction* m_carNumbers = nullptr;
     QAction* m_colourByReason = nullptr;
+    QAction* m_russian = nullptr;
+    QAction* m_english = nullptr;
     Explanation m_explanation;
     CCarHistory m_history;
     LogLanguage m_language = LogLanguage::kRussian;

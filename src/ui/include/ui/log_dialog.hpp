@@ -3,21 +3,32 @@
 #include <QDialog>
 #include <QString>
 
-#include "sim/fleet.hpp"
+#include "sim/event_log.hpp"
 
+class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace velmora {
 
-// The modal window in which the user reads one car's event log. The owner
-// sets m_carNumber and m_logText before showing it; typing another number
-// shows that car's log at once, corrected to a car that exists.
+class CWorld;
+
+// The modal window in which the user reads one car's event log, each step
+// headed by its number. The owner sets m_carNumber and m_logText before
+// showing it; typing another number (or Enter in the number field) shows
+// that car's log at once, corrected to a car that exists.
 class CLogDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit CLogDialog(const CFleet& cars, QWidget* parent = nullptr);
+    explicit CLogDialog(const CWorld& world, QWidget* parent = nullptr);
+
+    // The language of the title, the label and a newly chosen car's log.
+    void SetLanguage(LogLanguage language);
+    LogLanguage Language() const { return m_language; }
+    // The log of car `car` as the dialog shows it.
+    QString LogTextOf(int car) const;
 
     // Moves both members into the controls (false) or reads them back (true).
     // Reading fails, with a message and the number left as it was, when the
@@ -33,14 +44,17 @@ class CLogDialog : public QDialog {
 
     QString m_logText; // lines end in "\r\n", as the car writes them
     int m_carNumber = 0;
-    // The language in which a newly chosen car's log is shown.
-    velmora::LogLanguage m_language = velmora::LogLanguage::kRussian;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void OnCarNumberChanged();
     void CreateControls();
 
-    const CFleet& m_cars;
+    const CWorld& m_world;
+    LogLanguage m_language = LogLanguage::kRussian;
+    QLabel* m_label = nullptr;
     QPushButton* m_okButton = nullptr;
     QPlainTextEdit* m_logEdit = nullptr;
     QLineEdit* m_numberEdit = nullptr;

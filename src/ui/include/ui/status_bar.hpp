@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QStatusBar>
 #include <array>
 
@@ -16,7 +17,12 @@ class CStatusBar : public QStatusBar {
   public:
     explicit CStatusBar(QWidget* parent);
 
+    static constexpr int kNoticeMs = 4000;
+
     void SetMessageText(const QString& text);
+    // A message the user must get to read: for kNoticeMs the pointer's
+    // coordinates do not replace it.
+    void ShowNotice(const QString& text);
     void ShowLockKeys(const LockKeys& keys);
     QLabel* Indicator(int index) const { return m_indicators[index]; }
 
@@ -30,6 +36,7 @@ class CStatusBar : public QStatusBar {
     void RefreshLockKeys();
 
     std::array<QLabel*, 3> m_indicators{};
+    QDeadlineTimer m_notice;
 };
 
 } // namespace velmora

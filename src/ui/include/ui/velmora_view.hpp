@@ -80,6 +80,8 @@ class CVelmoraView : public QAbstractScrollArea {
     void ToolChecked(CVelmoraView::ToolMode tool, bool checked);
     // Text for the status bar's message pane.
     void StatusText(const QString& text);
+    // Why a click did nothing, for the status bar to hold a while.
+    void Notice(const QString& text);
     // The map pixel under the pointer.
     void PointerOnMap(const QPoint& map);
     void ZoomChanged(double zoom);
@@ -103,6 +105,7 @@ class CVelmoraView : public QAbstractScrollArea {
     // Keeps the selected car in the middle while the selection is followed.
     void FollowSelection();
     void ShowCarLog(int car);
+    bool ClickToAddCar(const QPoint& map);
     bool Click(const QPoint& map);
     void UpdateScrollBars();
 
