@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "import/world_texts.hpp"
-#include "worldgen/bmp_writer.hpp"
-#include "worldgen/palette.hpp"
-#include "worldgen/staged_folder.hpp"
-#include "worldgen/world_writer.hpp"
+#include "paint/bmp_writer.hpp"
+#include "paint/palette.hpp"
+#include "paint/staged_folder.hpp"
+#include "paint/world_folder.hpp"
 
 namespace velmora::importer {
 
@@ -28,9 +28,9 @@ void WriteText(const std::string& text, const std::filesystem::path& file) {
 void WriteFiles(const osm::ImportResult& result, const std::filesystem::path& directory) {
     WriteText(std::string(kMapFile) + "\n" + osm::kRoadsFile + "\n", directory / "World.txt");
     WriteText(osm::RoadGraphText(result), directory / osm::kRoadsFile);
-    worldgen::WritePlainBmp(kPlainMapSide, kPlainMapSide, worldgen::Palette::kMeadow.rgb(),
-                            directory / kMapFile);
-    worldgen::WriteSprites(directory);
+    paint::WritePlainBmp(kPlainMapSide, kPlainMapSide, paint::Palette::kMeadow.rgb(),
+                         directory / kMapFile);
+    paint::WriteWorldSprites(directory);
     WriteText(osm::SignalsJson(result), directory / osm::kSignalsFile);
     WriteText(osm::ReportJson(result.report), directory / osm::kReportFile);
     WriteText(osm::AttributionText(), directory / osm::kAttributionFile);
@@ -39,7 +39,7 @@ void WriteFiles(const osm::ImportResult& result, const std::filesystem::path& di
 } // namespace
 
 void WriteImportedWorld(const osm::ImportResult& result, const std::filesystem::path& directory) {
-    CStagedFolder folder(directory);
+    paint::CStagedFolder folder(directory);
     folder.Fill([&](const std::filesystem::path& files) { WriteFiles(result, files); });
     folder.Commit();
 }
