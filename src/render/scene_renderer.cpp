@@ -15,7 +15,13 @@ constexpr int kJunctionReach = 80;
 
 } // namespace
 
-CSceneRenderer::CSceneRenderer(const CWorld& world) : m_world(world), m_images(world) {}
+CSceneRenderer::CSceneRenderer(const CWorld& world)
+    : m_world(world), m_images(world), m_roads(world.m_junctions, m_images.background) {}
+
+void CSceneRenderer::ReloadPictures() {
+    m_images = CSpriteImages(m_world);
+    m_roads = CRoadTiles(m_world.m_junctions, m_images.background);
+}
 
 QSize CSceneRenderer::SceneSize() const {
     const QRect map(QPoint(0, 0), MapSize());
@@ -38,6 +44,7 @@ void CSceneRenderer::DrawScene(QPainter& painter, const QRect& area) {
         DrawOverview(painter, area);
         return;
     }
+    DrawRoadLayer(painter, area);
     DrawJunctions(painter, area);
     DrawCars(painter, area);
     DrawLights(painter, area);
