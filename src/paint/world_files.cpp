@@ -10,6 +10,7 @@
 #include "paint/junction_sprites.hpp"
 #include "paint/light_sprites.hpp"
 #include "paint/staged_folder.hpp"
+#include "paint/world_folder.hpp"
 
 namespace velmora::paint {
 
@@ -46,13 +47,13 @@ void WriteCarSprites(const std::filesystem::path& directory) {
     }
 }
 
-} // namespace
-
 // The sprites are written under the names the loader reads them by.
 void WriteSprites(const std::filesystem::path& directory, JunctionPictures pictures) {
     WriteJunctionSprites(directory, pictures);
     WriteCarSprites(directory);
 }
+
+} // namespace
 
 void WriteText(const std::string& text, const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

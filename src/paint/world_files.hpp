@@ -28,11 +28,4 @@ void WriteWorldFiles(const std::filesystem::path& directory, const std::string& 
                      const FileWriter& writeMap, JunctionPictures pictures,
                      const FileWriter& moreFiles = {});
 
-// The 12 junction sprites and the 28 car sprites, into `directory`.
-void WriteSprites(const std::filesystem::path& directory, JunctionPictures pictures);
-
-// Writes `text` to `file` as it is; a failure throws std::runtime_error
-// naming the file.
-void WriteText(const std::string& text, const std::filesystem::path& file);
-
 } // namespace velmora::paint

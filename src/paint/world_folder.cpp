@@ -39,8 +39,4 @@ void WriteWorldFolder(const CityDescription& city, const std::filesystem::path& 
         JunctionPictures::Transparent, moreFiles);
 }
 
-void WriteWorldSprites(const std::filesystem::path& directory) {
-    WriteSprites(directory, JunctionPictures::Transparent);
-}
-
 } // namespace velmora::paint

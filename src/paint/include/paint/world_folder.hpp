@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "paint/city_description.hpp"
 
@@ -38,9 +39,8 @@ void WriteWorldFolder(const CityDescription& city, const std::filesystem::path& 
                       MapPicture map = MapPicture::Painted,
                       const std::function<void(const std::filesystem::path&)>& moreFiles = {});
 
-// Writes the 12 junction sprites and the 28 car sprites into `directory`
-// under the names the loader reads them by, as WriteWorldFolder does, for a
-// world folder written elsewhere.
-void WriteWorldSprites(const std::filesystem::path& directory);
+// Writes `text` to `file` as it is, for the files of a caller's own that
+// `moreFiles` writes; a failure throws std::runtime_error naming the file.
+void WriteText(const std::string& text, const std::filesystem::path& file);
 
 } // namespace velmora::paint
