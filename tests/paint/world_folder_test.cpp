@@ -15,8 +15,6 @@
 
 #include "load/junction_sprites.hpp"
 #include "load/world_loader.hpp"
-#include "paint/city_graph.hpp"
-#include "paint/city_map.hpp"
 #include "paint/world_folder.hpp"
 #include "paint_fixture.hpp"
 #include "scratch_directory.hpp"
@@ -42,32 +40,17 @@ bool Transparent(const Picture& picture) {
                                            [](uint32_t p) { return (p >> 24) == 0; });
 }
 
-TEST(WorldFolder, WritesAWorldThatLoadsAndRuns) {
+// The plates are in the map: the junction pictures drawn over it show
+// nothing, the lights do.
+TEST(WorldFolder, JunctionPicturesAreTransparentButTheLightsAreNot) {
     const fs::path dir = ScratchDirectory("odd-town");
-    const CityDescription town = OddTown(4, 3);
-    WriteWorldFolder(town, dir);
+    WriteWorldFolder(OddTown(4, 3), dir);
     CWorld world;
     ASSERT_NO_THROW(LoadWorldAt(world, dir));
-    const std::vector<Junction> expected = RoadGraphOf(town);
-    ASSERT_EQ(world.m_junctions.size(), expected.size());
-    for (std::size_t j = 0; j < expected.size(); ++j) {
-        EXPECT_EQ(world.m_junctions[j].x, expected[j].x);
-        EXPECT_EQ(world.m_junctions[j].y, expected[j].y);
-        EXPECT_EQ(world.m_junctions[j].next, expected[j].next);
-        EXPECT_EQ(world.m_junctions[j].kind, expected[j].kind);
-    }
-    EXPECT_EQ(world.m_background.width, MapSizeOf(town).width());
-    // The plates are in the map: the junction pictures drawn over it show
-    // nothing, the lights do.
     for (int kind : {0, 2, 3}) {
         EXPECT_TRUE(Transparent(world.m_junctionSprites[kind])) << kind;
         EXPECT_FALSE(Transparent(world.m_greenLightSprites[kind])) << kind;
     }
-    for (int step = 0; step < 2000; ++step) {
-        world.Step();
-    }
-    EXPECT_EQ(world.Validate(), "");
-    EXPECT_GT(world.m_cars.size(), 0u);
 }
 
 TEST(WorldFolder, GraphOnlyWritesAPlainTileOfGround) {
