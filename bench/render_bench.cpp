@@ -6,13 +6,18 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 #include "load/car_sprites.hpp"
 #include "load/junction_sprites.hpp"
 #include "load/world_loader.hpp"
+#include "paint/city_plan.hpp"
+#include "paint/world_folder.hpp"
 #include "render/inspect_overlay.hpp"
 #include "render/offscreen_dc.hpp"
+#include "render/road_tiles.hpp"
 #include "render/scene_renderer.hpp"
 #include "sim/explanation.hpp"
 #include "sim/grid_city.hpp"
@@ -143,6 +148,76 @@ void BM_RepaintFittedGridCity(benchmark::State& state) {
     }
 }
 
+// A graph-only city of `side` x `side` junctions as the generator writes it
+// (a small plain map, transparent junction pictures), loaded with `cars` cars.
+void LoadGraphOnlyCity(CWorld& world, int side, int cars) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("velmora-bench-graph-only-" + std::to_string(::getpid()));
+    paint::WriteWorldFolder(paint::DescribeCity(paint::PlanCity(side, side)), dir,
+                            paint::MapPicture::GraphOnly);
+    LoadWorld(world, dir);
+    std::filesystem::remove_all(dir);
+    CSpawner spawner(cars);
+    Run(world, spawner, 100);
+}
+
+// Repaints, after a step each when `step` is set, the middle of a
+// graph-only city of range(0) x range(0) junctions with range(1) cars at
+// 100 %, its streets drawn from tiles already painted.
+void RunGraphOnlyCity(benchmark::State& state, bool step) {
+    const int side = static_cast<int>(state.range(0));
+    CWorld world;
+    LoadGraphOnlyCity(world, side, static_cast<int>(state.range(1)));
+    CSceneRenderer renderer(world);
+    const QRect area = CentredView(side);
+    QImage window(kView, QImage::Format_RGB32);
+    Repaint(renderer, window, area);
+    for (auto _ : state) {
+        if (step) {
+            world.Step();
+        }
+        Repaint(renderer, window, area);
+    }
+}
+
+void BM_RepaintGraphOnlyCity(benchmark::State& state) {
+    RunGraphOnlyCity(state, false);
+}
+void BM_TickGraphOnlyCity(benchmark::State& state) {
+    RunGraphOnlyCity(state, true);
+}
+
+// Painting one tile of a graph-only city's streets, when the view first
+// reaches it.
+void BM_PaintRoadTileCold(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    CWorld world;
+    LoadGraphOnlyCity(world, side, 0);
+    const QImage map = WrapPicture(world.m_background, QImage::Format_RGB32);
+    CRoadTiles tiles(world.m_junctions, map);
+    const QPoint middle = CentredView(side).center() / paint::CRoadLayer::kTileSide;
+    for (auto _ : state) {
+        tiles.Clear();
+        benchmark::DoNotOptimize(tiles.Tile(middle).constBits());
+    }
+}
+
+// Drawing the streets of a 1280 x 800 view from tiles already painted.
+void BM_DrawRoadTilesWarm(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    CWorld world;
+    LoadGraphOnlyCity(world, side, 0);
+    const QImage map = WrapPicture(world.m_background, QImage::Format_RGB32);
+    CRoadTiles tiles(world.m_junctions, map);
+    const QRect area = CentredView(side);
+    QImage window(kView, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&window);
+        painter.translate(-area.topLeft());
+        tiles.Draw(painter, area);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_RepaintDefaultCity)->Unit(benchmark::kMillisecond);
@@ -150,6 +225,10 @@ BENCHMARK(BM_RepaintGridCity)->Args({50, 10000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickGridCity)->Args({100, 100000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickGridCityColouredByReason)->Args({100, 100000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintFittedGridCity)->Args({100, 100000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintGraphOnlyCity)->Args({100, 100000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickGraphOnlyCity)->Args({100, 100000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintRoadTileCold)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawRoadTilesWarm)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace velmora
 

@@ -4,20 +4,6 @@
 
 namespace velmora::osm {
 
-std::string RoadGraphText(const ImportResult& result) {
-    std::string text = std::to_string(result.junctions.size()) + "\n";
-    for (std::size_t j = 0; j < result.junctions.size(); ++j) {
-        const Junction& junction = result.junctions[j];
-        text +=
-            result.labels[j] + " " + std::to_string(junction.x) + " " + std::to_string(junction.y);
-        for (int32_t n : junction.next) {
-            text += " " + (n == -1 ? std::string("#") : std::to_string(n));
-        }
-        text += "\n";
-    }
-    return text;
-}
-
 std::string SignalsJson(const ImportResult& result) {
     using json = nlohmann::ordered_json;
     json junctions = json::array();

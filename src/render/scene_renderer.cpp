@@ -1,8 +1,8 @@
 #include "render/scene_renderer.hpp"
 
+#include "paint/sprite_anchors.hpp"
 #include "render/car_placement.hpp"
 #include "render/overview_marks.hpp"
-#include "render/sprite_anchors.hpp"
 #include "sim/directions.hpp"
 
 namespace velmora {
@@ -15,7 +15,13 @@ constexpr int kJunctionReach = 80;
 
 } // namespace
 
-CSceneRenderer::CSceneRenderer(const CWorld& world) : m_world(world), m_images(world) {}
+CSceneRenderer::CSceneRenderer(const CWorld& world)
+    : m_world(world), m_images(world), m_roads(world.m_junctions, m_images.background) {}
+
+void CSceneRenderer::ReloadPictures() {
+    m_images = CSpriteImages(m_world);
+    m_roads = CRoadTiles(m_world.m_junctions, m_images.background);
+}
 
 QSize CSceneRenderer::SceneSize() const {
     const QRect map(QPoint(0, 0), MapSize());
@@ -38,6 +44,7 @@ void CSceneRenderer::DrawScene(QPainter& painter, const QRect& area) {
         DrawOverview(painter, area);
         return;
     }
+    DrawRoadLayer(painter, area);
     DrawJunctions(painter, area);
     DrawCars(painter, area);
     DrawLights(painter, area);
@@ -91,7 +98,7 @@ void CSceneRenderer::DrawBackground(QPainter& painter, const QRect& area) {
 
 void CSceneRenderer::DrawJunctions(QPainter& painter, const QRect& area) {
     for (const Junction& j : m_world.m_junctions) {
-        if (const std::optional<SpriteAnchor> anchor = JunctionAnchor(j.kind)) {
+        if (const std::optional<paint::SpriteAnchor> anchor = paint::JunctionAnchor(j.kind)) {
             const int x = j.x - anchor->x;
             const int y = j.y - anchor->y;
             if (const QImage* sprite = Visible(m_images.junctions[j.kind], x, y, area)) {
@@ -136,8 +143,8 @@ const QImage* CSceneRenderer::LightFor(const Junction& junction) const {
 void CSceneRenderer::DrawLights(QPainter& painter, const QRect& area) {
     for (const Junction& j : m_world.m_junctions) {
         const QImage* light = LightFor(j);
-        const int x = j.x - kLightAnchor.x;
-        const int y = j.y - kLightAnchor.y;
+        const int x = j.x - paint::kLightAnchor.x;
+        const int y = j.y - paint::kLightAnchor.y;
         if (light != nullptr && Visible(*light, x, y, area)) {
             DrawSprite(painter, *light, x, y);
         }

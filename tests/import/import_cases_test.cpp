@@ -220,7 +220,7 @@ TEST_P(ImportCase, EveryJunctionCanBeDriven) {
 TEST_P(ImportCase, TheSameFileGivesTheSameWorld) {
     const ImportResult first = Import();
     const ImportResult second = Import();
-    EXPECT_EQ(RoadGraphText(first), RoadGraphText(second));
+    EXPECT_EQ(RoadGraphLines(first), RoadGraphLines(second));
     EXPECT_EQ(SignalsJson(first), SignalsJson(second));
     EXPECT_EQ(ReportJson(first.report), ReportJson(second.report));
 }

@@ -36,6 +36,15 @@ int JunctionLabelled(const ImportResult& result, const std::string& label) {
     return 0;
 }
 
+std::vector<JunctionLine> RoadGraphLines(const ImportResult& result) {
+    std::vector<JunctionLine> lines;
+    for (std::size_t j = 0; j < result.junctions.size(); ++j) {
+        const Junction& junction = result.junctions[j];
+        lines.emplace_back(result.labels[j], junction.x, junction.y, junction.next);
+    }
+    return lines;
+}
+
 std::string BrokenRule(const ImportResult& result) {
     try {
         CheckRoadGraph(result.junctions, "Roads.txt");

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "import/import_result.hpp"
 
@@ -15,6 +19,11 @@ std::filesystem::path ScratchFolder(const std::string& name);
 
 // The number of the junction labelled `label`; fails the test without one.
 int JunctionLabelled(const ImportResult& result, const std::string& label);
+
+// Each junction's label, centre and neighbours in file order: equal for two
+// results exactly when they give the same road graph file.
+using JunctionLine = std::tuple<std::string, int32_t, int32_t, std::array<int32_t, 4>>;
+std::vector<JunctionLine> RoadGraphLines(const ImportResult& result);
 
 // What breaks the road graph's rules as the cars need them (the loader's
 // check, no dead end, no road along a screen axis or shorter than a car needs

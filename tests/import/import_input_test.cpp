@@ -24,7 +24,7 @@ TEST(ImportInput, PbfGivesTheSameWorldAsXml) {
     WritePbf(DataFile("neighbourhood.osm"), pbf);
     const ImportResult fromXml = ImportOsm(DataFile("neighbourhood.osm"), {});
     ImportResult fromPbf = ImportOsm(pbf, {});
-    EXPECT_EQ(RoadGraphText(fromPbf), RoadGraphText(fromXml));
+    EXPECT_EQ(RoadGraphLines(fromPbf), RoadGraphLines(fromXml));
     EXPECT_EQ(SignalsJson(fromPbf), SignalsJson(fromXml));
     EXPECT_EQ(fromPbf.report.source, "neighbourhood.osm.pbf");
     fromPbf.report.source = fromXml.report.source;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +81,31 @@ TEST(GeneratorRun, GraphOnlyWorldLoads) {
                             [&](uint32_t p) { return p == map.pixels.front(); }));
 }
 
+// A road graph of the user's own, painted with its roads at their angles
+// and its plates in the map.
+TEST(GeneratorRun, PaintsTheRoadGraphOfAFile) {
+    const fs::path dir = ScratchDirectory("roads");
+    std::ofstream(dir / "Roads.txt") << "4\na 300 200 # 1 2 #\nb 520 260 # # 3 0\n"
+                                        "c 180 430 0 3 # #\nd 430 520 1 # # 2\n";
+    ASSERT_EQ(
+        RunGenerator("--roads " + Quoted(dir / "Roads.txt") + " --out " + Quoted(dir / "world")),
+        0);
+    CWorld world;
+    ASSERT_NO_THROW(LoadWorld(world, dir / "world"));
+    ASSERT_EQ(world.m_junctions.size(), 4u);
+    EXPECT_EQ(world.m_junctions[3].next, (std::array<int32_t, 4>{1, -1, -1, 2}));
+    EXPECT_EQ(world.m_background.width, 520 + 120);
+    const Picture& plate = world.m_junctionSprites[0];
+    EXPECT_TRUE(std::all_of(plate.pixels.begin(), plate.pixels.end(),
+                            [](uint32_t p) { return p >> 24 == 0; }));
+    // A graph the loader would refuse is refused, naming the file and line.
+    std::ofstream(dir / "Bad.txt") << "2\na 300 200 # 1 # #\nb 100 100 # # # #\n";
+    const int status =
+        RunGenerator("--roads " + Quoted(dir / "Bad.txt") + " --out " + Quoted(dir / "bad"));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_FALSE(fs::exists(dir / "bad"));
+}
+
 TEST(GeneratorRun, RefusesBadArguments) {
     const fs::path refused = ScratchDirectory("refused");
     const std::string out = " --out " + Quoted(refused);
@@ -89,7 +116,7 @@ TEST(GeneratorRun, RefusesBadArguments) {
          {std::string(), "--columns" + out, "--columns x" + out, "--rows 3 --frobnicate" + out,
           "--columns 3 --rows 2" + out, "--columns 200 --rows 200" + out, "--columns -3" + out,
           "--out --graph-only" + art, "--out=" + art, "--out ''" + art, "--graph-only=yes" + out,
-          "--seed" + out, "stray" + out}) {
+          "--seed" + out, "stray" + out, "--roads Roads.txt --columns 4" + out}) {
         SCOPED_TRACE(arguments);
         const int status = RunGenerator(arguments);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;

@@ -1,47 +1,36 @@
 #include "import/world_folder.hpp"
 
-#include <fstream>
-#include <stdexcept>
-
 #include "import/world_texts.hpp"
-#include "worldgen/bmp_writer.hpp"
-#include "worldgen/palette.hpp"
-#include "worldgen/staged_folder.hpp"
-#include "worldgen/world_writer.hpp"
+#include "paint/city_graph.hpp"
+#include "paint/world_folder.hpp"
 
 namespace velmora::importer {
 
 namespace {
 
-constexpr const char* kMapFile = "Map.bmp";
-constexpr int kPlainMapSide = 64;
-
-void WriteText(const std::string& text, const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        throw std::runtime_error(file.string() + ": write failed");
+// The imported road graph as the painter takes it: the junctions in file
+// order with their labels, and each two-way road once.
+paint::CityDescription DescribeImport(const osm::ImportResult& result) {
+    paint::CityDescription city = paint::DescribeRoadGraph(result.junctions);
+    for (std::size_t j = 0; j < city.junctions.size(); ++j) {
+        city.junctions[j].label = result.labels[j];
     }
+    return city;
 }
 
-void WriteFiles(const osm::ImportResult& result, const std::filesystem::path& directory) {
-    WriteText(std::string(kMapFile) + "\n" + osm::kRoadsFile + "\n", directory / "World.txt");
-    WriteText(osm::RoadGraphText(result), directory / osm::kRoadsFile);
-    worldgen::WritePlainBmp(kPlainMapSide, kPlainMapSide, worldgen::Palette::kMeadow.rgb(),
-                            directory / kMapFile);
-    worldgen::WriteSprites(directory);
-    WriteText(osm::SignalsJson(result), directory / osm::kSignalsFile);
-    WriteText(osm::ReportJson(result.report), directory / osm::kReportFile);
-    WriteText(osm::AttributionText(), directory / osm::kAttributionFile);
+// The files an imported world has beyond a painted one.
+void WriteImportFiles(const osm::ImportResult& result, const std::filesystem::path& directory) {
+    paint::WriteText(osm::SignalsJson(result), directory / osm::kSignalsFile);
+    paint::WriteText(osm::ReportJson(result.report), directory / osm::kReportFile);
+    paint::WriteText(osm::AttributionText(), directory / osm::kAttributionFile);
 }
 
 } // namespace
 
 void WriteImportedWorld(const osm::ImportResult& result, const std::filesystem::path& directory) {
-    CStagedFolder folder(directory);
-    folder.Fill([&](const std::filesystem::path& files) { WriteFiles(result, files); });
-    folder.Commit();
+    paint::WriteWorldFolder(
+        DescribeImport(result), directory, paint::MapPicture::GraphOnly,
+        [&](const std::filesystem::path& files) { WriteImportFiles(result, files); });
 }
 
 } // namespace velmora::importer

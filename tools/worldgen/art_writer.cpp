@@ -3,19 +3,19 @@
 #include <stdexcept>
 #include <string>
 
+#include "paint/bmp_writer.hpp"
+#include "paint/staged_folder.hpp"
 #include "render/png_file.hpp"
-#include "worldgen/bmp_writer.hpp"
 #include "worldgen/cursor_art.hpp"
 #include "worldgen/icon_art.hpp"
-#include "worldgen/staged_folder.hpp"
 #include "worldgen/toolbar_art.hpp"
 
 namespace velmora::worldgen {
 
 void WriteArt(const std::filesystem::path& directory) {
-    velmora::CStagedFolder folder(directory);
+    paint::CStagedFolder folder(directory);
     folder.Fill([](const std::filesystem::path& files) {
-        WriteBmp(ToolbarStrip(), files / "toolbar-131.bmp");
+        paint::WriteBmp(ToolbarStrip(), files / "toolbar-131.bmp");
         velmora::SavePngFile(CursorImage(CursorSign::Minus), files / "cursor-132.png");
         velmora::SavePngFile(CursorImage(CursorSign::Question), files / "cursor-133.png");
         velmora::SavePngFile(CursorImage(CursorSign::Plus), files / "cursor-134.png");

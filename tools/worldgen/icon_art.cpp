@@ -3,15 +3,20 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "worldgen/car_sprites.hpp"
-#include "worldgen/ground.hpp"
-#include "worldgen/light_sprites.hpp"
-#include "worldgen/road_network.hpp"
-#include "worldgen/road_painter.hpp"
+#include "paint/car_sprites.hpp"
+#include "paint/ground.hpp"
+#include "paint/lattice_road_painter.hpp"
+#include "paint/lattice_roads.hpp"
+#include "paint/light_sprites.hpp"
 
 namespace velmora::worldgen {
 
 namespace {
+
+using paint::CGround;
+using paint::RoadEdge;
+using paint::RoadNetwork;
+using paint::RoadNode;
 
 constexpr int kSize = 256;
 constexpr double kRoadScale = 3.0;
@@ -27,7 +32,7 @@ RoadNetwork Crossing() {
     network.nodes.push_back(centre);
     for (int h = 0; h < 4; ++h) {
         RoadNode end;
-        end.at = HeadingVector(h) * 90;
+        end.at = paint::HeadingVector(h) * 90;
         end.arms[(h + 2) % 4] = true;
         network.nodes.push_back(end);
         const int index = static_cast<int>(network.nodes.size()) - 1;
@@ -56,19 +61,19 @@ QImage ProgramIcon() {
     painter.translate(kSize / 2.0 + 6, kSize / 2.0 + 4);
     painter.save();
     painter.scale(kRoadScale, kRoadScale);
-    PaintRoads(painter, flat, Crossing());
+    paint::PaintRoads(painter, flat, Crossing());
     painter.restore();
     // The car and the signal are drawn larger than the roads, so that they
     // still read when the icon is small.
     painter.save();
     painter.translate(kRoadScale * flat.Screen({7, -17}));
     painter.scale(kCarScale, kCarScale);
-    PaintCar(painter, 0, 0, 0);
+    paint::PaintCar(painter, 0, 0, 0);
     painter.restore();
     painter.save();
     painter.translate(-62, -50);
     painter.scale(kSignalScale, kSignalScale);
-    PaintSignalHead(painter, QPointF(0, 0), SignalLamp::Green);
+    paint::PaintSignalHead(painter, QPointF(0, 0), paint::SignalLamp::Green);
     painter.restore();
     painter.restore();
     painter.setClipping(false);

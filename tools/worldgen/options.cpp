@@ -31,6 +31,10 @@ COptionTable OptionTable(GeneratorOptions& options) {
                        options.columns, 2, kMaxSide))
         .Add(NumberRow("--rows", "R", "junction rows of the city (default: 4)", options.rows, 2,
                        kMaxSide))
+        .Add(TextRow("--roads", "FILE",
+                     "paint the world of the road graph FILE (a Roads.txt) instead of a grid "
+                     "city: roads at any angle, plates, buildings and trees",
+                     options.roadsFile))
         .Add(SeedRow(options.seed, "the buildings, parks and countryside", 1))
         .Add(FlagRow("--graph-only",
                      "paint no map, only a small plain tile of ground (for cities far too large "
@@ -41,6 +45,10 @@ COptionTable OptionTable(GeneratorOptions& options) {
                 !given.contains("--icons")) {
                 throw UsageError(
                     "nothing to do: give --out DIR, --art DIR, --icons DIR or several");
+            }
+            if (given.contains("--roads") &&
+                (given.contains("--columns") || given.contains("--rows"))) {
+                throw UsageError("--roads paints the graph it names: give no --columns or --rows");
             }
         })
         .AddNotes("Exit status: 0 success, 1 write error, 2 usage error.\n");

@@ -12,6 +12,7 @@ struct GeneratorOptions {
     std::optional<std::filesystem::path> worldDirectory; // --out
     std::optional<std::filesystem::path> artDirectory;   // --art
     std::optional<std::filesystem::path> iconDirectory;  // --icons
+    std::optional<std::filesystem::path> roadsFile;      // --roads
     int columns = 5;
     int rows = 4;
     uint32_t seed = 1;

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 
+#include "render/road_tiles.hpp"
 #include "render/sprite_images.hpp"
 #include "sim/world.hpp"
 
@@ -17,9 +18,9 @@ class CSceneRenderer {
     // Wraps the world's pictures; the world must stay loaded while this lives.
     explicit CSceneRenderer(const CWorld& world);
 
-    // Wraps the world's pictures again, after the world's content has been
-    // replaced.
-    void ReloadPictures() { m_images = CSpriteImages(m_world); }
+    // Wraps the world's pictures again, and starts the roads the map lacks
+    // anew, after the world's content has been replaced.
+    void ReloadPictures();
 
     // Below this scale a sprite is too small to read: the scene is drawn as
     // an overview of roads, lights and cars as small coloured marks.
@@ -31,6 +32,9 @@ class CSceneRenderer {
     void DrawScene(QPainter& painter, const QRect& area);
 
     void DrawBackground(QPainter& painter, const QRect& area);
+    // The roads that the map picture lacks: a graph-only city's streets,
+    // painted tile by tile where the view is.
+    void DrawRoadLayer(QPainter& painter, const QRect& area) { m_roads.Draw(painter, area); }
     void DrawJunctions(QPainter& painter, const QRect& area);
     void DrawCars(QPainter& painter, const QRect& area);
     void DrawLights(QPainter& painter, const QRect& area);
@@ -53,6 +57,7 @@ class CSceneRenderer {
 
     const CWorld& m_world;
     CSpriteImages m_images;
+    CRoadTiles m_roads;
 };
 
 } // namespace velmora

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QRect>
+#include <QSize>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "sim/junction.hpp"
+
+namespace velmora::paint {
+
+// The roads that a world's map picture lacks, painted at render time a tile
+// at a time: every road with an end beyond the picture (a graph-only city's
+// map is a small plain tile, so that is all of them), with the plates of its
+// junctions fitted to all their arms. The map painter paints roads the same
+// way, so where a layer road meets the map the two agree.
+class CRoadLayer {
+  public:
+    // The side of a tile, in map pixels: tiles start at multiples of it.
+    static constexpr int kTileSide = 512;
+
+    // `junctions` must outlive the layer and keep its roads while the layer
+    // is used; build a new layer after the road graph changes.
+    CRoadLayer(const std::vector<Junction>& junctions, const QSize& mapSize);
+    ~CRoadLayer();
+    CRoadLayer(CRoadLayer&&) noexcept;
+    CRoadLayer& operator=(CRoadLayer&&) noexcept;
+
+    // Whether the map picture holds every road, so there is nothing to paint.
+    bool Empty() const;
+    // The map pixels that the layer's roads and plates may cover.
+    QRect Extent() const;
+    // Paints the roads and plates that reach into `area` (map pixels) with
+    // `painter`'s origin at the area's top-left corner; the ground is left
+    // as it is.
+    void PaintRoads(QPainter& painter, const QRect& area) const;
+
+    // The colour of the plain ground that the roads lie on.
+    static QColor GroundColour();
+
+  private:
+    struct Index;
+    const std::vector<Junction>* m_junctions;
+    std::unique_ptr<Index> m_index;
+};
+
+} // namespace velmora::paint
