@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "interrupt_watch.hpp"
 #include "load/printable_text.hpp"
 #include "render/frame.hpp"
 #include "render/png_file.hpp"
@@ -20,6 +21,9 @@ struct CFrameWriter::Impl {
     std::filesystem::path directory; // empty: no pictures
     int64_t every;
     QRect area;
+    // Made before the video and dropped after it, so that a signal never
+    // ends the program while an unfinished video stands on the disk.
+    std::optional<CInterruptWatch> interruptWatch;
     std::optional<CVideoEncoder> video;
     const velmora::COutputGuard& guard;
 };
@@ -42,8 +46,8 @@ QString VideoFrameRate(int64_t every) {
 
 CFrameWriter::CFrameWriter(const CWorld& world, const CliOptions& options,
                            const velmora::COutputGuard& guard)
-    : m_impl(
-          new Impl{CSceneRenderer(world), options.framesDir, options.framesEvery, {}, {}, guard}) {
+    : m_impl(new Impl{
+          CSceneRenderer(world), options.framesDir, options.framesEvery, {}, {}, {}, guard}) {
     const std::optional<FrameArea>& viewport = options.viewport;
     m_impl->area = viewport ? QRect(viewport->x, viewport->y, viewport->width, viewport->height)
                             : QRect(QPoint(0, 0), m_impl->renderer.SceneSize());
@@ -55,6 +59,7 @@ CFrameWriter::CFrameWriter(const CWorld& world, const CliOptions& options,
     }
     if (!options.videoFile.empty()) {
         guard.Check(options.videoFile, "--video");
+        m_impl->interruptWatch.emplace();
         m_impl->video.emplace(QString::fromStdString(options.videoFile), m_impl->area.size(),
                               VideoFrameRate(options.framesEvery));
     }
@@ -69,6 +74,9 @@ CFrameWriter::CFrameWriter(const CWorld& world, const CliOptions& options,
 CFrameWriter::~CFrameWriter() = default;
 
 void CFrameWriter::AfterStep(int64_t step) {
+    if (m_impl->interruptWatch) {
+        CInterruptWatch::Check();
+    }
     if (step % m_impl->every != 0) {
         return;
     }

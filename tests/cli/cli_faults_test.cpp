@@ -69,6 +69,18 @@ TEST_F(CliRunTest, StopsAtTheFirstWriteThatFails) {
     }
 }
 
+// What goes to standard error is part of the run: the summary, warnings.
+TEST_F(CliRunTest, FailsWhenStandardErrorCannotBeWritten) {
+    fs::create_symlink("/dev/full", Scratch("full"));
+    for (const char* args : {" --steps 10 --stats", " --spawn 5000 --steps 3"}) {
+        SCOPED_TRACE(args);
+        const RunResult ok = Run(WorldArg() + args);
+        EXPECT_EQ(ok.status, 0);
+        EXPECT_NE(ok.err, "");
+        EXPECT_EQ(RunShell(Cli() + " " + WorldArg() + args + " > out.txt 2> full").status, 1);
+    }
+}
+
 TEST_F(CliRunTest, EndsQuietlyWhenTheReaderOfItsOutputGoes) {
     // SIGPIPE ignored, as some shells and services start their children.
     RunShell("(trap '' PIPE; " + Cli() + " " + WorldArg() +
