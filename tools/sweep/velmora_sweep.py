@@ -6,11 +6,12 @@ seed, a number of spawned cars and a number of steps is one scenario:
     cities = ["build/world"]                      # world folders
     generated = [{columns = 10, rows = 10, seed = 1}]  # velmora-worldgen cities
     seeds = 25                                    # 1..25, or a list
-    spawn = [0, 500]
+    spawn = [0, 200]
     steps = [1000]
 
 Each scenario runs velmora-cli in a task; the CSV gets the scenario's
-parameters and the runner's --stats-json fields, a row as each task finishes.
+parameters, the runner's --stats-json fields and its warnings, a whole row as
+each task finishes.
 """
 
 import argparse
@@ -312,19 +313,20 @@ class ResultsFile:
         self.cut_short = False
         self.line_end = "\n"
         self.fd = -1
+        flags = os.O_RDONLY if read_only else os.O_RDWR | os.O_CREAT
         try:
-            self.fd = os.open(self.path, os.O_RDONLY if read_only else
-                              os.O_RDWR | os.O_CREAT | os.O_CLOEXEC, 0o666)
-        except FileNotFoundError:
-            if read_only:
-                return
-            raise
+            self.fd = os.open(self.path, flags | os.O_CLOEXEC, 0o666)
         except OSError as error:
+            if read_only and isinstance(error, FileNotFoundError):
+                return  # a first sweep
             raise SweepError(f"{self.path}: cannot open: {error.strerror}", status=1) from None
         try:
             if not read_only:
                 self._lock()
             self._read(log, read_only)
+        except OSError as error:
+            self.close()
+            raise SweepError(f"{self.path}: cannot read: {error.strerror}", status=1) from None
         except BaseException:
             self.close()
             raise
