@@ -22,33 +22,39 @@ namespace fs = std::filesystem;
 
 using namespace std::chrono_literals;
 
-// Short, so that a stand-in that stalls costs the test little.
-constexpr std::chrono::milliseconds kPatience = 300ms;
+// Short for the stand-ins that stall, so that they cost the test little;
+// the others have all the time a loaded machine may need.
+constexpr std::chrono::milliseconds kShort = 300ms;
+constexpr std::chrono::milliseconds kLong = CVideoEncoder::kPatience;
 
 struct FfmpegCase {
     const char* name;
     // The stand-in's shell script; $out is the file it was asked to write.
     const char* script;
-    // Frames sent before Finish (a stand-in that stops reading needs many
-    // to fill the socket).
+    // Frames sent before Finish, of side × side pixels: a stand-in that
+    // stops reading needs many large ones to fill the socket; small ones fit
+    // in it whether the stand-in reads or not.
     int frames;
+    int side;
+    std::chrono::milliseconds patience;
     const char* error;
 };
 
 const FfmpegCase kCases[] = {
-    {"stops reading", "exec sleep 600", 50,
+    {"stops reading", "exec sleep 600", 50, 400, kShort,
      "clip.mp4: ffmpeg has taken no frame for 0.3 s; the video was given up"},
-    {"hangs at the end", "cat > /dev/null; printf x > \"$out\"; exec sleep 600", 2,
+    {"hangs at the end", "cat > /dev/null; printf x > \"$out\"; exec sleep 600", 2, 32, kShort,
      "clip.mp4: ffmpeg has written nothing for 0.3 s; the video was given up"},
-    {"quits at once", "printf x > \"$out\"; echo 'fake: cannot encode' >&2; exit 1", 50,
+    {"quits at once", "printf x > \"$out\"; echo 'fake: cannot encode' >&2; exit 1", 50, 32, kLong,
      "clip.mp4: ffmpeg failed (exit status 1): fake: cannot encode"},
     {"fails at the end", "cat > /dev/null; printf x > \"$out\"; echo 'fake: bad' >&2; exit 1", 2,
-     "clip.mp4: ffmpeg failed (exit status 1): fake: bad"},
+     32, kLong, "clip.mp4: ffmpeg failed (exit status 1): fake: bad"},
     // ffmpeg ends with status 0 when the disk fills as it writes the trailer.
     {"reports a failed write but ends well",
      "cat > /dev/null; printf x > \"$out\"; "
      "echo \"Error writing trailer of file:$out: No space left on device\" >&2",
-     2, "clip.mp4: ffmpeg failed: Error writing trailer of clip.mp4: No space left on device"},
+     2, 32, kLong,
+     "clip.mp4: ffmpeg failed: Error writing trailer of clip.mp4: No space left on device"},
 };
 
 class VideoEncoderTest : public ::testing::TestWithParam<FfmpegCase> {
@@ -84,7 +90,7 @@ class VideoEncoderTest : public ::testing::TestWithParam<FfmpegCase> {
 
 TEST_P(VideoEncoderTest, AFailedVideoLeavesNothingBehind) {
     const FfmpegCase& c = GetParam();
-    const QImage frame(400, 400, QImage::Format_RGB32);
+    const QImage frame(c.side, c.side, QImage::Format_RGB32);
     std::string error;
     {
         // From the videos' folder, so that the messages name the file as given.
@@ -92,7 +98,7 @@ TEST_P(VideoEncoderTest, AFailedVideoLeavesNothingBehind) {
         fs::current_path(m_videos.Path());
         try {
             CVideoEncoder encoder(QStringLiteral("clip.mp4"), frame.size(), QStringLiteral("20"),
-                                  kPatience);
+                                  c.patience);
             for (int i = 0; i < c.frames; ++i) {
                 encoder.AddFrame(frame);
             }
