@@ -2,9 +2,14 @@
 
 #include <QImage>
 #include <QRect>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "interrupt_watch.hpp"
@@ -42,6 +47,28 @@ QString VideoFrameRate(int64_t every) {
     return QStringLiteral("20/%1").arg(every);
 }
 
+// How long ffmpeg may make no progress before the video is given up:
+// VELMORA_FFMPEG_TIMEOUT in seconds where a slow disk needs more (or a test
+// less), the encoder's own patience otherwise.
+std::chrono::milliseconds VideoPatience() {
+    constexpr const char* kVariable = "VELMORA_FFMPEG_TIMEOUT";
+    constexpr double kMostSeconds = 86'400;
+    const char* text = std::getenv(kVariable);
+    if (text == nullptr) {
+        return CVideoEncoder::kPatience;
+    }
+    const std::string_view value(text);
+    double seconds = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+    if (error != std::errc() || end != value.data() + value.size() || !(seconds > 0) ||
+        seconds > kMostSeconds) {
+        throw std::runtime_error(std::string(kVariable) +
+                                 ": expects seconds above 0 and up to 86400, not " +
+                                 velmora::QuotedText(value));
+    }
+    return std::chrono::milliseconds(std::max<int64_t>(1, std::llround(seconds * 1000)));
+}
+
 } // namespace
 
 CFrameWriter::CFrameWriter(const CWorld& world, const CliOptions& options,
@@ -61,7 +88,7 @@ CFrameWriter::CFrameWriter(const CWorld& world, const CliOptions& options,
         guard.Check(options.videoFile, "--video");
         m_impl->interruptWatch.emplace();
         m_impl->video.emplace(QString::fromStdString(options.videoFile), m_impl->area.size(),
-                              VideoFrameRate(options.framesEvery));
+                              VideoFrameRate(options.framesEvery), VideoPatience());
     }
     const std::filesystem::path& directory = m_impl->directory;
     std::error_code error;

@@ -102,9 +102,15 @@ struct VideoCase {
 // A video that fails or is given up leaves no partial file, and the older
 // video of that name as it was.
 const VideoCase kVideoCases[] = {
-    // The runner gives up on an ffmpeg that takes nothing for 30 s.
-    {"ffmpeg stops reading", "exec sleep 600", "", "", "100000000", 1,
-     "velmora-cli: clip.mp4: ffmpeg has taken no frame for 30 s; the video was given up\n"},
+    // The runner gives up on an ffmpeg that takes nothing for 30 s, or the
+    // time VELMORA_FFMPEG_TIMEOUT gives, here short so the test waits little.
+    {"ffmpeg stops reading", "exec sleep 600", "export VELMORA_FFMPEG_TIMEOUT=0.3; ", "",
+     "100000000", 1,
+     "velmora-cli: clip.mp4: ffmpeg has taken no frame for 0.3 s; the video was given up\n"},
+    {"a timeout that is no time", "exec sleep 600", "export VELMORA_FFMPEG_TIMEOUT=0; ", "",
+     "100000000", 1,
+     "velmora-cli: VELMORA_FFMPEG_TIMEOUT: expects seconds above 0 and up to 86400, not "
+     "\"0\"\n"},
     {"ffmpeg quits", "echo 'fake: cannot encode' >&2; exit 1", "", "", "100000000", 1,
      "velmora-cli: clip.mp4: ffmpeg failed (exit status 1): fake: cannot encode\n"},
     // A file size limit stands in for a full disk; ffmpeg itself then ends
