@@ -161,6 +161,23 @@ def test_a_bad_sweep_file_is_refused_in_one_line(grid, message, tmp_path, capsys
     assert sorted(p.name for p in tmp_path.iterdir()) == ["grid.json"]
 
 
+@pytest.mark.parametrize(
+    "option, message",
+    [
+        (["--workers", "0"], "argument --workers: expects a whole number of at least 1, not '0'"),
+        (["--connect-timeout", "0"],
+         "argument --connect-timeout: expects seconds above 0 and up to 86400, not '0'"),
+        (["--connect-timeout", "nan"],
+         "argument --connect-timeout: expects seconds above 0 and up to 86400, not 'nan'"),
+    ],
+)
+def test_a_bad_option_is_refused_in_one_line(option, message, tmp_path, capsys):
+    with pytest.raises(SystemExit) as exited:
+        velmora_sweep.main([str(tmp_path / "grid.json"), *option])
+    assert exited.value.code == 2
+    assert capsys.readouterr().err.splitlines()[-1] == f"velmora-sweep: error: {message}"
+
+
 def test_the_bounds_are_the_programs_own(world_dir, cli, worldgen, tmp_path):
     """The sweep refuses exactly what the runner and the generator refuse."""
     def takes(program, *arguments):
@@ -285,9 +302,10 @@ def test_a_dry_run_lists_what_would_run_and_needs_no_dask(
         ("Dask missing", [], 1,
          "velmora-sweep: needs Dask's distributed scheduler, which is not installed (no module "
          "'distributed'): install the Debian package python3-distributed"),
-        ("no scheduler there", ["--scheduler", "tcp://127.0.0.1:1"], 1,
+        # A short --connect-timeout, so that the test waits little.
+        ("no scheduler there", ["--scheduler", "tcp://127.0.0.1:1", "--connect-timeout", "1"], 1,
          "velmora-sweep: cannot reach the Dask scheduler at tcp://127.0.0.1:1: Timed out trying "
-         "to connect to tcp://127.0.0.1:1 after 10 s"),
+         "to connect to tcp://127.0.0.1:1 after 1 s"),
         ("Ctrl+C", [], 130,
          "velmora-sweep: interrupted; {out} holds whole rows, run again to go on"),
     ],

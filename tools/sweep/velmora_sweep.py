@@ -60,8 +60,9 @@ SIDE = (2, 2000, "velmora-worldgen's")
 GRID_SEED = (0, 2**64 - 1, "velmora-worldgen's --seed")
 # A grid larger than this is a slip of the pen (seeds = 10**9), not a sweep.
 MAX_SCENARIOS = 1_000_000
-# How long a sweep tries to reach a scheduler that it is given.
-SCHEDULER_TIMEOUT = "10s"
+# How long a sweep tries to reach a scheduler that it is given, in seconds,
+# unless --connect-timeout says otherwise.
+SCHEDULER_TIMEOUT = 10
 
 
 class SweepError(Exception):
@@ -448,7 +449,7 @@ def default_binary(name, relative):
     return shutil.which(name) or name
 
 
-def make_client(scheduler, workers):
+def make_client(scheduler, workers, timeout=SCHEDULER_TIMEOUT):
     try:
         import cloudpickle
         from distributed import Client, LocalCluster
@@ -460,7 +461,7 @@ def make_client(scheduler, workers):
         # Workers elsewhere need not have this file: the tasks travel by value.
         cloudpickle.register_pickle_by_value(sys.modules[__name__])
         try:
-            return Client(scheduler, timeout=SCHEDULER_TIMEOUT)
+            return Client(scheduler, timeout=timeout)
         except (OSError, ValueError) as error:
             reason = (str(error).splitlines() or [type(error).__name__])[0]
             raise SweepError(f"cannot reach the Dask scheduler at {scheduler}: {reason}",
@@ -536,6 +537,16 @@ def _positive(text):
     return value
 
 
+def _seconds(text):
+    try:
+        value = float(text)
+    except ValueError:
+        value = 0
+    if not 0 < value <= 86400:
+        raise argparse.ArgumentTypeError(f"expects seconds above 0 and up to 86400, not {text!r}")
+    return value
+
+
 class _HelpFormatter(argparse.HelpFormatter):
     """Help in the manner of the other programs, which help2man turns into
     the manual page: "Usage:" and "Options:"."""
@@ -562,6 +573,9 @@ def parse_arguments(argv):
     options.add_argument("--scheduler", metavar="ADDRESS", help="address of a running Dask "
                          "scheduler, e.g. tcp://HOST:8786 (default: a local cluster on this "
                          "machine)")
+    options.add_argument("--connect-timeout", metavar="SECONDS", type=_seconds,
+                         default=SCHEDULER_TIMEOUT, help="how long to try to reach the "
+                         "scheduler of --scheduler (default: %(default)s)")
     options.add_argument("--workers", metavar="N", type=_positive, default=os.cpu_count(),
                          help="runs at a time on the local cluster (default: the cores)")
     options.add_argument("--cli", metavar="PROGRAM",
@@ -613,7 +627,7 @@ def run(grid, csv_path, options, work, log):
     """Runs the scenarios of `grid` that the CSV lacks on Dask; returns the
     exit status."""
     start = time.monotonic()
-    with make_client(options.scheduler, options.workers) as client, \
+    with make_client(options.scheduler, options.workers, options.connect_timeout) as client, \
             ResultsFile(csv_path, log) as results:
         todo = [s for s in grid if key_of(s) not in results.done]
         print(f"{len(todo)} scenarios to run, {len(results.done)} already in {csv_path}",
