@@ -161,6 +161,21 @@ def test_threads_share_a_world(world_dir):
     assert json.loads(world.dump())["step"] == world.step_count
 
 
+def test_no_call_sees_a_step_half_done(world_dir):
+    """A call from another thread waits for a running step() to end: it sees
+    the world before the step or after it, never part-way."""
+    world = velmora.World.load(world_dir, spawn=40)
+    steps = 20_000
+    stepping = threading.Thread(target=world.step, args=(steps,))
+    seen = set()
+    stepping.start()
+    while stepping.is_alive():
+        seen.add(world.step_count)
+        seen.add(json.loads(world.dump())["step"])
+    stepping.join()
+    assert seen <= {0, steps}
+
+
 def test_ctrl_c_stops_a_long_step_at_a_whole_step(world_dir):
     world = velmora.World.load(world_dir)
     timer = threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT))
