@@ -2,12 +2,13 @@
 
 #include <cerrno>
 #include <exception>
-#include <iostream>
 #include <optional>
+#include <ostream>
 
 #include "cli/options.hpp"
 #include "cli/runner.hpp"
 #include "cmdline/command_line.hpp"
+#include "interrupt_watch.hpp"
 #include "load/printable_text.hpp"
 #include "output_stream.hpp"
 
@@ -15,8 +16,8 @@ namespace {
 
 constexpr const char* kStandardOutput = "standard output";
 
-int Fail(const std::exception& error) {
-    std::cerr << "velmora-cli: " << velmora::EscapeControlBytes(error.what()) << "\n";
+int Fail(const std::exception& error, std::ostream& err) {
+    err << "velmora-cli: " << velmora::EscapeControlBytes(error.what()) << "\n";
     return 1;
 }
 
@@ -32,18 +33,27 @@ int main(int argc, char* argv[]) {
     std::ios::sync_with_stdio(false);
     velmora::CFdStreamBuf outBuffer(STDOUT_FILENO);
     std::ostream out(&outBuffer);
+    // Standard error as standard output is written, so that a failed write
+    // to it (a full disk, a closed pipe) fails the run too; unbuffered, so
+    // that warnings and the progress bar show at once.
+    velmora::CFdStreamBuf errBuffer(STDERR_FILENO);
+    std::ostream err(&errBuffer);
+    err << std::unitbuf;
     try {
-        RunCli(options, out, std::cerr, isatty(STDERR_FILENO) == 1);
+        RunCli(options, out, err, isatty(STDERR_FILENO) == 1);
         out.flush();
         velmora::CheckWritten(out, kStandardOutput);
         return 0;
+    } catch (const Interrupted& interrupted) {
+        out.flush();
+        velmora::EndBySignal(interrupted.Signal());
     } catch (const velmora::OutputError& error) {
         if (error.Errno() == EPIPE) {
             velmora::EndByClosedPipe();
         }
-        return Fail(error);
+        return Fail(error, err);
     } catch (const std::exception& error) {
         out.flush();
-        return Fail(error);
+        return Fail(error, err);
     }
 }

@@ -54,6 +54,7 @@ void SaveState(const CWorld& world, const std::string& fileName) {
 }
 
 constexpr const char* kStandardOutput = "standard output";
+constexpr const char* kStandardError = "standard error";
 
 std::vector<ScriptCommand> LoadScript(const std::string& fileName) {
     if (fileName.empty()) {
@@ -291,6 +292,8 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
                        Summarize(world, *monitor, options.steps, simulation.SteppingSeconds()), out,
                        err);
     }
+    // The warnings, the progress bar and the summary are part of the run.
+    velmora::CheckWritten(err, kStandardError);
 }
 
 } // namespace velmora::cli

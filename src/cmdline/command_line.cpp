@@ -65,14 +65,18 @@ std::string UsageErrorText(std::string_view program, std::string_view message) {
            std::string(program) + " --help' for more information.\n";
 }
 
+void EndBySignal(int signal) {
+    std::signal(signal, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(signal);
+    _exit(128 + signal);
+}
+
 void EndByClosedPipe() {
-    std::signal(SIGPIPE, SIG_DFL);
-    sigset_t pipe;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
-    std::raise(SIGPIPE);
-    _exit(128 + SIGPIPE);
+    EndBySignal(SIGPIPE);
 }
 
 } // namespace velmora

@@ -72,10 +72,20 @@ void CStagedFolder::Commit() {
         }
         return;
     }
-    // An existing folder keeps its other files; each new one replaces its
-    // namesake in one step.
-    for (const auto& entry : std::filesystem::directory_iterator(m_staging)) {
-        const std::filesystem::path target = m_target / entry.path().filename();
+    MoveInto(m_staging, m_target);
+}
+
+// An existing folder keeps its other files; each new one replaces its
+// namesake in one step, and a new folder merges into its namesake (the
+// icon tree's "48x48/apps").
+void CStagedFolder::MoveInto(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+        const std::filesystem::path target = to / entry.path().filename();
+        if (entry.is_directory() && std::filesystem::is_directory(target, error)) {
+            MoveInto(entry.path(), target);
+            continue;
+        }
         std::filesystem::rename(entry.path(), target, error);
         if (error) {
             Fail(target, "cannot move into place", error);

@@ -1,14 +1,21 @@
 // The velmora extension module: a world loaded from its folder, stepped in
 // C++ with the interpreter lock released, its cars and lights read as NumPy
-// arrays.
+// arrays. Each world has a lock of its own, held by every call, so that
+// Python threads may share a world.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "load/file_error.hpp"
 #include "sim/car_status.hpp"
@@ -20,6 +27,135 @@ namespace velmora {
 namespace {
 
 using IntArray = py::array_t<int32_t>;
+
+// How long a step() runs without the interpreter before it looks for a
+// signal: Ctrl+C ends even a run of 2**40 steps at once.
+constexpr std::chrono::milliseconds kSignalCheckPeriod{50};
+
+// A world's lock, held for one call. It is waited for with the interpreter
+// lock released: a thread that waits for the world then never keeps the
+// thread that holds it (a step between its chunks) from the interpreter.
+class CWorldLock {
+  public:
+    explicit CWorldLock(const CWorldSession& session) : m_lock(session.Mutex(), std::try_to_lock) {
+        if (!m_lock.owns_lock()) {
+            py::gil_scoped_release release;
+            m_lock.lock();
+        }
+    }
+
+  private:
+    std::unique_lock<std::mutex> m_lock;
+};
+
+// A method of the session, called with the world's lock held.
+template <typename Result, typename... Args> auto Locked(Result (CWorldSession::*method)(Args...)) {
+    return [method](CWorldSession& session, Args... args) {
+        CWorldLock lock(session);
+        return (session.*method)(args...);
+    };
+}
+
+template <typename Result, typename... Args>
+auto Locked(Result (CWorldSession::*method)(Args...) const) {
+    return [method](const CWorldSession& session, Args... args) {
+        CWorldLock lock(session);
+        return (session.*method)(args...);
+    };
+}
+
+// A function of the session, called with the world's lock held.
+template <typename Result> auto WithLock(Result (*function)(const CWorldSession&)) {
+    return [function](const CWorldSession& session) {
+        CWorldLock lock(session);
+        return function(session);
+    };
+}
+
+// Steps in chunks without the interpreter, and between chunks lets Python
+// run its signal handlers: a KeyboardInterrupt leaves the world at a whole
+// step.
+void Step(CWorldSession& session, int64_t count) {
+    if (count < 0) {
+        throw std::invalid_argument("n must not be negative, not " + std::to_string(count));
+    }
+    CWorldLock lock(session);
+    while (count > 0) {
+        {
+            py::gil_scoped_release release;
+            count -= session.StepFor(count, kSignalCheckPeriod);
+        }
+        if (PyErr_CheckSignals() != 0) {
+            throw py::error_already_set();
+        }
+    }
+}
+
+// The phase of one element, refused unless it is one of 0..3 as it stands:
+// no cast may turn 2**32 + 3 into 3 or 1.7 into 1.
+template <typename Number> int32_t PhaseOf(Number value) {
+    if constexpr (std::is_floating_point_v<Number>) {
+        const std::string text = py::str(py::float_(value));
+        if (std::trunc(value) != value) {
+            throw std::invalid_argument("phase " + text + " is not a whole number");
+        }
+        if (value < 0 || value > 3) {
+            throw std::invalid_argument("phase " + text + " is not one of 0..3");
+        }
+    } else if (std::cmp_less(value, 0) || std::cmp_greater(value, 3)) {
+        throw std::invalid_argument("phase " + std::to_string(value) + " is not one of 0..3");
+    }
+    return static_cast<int32_t>(value);
+}
+
+template <typename Number> std::vector<int32_t> PhasesAs(const py::array& values) {
+    const auto numbers = py::array_t<Number, py::array::c_style | py::array::forcecast>(values);
+    std::vector<int32_t> phases;
+    phases.reserve(static_cast<std::size_t>(numbers.size()));
+    for (py::ssize_t i = 0; i < numbers.size(); ++i) {
+        phases.push_back(PhaseOf(numbers.data()[i]));
+    }
+    return phases;
+}
+
+// What an array that holds no numbers holds, in words.
+std::string KindName(const py::dtype& type) {
+    switch (type.kind()) {
+    case 'b':
+        return "true and false";
+    case 'U':
+    case 'S':
+        return "text";
+    case 'O':
+        return "Python objects (numbers too large?)";
+    case 'c':
+        return "complex numbers";
+    default:
+        return std::string(py::str(py::handle(type))) + " values";
+    }
+}
+
+// The phases of a sequence or an array, read by the kind of its elements.
+std::vector<int32_t> PhasesOf(const py::handle& sequence) {
+    const auto values = py::array::ensure(sequence);
+    if (!values) {
+        throw std::invalid_argument("phases must be a sequence of whole numbers 0..3");
+    }
+    if (values.ndim() != 1) {
+        throw std::invalid_argument("phases must be a one-dimensional array");
+    }
+    switch (values.dtype().kind()) {
+    case 'i':
+        return PhasesAs<int64_t>(values);
+    case 'u':
+        return PhasesAs<uint64_t>(values);
+    case 'f':
+        return PhasesAs<double>(values);
+    default:
+        throw std::invalid_argument("phases must be whole numbers 0..3, not " +
+                                    KindName(values.dtype()));
+    }
+}
 
 // The car fields that the arrays hold, each read from a car in one pass.
 constexpr std::array<std::pair<std::string_view, int32_t CCar::*>, 5> kCarFields = {{
@@ -67,12 +203,13 @@ IntArray Phases(const CWorldSession& session) {
     return phases;
 }
 
-CWorldSession Load(const std::filesystem::path& folder, uint32_t seed, int spawn,
-                   bool manualLights) {
+std::unique_ptr<CWorldSession> Load(const std::filesystem::path& folder, uint32_t seed, int spawn,
+                                    bool manualLights) {
     if (spawn < 0) {
         throw std::invalid_argument("spawn must not be negative");
     }
-    return CWorldSession({folder, seed, spawn, manualLights});
+    return std::make_unique<CWorldSession>(
+        CWorldSession::Options{folder, seed, spawn, manualLights});
 }
 
 LogLanguage LanguageOf(std::string_view code) {
@@ -134,68 +271,91 @@ spawn: this many more cars join the way the runner's --spawn adds them, one
 manual_lights: the lights keep the phases that set_phase() gives them
     instead of following their schedule.
 Raises FileError naming the file, the line and what is wrong.)")
-        .def("step", &CWorldSession::Step, py::arg("n") = 1,
-             py::call_guard<py::gil_scoped_release>(), "Advance the world by `n` steps.")
-        .def("add_car", &CWorldSession::AddCar, py::arg("junction"),
+        .def("step", &velmora::Step, py::arg("n") = 1,
+             R"(Advance the world by `n` steps (none when `n` is 0).
+
+Ctrl+C stops a long run with KeyboardInterrupt after a whole step.)")
+        .def("add_car", velmora::Locked(&CWorldSession::AddCar), py::arg("junction"),
              "Add a car at `junction`; it becomes the last car.")
-        .def("remove_car", &CWorldSession::RemoveCar, py::arg("car"),
+        .def("remove_car", velmora::Locked(&CWorldSession::RemoveCar), py::arg("car"),
              "Remove car `car`; the cars behind it move down one number.")
         .def(
             "log_text",
             [](const CWorldSession& session, int car, std::string_view language) {
-                return session.LogText(car, velmora::LanguageOf(language));
+                const velmora::LogLanguage chosen = velmora::LanguageOf(language);
+                velmora::CWorldLock lock(session);
+                return session.LogText(car, chosen);
             },
             py::arg("car"), py::arg("language") = "ru",
             "The event log of car `car` in Russian (\"ru\") or English (\"en\"), oldest line "
             "first, lines ending in \"\\r\\n\".")
-        .def("cars", &velmora::CarArrays,
+        .def("cars", velmora::WithLock(&velmora::CarArrays),
              R"(The cars' fields as a dict of int32 NumPy arrays, one element per car:
 state (0..7, an index into velmora.STATES), from and to (the junctions of the car's road), distance (pixels
 from `from`), turn (0 straight, 1 right, 2 left, -1 back), reason (why the car
 does what it does, an index into velmora.REASONS) and blocker (the car in its
 way, or -1).)")
-        .def("phases", &velmora::Phases,
+        .def("phases", velmora::WithLock(&velmora::Phases),
              "The junctions' light phases as an int32 NumPy array (0..3).")
-        .def("set_phase", &CWorldSession::SetPhase, py::arg("junction"), py::arg("phase"),
-             "Set the light phase (0..3) of `junction`; needs manual_lights.")
+        .def("set_phase", velmora::Locked(&CWorldSession::SetPhase), py::arg("junction"),
+             py::arg("phase"), "Set the light phase (0..3) of `junction`; needs manual_lights.")
         .def(
             "set_phases",
-            [](CWorldSession& session,
-               const py::array_t<int32_t, py::array::c_style | py::array::forcecast>& phases) {
-                if (phases.ndim() != 1) {
-                    throw std::invalid_argument("phases must be a one-dimensional array");
-                }
-                session.SetPhases(phases.data(), static_cast<std::size_t>(phases.size()));
+            [](CWorldSession& session, const py::handle& sequence) {
+                const std::vector<int32_t> phases = velmora::PhasesOf(sequence);
+                velmora::CWorldLock lock(session);
+                session.SetPhases(phases.data(), phases.size());
             },
             py::arg("phases"),
             "Set every junction's phase from a sequence, one per junction; needs manual_lights.")
-        .def("dump", &CWorldSession::Dump,
+        .def("dump", velmora::Locked(&CWorldSession::Dump),
              "The world as the runner's --dump writes it now: one line of JSON.")
         .def(
             "stats",
             [](const CWorldSession& session) {
-                return py::module_::import("json").attr("loads")(
-                    velmora::SummaryJson(session.Summary()));
+                std::string json;
+                {
+                    velmora::CWorldLock lock(session);
+                    json = velmora::SummaryJson(session.Summary());
+                }
+                return py::module_::import("json").attr("loads")(json);
             },
             "The run summary as a dict with the fields of the runner's --stats-json.")
         .def("__repr__",
              [](const CWorldSession& s) {
+                 velmora::CWorldLock lock(s);
                  return "<velmora.World " + std::to_string(s.World().m_cars.size()) + " cars, " +
                         std::to_string(s.World().m_junctions.size()) + " junctions, step " +
                         std::to_string(s.Steps()) + ">";
              })
         .def_property_readonly(
-            "car_count", [](const CWorldSession& s) { return s.World().m_cars.size(); },
+            "car_count",
+            [](const CWorldSession& s) {
+                velmora::CWorldLock lock(s);
+                return s.World().m_cars.size();
+            },
             "The number of cars.")
         .def_property_readonly(
-            "junction_count", [](const CWorldSession& s) { return s.World().m_junctions.size(); },
+            "junction_count",
+            [](const CWorldSession& s) {
+                velmora::CWorldLock lock(s);
+                return s.World().m_junctions.size();
+            },
             "The number of junctions.")
-        .def_property_readonly("step_count", &CWorldSession::Steps,
+        .def_property_readonly("step_count", velmora::Locked(&CWorldSession::Steps),
                                "The steps taken since loading.")
         .def_property_readonly(
-            "seed", [](const CWorldSession& s) { return s.World().Seed(); },
+            "seed",
+            [](const CWorldSession& s) {
+                velmora::CWorldLock lock(s);
+                return s.World().Seed();
+            },
             "The seed of the turn generator.")
         .def_property_readonly(
-            "manual_lights", [](const CWorldSession& s) { return s.World().ManualLights(); },
+            "manual_lights",
+            [](const CWorldSession& s) {
+                velmora::CWorldLock lock(s);
+                return s.World().ManualLights();
+            },
             "Whether the lights are set by set_phase() instead of their schedule.");
 }

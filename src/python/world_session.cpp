@@ -7,24 +7,31 @@
 
 namespace velmora {
 
-CWorldSession::CWorldSession(const Options& options)
-    : m_simulation(std::make_unique<CSimulation>()) {
-    m_simulation->Load([&options](CWorld& world) {
+CWorldSession::CWorldSession(const Options& options) {
+    m_simulation.Load([&options](CWorld& world) {
         world.SetSeed(options.seed);
         LoadWorldAt(world, options.folder);
     });
-    m_simulation->SetManualLights(options.manualLights);
-    m_simulation->SetMonitoring(true);
-    m_simulation->Spawn(options.spawn);
+    m_simulation.SetManualLights(options.manualLights);
+    m_simulation.SetMonitoring(true);
+    m_simulation.Spawn(options.spawn);
 }
 
-void CWorldSession::Step(int64_t count) {
-    m_simulation->Step(count);
+int64_t CWorldSession::StepFor(int64_t count, std::chrono::steady_clock::duration budget) {
+    const auto end = std::chrono::steady_clock::now() + budget;
+    int64_t done = 0;
+    while (done < count) {
+        done += m_simulation.Step(1);
+        if (std::chrono::steady_clock::now() >= end) {
+            break;
+        }
+    }
+    return done;
 }
 
 void CWorldSession::AddCar(int junction) {
     CheckJunction(junction);
-    if (!m_simulation->AddCar(junction)) {
+    if (!m_simulation.AddCar(junction)) {
         throw std::invalid_argument("junction " + std::to_string(junction) +
                                     " has no road to start on");
     }
@@ -32,14 +39,14 @@ void CWorldSession::AddCar(int junction) {
 
 void CWorldSession::RemoveCar(int car) {
     CheckCar(car);
-    m_simulation->RemoveCar(car);
+    m_simulation.RemoveCar(car);
 }
 
 void CWorldSession::SetPhase(int junction, int phase) {
     CheckManualLights();
     CheckJunction(junction);
     CheckPhase(phase);
-    m_simulation->SetPhase(junction, phase);
+    m_simulation.SetPhase(junction, phase);
 }
 
 void CWorldSession::SetPhases(const int32_t* phases, std::size_t count) {
@@ -53,7 +60,7 @@ void CWorldSession::SetPhases(const int32_t* phases, std::size_t count) {
         CheckPhase(phases[j]);
     }
     for (std::size_t j = 0; j < count; ++j) {
-        m_simulation->SetPhase(static_cast<int>(j), phases[j]);
+        m_simulation.SetPhase(static_cast<int>(j), phases[j]);
     }
 }
 
@@ -101,7 +108,7 @@ std::string CWorldSession::Dump() const {
 }
 
 RunSummary CWorldSession::Summary() const {
-    return Summarize(World(), *m_simulation->Monitor(), Steps(), m_simulation->SteppingSeconds());
+    return Summarize(World(), *m_simulation.Monitor(), Steps(), m_simulation.SteppingSeconds());
 }
 
 } // namespace velmora

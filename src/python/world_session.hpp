@@ -1,8 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace velmora {
 // The simulation as Python sees it: the core's session, stepped and changed
 // as the runner does it, with every argument checked first. Bad arguments
 // raise std::out_of_range (no such car or junction) or std::invalid_argument.
+// Python threads may share one session: its callers hold Mutex() around
+// every call.
 class CWorldSession {
   public:
     struct Options {
@@ -25,8 +28,12 @@ class CWorldSession {
     };
 
     explicit CWorldSession(const Options& options);
+    CWorldSession(const CWorldSession&) = delete;
+    CWorldSession& operator=(const CWorldSession&) = delete;
 
-    void Step(int64_t count);
+    // Runs steps until `count` have run or `budget` has passed, and returns
+    // how many ran: the caller can look up between chunks of a long run.
+    int64_t StepFor(int64_t count, std::chrono::steady_clock::duration budget);
     void AddCar(int junction);
     void RemoveCar(int car);
     // Sets the phase of junction j; the lights must be under manual control.
@@ -34,7 +41,7 @@ class CWorldSession {
     // Sets every junction's phase, phases[j] for junction j: all or none.
     void SetPhases(const int32_t* phases, std::size_t count);
 
-    const CWorld& World() const { return m_simulation->World(); }
+    const CWorld& World() const { return m_simulation.World(); }
     int64_t Steps() const { return World().StepNumber(); }
     std::string LogText(int car, LogLanguage language) const;
     // Every car's explanation, in car order.
@@ -43,14 +50,16 @@ class CWorldSession {
     std::string Dump() const;
     RunSummary Summary() const;
 
+    std::mutex& Mutex() const { return m_mutex; }
+
   private:
     void CheckCar(int car) const;
     void CheckJunction(int junction) const;
     void CheckManualLights() const;
     static void CheckPhase(int phase);
 
-    // Never copied or moved: its cars point into its world.
-    std::unique_ptr<CSimulation> m_simulation;
+    CSimulation m_simulation;
+    mutable std::mutex m_mutex;
 };
 
 } // namespace velmora

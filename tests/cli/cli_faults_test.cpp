@@ -51,6 +51,23 @@ TEST_F(CliRunTest, RefusesWorldFilesThatAreNotRegularFiles) {
               "velmora-cli: /dev/zero: cannot open: it is a character device\n");
 }
 
+// A map that does not fit in memory is named, with what it would take.
+TEST_F(CliRunTest, NamesAMapTooLargeForMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    // Sparse: 1.2 GB of rows that take no room on the disk.
+    WriteFile(World() / "Map.bmp",
+              BmpBytes({.width = 20'000, .height = 20'000, .pixelDataSize = 0, .rawRows = "x"}));
+    fs::resize_file(World() / "Map.bmp", 54 + 60'000ULL * 20'000);
+    const RunResult result =
+        RunShell("ulimit -v 1500000; " + Cli() + " " + WorldArg() + " > out.txt 2> err.txt");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "velmora-cli: " + World().string() +
+                              "/Map.bmp: not enough memory for its 20,000 × 20,000 pixels "
+                              "(1,600,000,000 bytes)\n");
+}
+
 TEST_F(CliRunTest, StopsAtTheFirstWriteThatFails) {
     fs::create_symlink("/dev/full", Scratch("full"));
     const std::string endless = WorldArg() + " --steps 100000000";
@@ -66,6 +83,18 @@ TEST_F(CliRunTest, StopsAtTheFirstWriteThatFails) {
     for (const auto& [result, message] : cases) {
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, message);
+    }
+}
+
+// What goes to standard error is part of the run: the summary, warnings.
+TEST_F(CliRunTest, FailsWhenStandardErrorCannotBeWritten) {
+    fs::create_symlink("/dev/full", Scratch("full"));
+    for (const char* args : {" --steps 10 --stats", " --spawn 5000 --steps 3"}) {
+        SCOPED_TRACE(args);
+        const RunResult ok = Run(WorldArg() + args);
+        EXPECT_EQ(ok.status, 0);
+        EXPECT_NE(ok.err, "");
+        EXPECT_EQ(RunShell(Cli() + " " + WorldArg() + args + " > out.txt 2> full").status, 1);
     }
 }
 
@@ -108,6 +137,9 @@ TEST_F(CliRunTest, EchoesNamesWithoutControlBytesAndShortensLongOnes) {
     const RunResult escaped = Run("--dir \"$(printf 'a\\033[2J\\rb')\"");
     EXPECT_EQ(escaped.err,
               "velmora-cli: a\\x1B[2J\\x0Db/World.txt: cannot open: No such file or directory\n");
+    const RunResult notUtf8 = Run("--dir \"$(printf 'a\\377b')\"");
+    EXPECT_EQ(notUtf8.err,
+              "velmora-cli: a\\xFFb/World.txt: cannot open: No such file or directory\n");
     // 160 bytes at most: the start and the end of the name, with the file.
     const RunResult shortened = Run("--dir x" + tail);
     EXPECT_EQ(shortened.err, "velmora-cli: x" + std::string(77, 'y') + "..." +

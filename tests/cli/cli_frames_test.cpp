@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QImage>
+#include <algorithm>
+#include <cctype>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "cli_run_fixture.hpp"
 #include "render/frame.hpp"
@@ -72,8 +79,94 @@ TEST_F(CliRunTest, VideoFailuresNameTheFile) {
 
     const RunResult noFolder = Run(WorldArg() + " --steps 3 --video missing/clip.mp4");
     EXPECT_EQ(noFolder.status, 1);
-    EXPECT_EQ(noFolder.err.rfind("velmora-cli: missing/clip.mp4: ffmpeg", 0), 0) << noFolder.err;
+    EXPECT_EQ(noFolder.err,
+              "velmora-cli: missing/clip.mp4: cannot write: No such file or directory\n");
+
+    // The finished video takes the place of what stands at its name: only a file.
+    ASSERT_EQ(::mkfifo(Scratch("pipe.mp4").c_str(), 0600), 0);
+    const RunResult fifo = Run(WorldArg() + " --steps 3 --video pipe.mp4");
+    EXPECT_EQ(fifo.status, 1);
+    EXPECT_EQ(fifo.err, "velmora-cli: pipe.mp4: cannot record video: it is a named pipe\n");
 }
+
+struct VideoCase {
+    const char* name;
+    const char* ffmpeg; // a stand-in's script ($out: its output), or "" for ffmpeg itself
+    const char* limits; // shell commands before the run
+    const char* run;    // how the runner is started
+    const char* steps;
+    int status;
+    const char* err; // or the start of it, when it ends in "..."
+};
+
+// A video that fails or is given up leaves no partial file, and the older
+// video of that name as it was.
+const VideoCase kVideoCases[] = {
+    // The runner gives up on an ffmpeg that takes nothing for 30 s, or the
+    // time VELMORA_FFMPEG_TIMEOUT gives, here short so the test waits little.
+    {"ffmpeg stops reading", "exec sleep 600", "export VELMORA_FFMPEG_TIMEOUT=0.3; ", "",
+     "100000000", 1,
+     "velmora-cli: clip.mp4: ffmpeg has taken no frame for 0.3 s; the video was given up\n"},
+    {"a timeout that is no time", "exec sleep 600", "export VELMORA_FFMPEG_TIMEOUT=0; ", "",
+     "100000000", 1,
+     "velmora-cli: VELMORA_FFMPEG_TIMEOUT: expects seconds above 0 and up to 86400, not "
+     "\"0\"\n"},
+    {"ffmpeg quits", "echo 'fake: cannot encode' >&2; exit 1", "", "", "100000000", 1,
+     "velmora-cli: clip.mp4: ffmpeg failed (exit status 1): fake: cannot encode\n"},
+    // A file size limit stands in for a full disk; ffmpeg itself then ends
+    // with status 0 but says that it could not complete the file.
+    {"full disk", "", "trap '' XFSZ; ulimit -f 1; ", "", "200", 1,
+     "velmora-cli: clip.mp4: ffmpeg failed: ..."},
+    {"Ctrl+C", "", "", "timeout --preserve-status -s INT 2 ", "100000000", 128 + SIGINT, ""},
+    {"terminated", "", "", "timeout --preserve-status -s TERM 2 ", "100000000", 128 + SIGTERM, ""},
+};
+
+class VideoFailureTest : public CliRunTest, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(VideoFailureTest, LeavesNoPartialVideo) {
+    const VideoCase& c = GetParam();
+    std::string path;
+    if (*c.ffmpeg != '\0') {
+        std::filesystem::create_directory(Scratch("bin"));
+        std::ofstream(Scratch("bin/ffmpeg")) << "#!/bin/sh\nfor out; do :; done\nout=${out#file:}\n"
+                                             << c.ffmpeg << "\n";
+        std::filesystem::permissions(Scratch("bin/ffmpeg"), std::filesystem::perms::owner_all);
+        path = "PATH=\"$PWD/bin:$PATH\" ";
+    }
+    std::ofstream(Scratch("clip.mp4")) << "old video";
+    const RunResult result = RunShell(std::string(c.limits) + path + c.run + "'" VELMORA_CLI "' " +
+                                      WorldArg() + " --steps " + c.steps +
+                                      " --viewport 0,0,400,300 --video clip.mp4 2> err.txt; "
+                                      "exit $?");
+    EXPECT_EQ(result.status, c.status);
+    const std::string expected = c.err;
+    if (expected.ends_with("...")) {
+        EXPECT_EQ(result.err.substr(0, expected.size() - 3),
+                  expected.substr(0, expected.size() - 3))
+            << result.err;
+    } else {
+        EXPECT_EQ(result.err, expected);
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(Scratch(""))) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    const std::vector<std::string> expectedFiles =
+        *c.ffmpeg != '\0' ? std::vector<std::string>{"bin", "clip.mp4", "err.txt"}
+                          : std::vector<std::string>{"clip.mp4", "err.txt"};
+    EXPECT_EQ(left, expectedFiles);
+    EXPECT_EQ(ReadText(Scratch("clip.mp4")), "old video");
+}
+
+INSTANTIATE_TEST_SUITE_P(Video, VideoFailureTest, ::testing::ValuesIn(kVideoCases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
 
 // A frame that cannot be written in full stops the run with the file named
 // and leaves no broken picture behind.

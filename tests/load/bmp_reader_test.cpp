@@ -82,7 +82,19 @@ TEST(ReadBitmap, RejectsWhatItDoesNotRead) {
                    .height = INT32_MAX,
                    .pixelDataSize = UINT32_MAX,
                    .rawRows = "x"}),
-         "P.bmp: pixel data ends after 4,294,967,295 of 3,458,764,512,209,928,192 bytes"},
+         "P.bmp: a picture of 536,870,911 × 2,147,483,647 pixels takes "
+         "3,458,764,512,209,928,192 bytes, more than the 4 GiB that a BMP file can hold"},
+        // Beyond 4 GiB the size field wraps: the picture is too large for a
+        // BMP file, not short of pixel data.
+        {BmpBytes({.width = 40'000,
+                   .height = 40'000,
+                   .pixelDataSize = 4'800'000'000 % (uint64_t{1} << 32),
+                   .rawRows = "x"}),
+         "P.bmp: a picture of 40,000 × 40,000 pixels takes 4,800,000,000 bytes, more than the "
+         "4 GiB that a BMP file can hold"},
+        {BmpBytes({.width = 37'838, .height = 37'838, .pixelDataSize = 0, .rawRows = "x"}),
+         "P.bmp: a picture of 37,838 × 37,838 pixels takes 4,295,218,408 bytes, more than the "
+         "4 GiB that a BMP file can hold"},
         // Rows whose 32-bit pixels would take more bytes than an int counts.
         {BmpBytes({.width = 536'870'912, .height = 1, .pixelDataSize = UINT32_MAX, .rawRows = "x"}),
          "P.bmp: width 536,870,912 is too large: rows of more than 536,870,911 pixels do not "
@@ -100,6 +112,41 @@ TEST(ReadBitmap, RejectsWhatItDoesNotRead) {
         } catch (const FileError& error) {
             EXPECT_STREQ(error.what(), message);
         }
+    }
+}
+
+// A file over 4 GiB is no BMP file, whatever its header says; the test's
+// file is sparse and takes no room on the disk.
+TEST(LoadBitmapFile, RefusesAFileOverFourGibibytes) {
+    TempDir dir;
+    WriteFile(dir.Path() / "Big.bmp",
+              BmpBytes({.width = 4, .height = 4, .pixelDataSize = 0, .rawRows = "x"}));
+    std::filesystem::resize_file(dir.Path() / "Big.bmp", 5'000'000'054);
+    try {
+        LoadBitmapFile(dir.Path(), "Big.bmp");
+        ADD_FAILURE() << "read a file over 4 GiB";
+    } catch (const FileError& error) {
+        EXPECT_STREQ(error.what(), "Big.bmp: is 5,000,000,054 bytes long, more than the 4 GiB "
+                                   "(4,294,967,295 bytes) that a BMP file can hold");
+    }
+}
+
+// Rows are read a chunk at a time: pictures of many chunks come out whole.
+TEST(LoadBitmapFile, ReadsRowsInChunks) {
+    TempDir dir;
+    std::vector<uint32_t> pixels(700 * 1000);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    }
+    const std::string bytes = BmpBytes({.width = 700, .height = 1000, .pixels = pixels});
+    WriteFile(dir.Path() / "Big.bmp", bytes);
+    EXPECT_EQ(LoadBitmapFile(dir.Path(), "Big.bmp").pixels, Read(bytes).pixels);
+    WriteFile(dir.Path() / "Cut.bmp", bytes.substr(0, bytes.size() - 5));
+    try {
+        LoadBitmapFile(dir.Path(), "Cut.bmp");
+        ADD_FAILURE() << "read a file cut short";
+    } catch (const FileError& error) {
+        EXPECT_STREQ(error.what(), "Cut.bmp: file ends after 2,100,049 of 2,100,054 bytes");
     }
 }
 

@@ -17,6 +17,19 @@ TEST(PrintableText, EscapesControlBytesAndCutsLongTextInTheMiddle) {
         {"Map\x1b[2J.bmp", "Map\\x1B[2J.bmp"},
         {std::string("a\0b\r\n\x7f", 6), "a\\x00b\\x0D\\x0A\\x7F"},
         {"Straße ü.bmp", "Straße ü.bmp"},
+        {"€ \xF0\x9F\x9A\x97.bmp", "€ \xF0\x9F\x9A\x97.bmp"}, // three and four bytes
+        // Bytes that are not UTF-8 are escaped as control bytes are.
+        {"Stra\xDF"
+         "e.bmp",
+         "Stra\\xDFe.bmp"},                           // Latin-1 ß
+        {"a\xE2\x82", "a\\xE2\\x82"},                 // cut short
+        {"\xC0\xAF", "\\xC0\\xAF"},                   // overlong "/"
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},          // a surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"}, // beyond U+10FFFF
+        {"\x80x", "\\x80x"},                          // a stray continuation
+        {"\xC2\x9B"
+         "2J",
+         "\\xC2\\x9B2J"}, // C1 control CSI
         {longName, "a" + std::string(77, 'b') + "..." + std::string(78, 'b') + "c"},
         // A cut never splits a character: "ü" is two bytes.
         {std::string(77, 'x') + "üü" + std::string(200, 'z'),

@@ -4,6 +4,7 @@ import sys
 from pathlib import Path
 
 import numpy as np
+import pytest
 
 import velmora
 
@@ -32,3 +33,21 @@ def test_the_readme_example_runs(world_dir):
                           text=True, env={**os.environ})
     assert done.returncode == 0, done.stderr
     assert "mean reward" in done.stdout
+
+
+@pytest.mark.parametrize(
+    "sizes, message",
+    [
+        ({"steps_per_action": 0}, "steps_per_action must be a whole number of at least 1, not 0"),
+        ({"steps_per_action": -5}, "steps_per_action must be a whole number of at least 1, not -5"),
+        ({"steps_per_action": 2.5},
+         "steps_per_action must be a whole number of at least 1, not 2.5"),
+        ({"max_steps": 0}, "max_steps must be a whole number of at least 1, not 0"),
+        ({"spawn": -1}, "spawn must be a whole number of at least 0, not -1"),
+        ({"spawn": True}, "spawn must be a whole number of at least 0, not True"),
+    ],
+)
+def test_sizes_that_never_advance_are_refused(world_dir, sizes, message):
+    with pytest.raises(ValueError) as raised:
+        velmora.TrafficLightEnv(world_dir, **sizes)
+    assert str(raised.value) == message

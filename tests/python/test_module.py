@@ -1,4 +1,7 @@
 import json
+import os
+import signal
+import threading
 
 import numpy as np
 import pytest
@@ -83,12 +86,110 @@ def test_cars_come_and_go_with_their_logs(world_dir):
         (lambda w: w.set_phase(0, 2), RuntimeError, "manual_lights=True"),
         (lambda w: w.set_phases([0]), RuntimeError, "manual_lights=True"),
         (lambda w: w.log_text(0, language="de"), ValueError, "\"ru\" or \"en\""),
+        (lambda w: w.step(-1), ValueError, "^n must not be negative, not -1$"),
     ],
 )
 def test_bad_arguments_raise_clear_errors(world_dir, call, error, message):
     world = velmora.World.load(world_dir)
     with pytest.raises(error, match=message):
         call(world)
+    assert world.step_count == 0
+
+
+@pytest.mark.parametrize(
+    "phase, message",
+    [
+        (2**32 + 3, "phase 4294967299 is not one of 0..3"),  # not wrapped to 3
+        (-1, "phase -1 is not one of 0..3"),
+        (np.uint64(2**64 - 1), "phase 18446744073709551615 is not one of 0..3"),
+        (1.7, "phase 1.7 is not a whole number"),  # not cut to 1
+        (float("nan"), "phase nan is not a whole number"),
+        (float("inf"), "phase inf is not one of 0..3"),
+        (2**70, "phases must be whole numbers 0..3, not Python objects (numbers too large?)"),
+        (True, "phases must be whole numbers 0..3, not true and false"),
+        ("2", "phases must be whole numbers 0..3, not text"),
+        (1j, "phases must be whole numbers 0..3, not complex numbers"),
+    ],
+)
+def test_phases_are_refused_unless_whole_and_in_range(world_dir, phase, message):
+    world = velmora.World.load(world_dir, manual_lights=True)
+    phases = [2] * world.junction_count
+    world.set_phases(phases)
+    with pytest.raises(ValueError) as raised:
+        world.set_phases(np.array([phase] * world.junction_count))
+    assert str(raised.value) == message
+    assert world.phases().tolist() == phases, "a refused call changes nothing"
+
+
+def test_whole_floats_and_any_integer_type_are_phases(world_dir):
+    world = velmora.World.load(world_dir, manual_lights=True)
+    for phases in (np.full(world.junction_count, 3.0), np.full(world.junction_count, 3, np.uint8),
+                   [3] * world.junction_count):
+        world.set_phases(np.zeros(world.junction_count, np.int16))
+        world.set_phases(phases)
+        assert world.phases().tolist() == [3] * world.junction_count
+
+
+def test_threads_share_a_world(world_dir):
+    """One thread steps while others read, add, remove and step too: the
+    world's lock keeps every call whole."""
+    world = velmora.World.load(world_dir, spawn=40)
+    rounds = 300
+    failures = []
+
+    def run(action):
+        try:
+            for i in range(rounds):
+                action(i)
+        except Exception as error:  # reported below, in the main thread
+            failures.append(error)
+
+    def add_and_remove(i):
+        world.add_car(i % world.junction_count)
+        world.remove_car(0)
+
+    actions = [lambda i: world.step(20), lambda i: json.loads(world.dump()), add_and_remove,
+               lambda i: world.step(1), lambda i: world.cars()["reason"].sum()]
+    threads = [threading.Thread(target=run, args=(action,)) for action in actions]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert failures == []
+    assert world.step_count == rounds * 21
+    assert world.car_count == 49
+    assert json.loads(world.dump())["step"] == world.step_count
+
+
+def test_no_call_sees_a_step_half_done(world_dir):
+    """A call from another thread waits for a running step() to end: it sees
+    the world before the step or after it, never part-way."""
+    world = velmora.World.load(world_dir, spawn=40)
+    steps = 20_000
+    stepping = threading.Thread(target=world.step, args=(steps,))
+    seen = set()
+    stepping.start()
+    while stepping.is_alive():
+        seen.add(world.step_count)
+        seen.add(json.loads(world.dump())["step"])
+    stepping.join()
+    assert seen <= {0, steps}
+
+
+def test_ctrl_c_stops_a_long_step_at_a_whole_step(world_dir):
+    world = velmora.World.load(world_dir)
+    timer = threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT))
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            world.step(2**40)
+    finally:
+        timer.cancel()
+    steps = world.step_count
+    assert 0 < steps < 2**40
+    assert json.loads(world.dump())["step"] == steps
+    world.step(1)
+    assert world.step_count == steps + 1
 
 
 def test_a_missing_city_names_its_file(tmp_path):

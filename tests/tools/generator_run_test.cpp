@@ -133,27 +133,63 @@ TEST(GeneratorRun, TakesAJoinedValueThatLooksLikeAnOption) {
     EXPECT_TRUE(fs::is_regular_file(dir / "--graph-only" / "48x48" / "apps" / "velmora.png"));
 }
 
+// The files under `dir`, by their path in it, with their content.
+std::map<std::string, std::string> Tree(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[fs::relative(entry.path(), dir).string()] =
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    return files;
+}
+
 // A write that fails half-way, to a full disk say, leaves the target folder
-// as it was: no half-written world and no temporary folder beside it. A file
-// size limit stands in for the full disk; the map picture is far above it.
+// as it was: no half-written world, art or icon tree, and no temporary folder
+// beside it. A file size limit stands in for the full disk; the map picture
+// and the largest icons are far above it.
 TEST(GeneratorRun, AFailedWriteLeavesTheTargetAsItWas) {
     const fs::path dir = ScratchDirectory("failed");
     fs::create_directories(dir / "old");
     std::ofstream(dir / "old" / "World.txt") << "old\n";
-    for (const char* target : {"old", "new", "art"}) {
+    fs::create_directories(dir / "old-icons" / "48x48" / "apps");
+    std::ofstream(dir / "old-icons" / "48x48" / "apps" / "velmora.png") << "old icon";
+    const std::map<std::string, std::string> before = Tree(dir);
+    const std::pair<const char*, const char*> cases[] = {
+        {"old", "--out"},     {"new", "--out"},         {"art", "--art"},
+        {"icons", "--icons"}, {"old-icons", "--icons"},
+    };
+    for (const auto& [target, option] : cases) {
         SCOPED_TRACE(target);
-        const std::string option = std::string(target) == "art" ? " --art " : " --out ";
         const std::string command = "trap '' XFSZ; ulimit -f 8; \"" +
-                                    std::string(VELMORA_WORLDGEN) + "\"" + option +
+                                    std::string(VELMORA_WORLDGEN) + "\" " + option + " " +
                                     Quoted(dir / target) + " > /dev/null 2>&1";
         EXPECT_NE(std::system(command.c_str()), 0);
+        EXPECT_EQ(Tree(dir), before);
     }
-    EXPECT_EQ(Contents(dir / "old"), (std::map<std::string, std::string>{{"World.txt", "old\n"}}));
     std::vector<std::string> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
         left.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(left, std::vector<std::string>{"old"});
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"old", "old-icons"}));
+}
+
+// Icons written into an existing tree replace their namesakes and keep the
+// tree's other files.
+TEST(GeneratorRun, IconsMergeIntoAnExistingTree) {
+    const fs::path dir = ScratchDirectory("icons");
+    fs::create_directories(dir / "48x48" / "apps");
+    std::ofstream(dir / "48x48" / "apps" / "velmora.png") << "old icon";
+    std::ofstream(dir / "48x48" / "apps" / "other.png") << "other";
+    ASSERT_EQ(RunGenerator("--icons " + Quoted(dir)), 0);
+    const std::map<std::string, std::string> tree = Tree(dir);
+    EXPECT_EQ(tree.size(), 8u);
+    EXPECT_EQ(tree.at("48x48/apps/other.png"), "other");
+    EXPECT_NE(tree.at("48x48/apps/velmora.png"), "old icon");
+    EXPECT_TRUE(tree.contains("256x256/apps/velmora.png"));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -250,6 +252,57 @@ class TimeViewTest : public QObject {
         QVERIFY(!Frame().Recording().Mark()->isVisible());
         QVERIFY(QFileInfo(path).size() > 0);
         QCOMPARE(m_script->Messages(), QStringList());
+    }
+
+    // A recording that fails, as it runs or as it ends, says why and leaves
+    // no partial video: the older video of that name stays as it was. A
+    // stand-in for ffmpeg fails on cue; $out is the file it is to write.
+    void aFailedRecordingLeavesNoPartialVideo_data() {
+        QTest::addColumn<QString>("ffmpeg");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("ffmpeg quits")
+            << "printf x > \"$out\"; echo 'fake: cannot encode' >&2; exit 1"
+            << "Recording stopped.\n%1: ffmpeg failed (exit status 1): fake: cannot encode";
+        QTest::newRow("ffmpeg fails at the end")
+            << "cat > /dev/null; printf x > \"$out\"; echo 'fake: bad' >&2; exit 1"
+            << "The video could not be completed.\n%1: ffmpeg failed (exit status 1): fake: bad";
+    }
+    void aFailedRecordingLeavesNoPartialVideo() {
+        QFETCH(QString, ffmpeg);
+        QFETCH(QString, message);
+        QTemporaryDir programs;
+        QFile program(programs.filePath(QStringLiteral("ffmpeg")));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\nfor out; do :; done\nout=${out#file:}\n" + ffmpeg.toUtf8() +
+                      "\n");
+        program.close();
+        program.setPermissions(QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", programs.path().toLocal8Bit() + ":" + path);
+
+        QTemporaryDir folder;
+        const QString video = folder.filePath(QStringLiteral("clip.mp4"));
+        QFile old(video);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old video");
+        old.close();
+        m_script->Expect([video](QDialog& dialog) {
+            dynamic_cast<QFileDialog&>(dialog).selectFile(video);
+            return int(QDialog::Accepted);
+        });
+        QAction* record = Frame().Action("record.video");
+        record->trigger();
+        QTest::qWait(400);
+        if (record->isChecked()) {
+            record->trigger();
+        }
+        qputenv("PATH", path);
+        QTRY_COMPARE(m_script->Messages(), QStringList{message.arg(video)});
+        QVERIFY(!record->isChecked());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("clip.mp4")});
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old video"));
     }
 };
 

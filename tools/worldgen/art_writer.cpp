@@ -26,13 +26,18 @@ void WriteArt(const std::filesystem::path& directory) {
 
 void WriteIcons(const std::filesystem::path& directory) {
     const QImage icon = ProgramIcon();
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        const std::string name = std::to_string(size) + "x" + std::to_string(size);
-        const std::filesystem::path folder = directory / name / "apps";
-        std::filesystem::create_directories(folder);
-        SavePngFile(icon.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation),
-                    folder / "velmora.png");
-    }
+    velmora::CStagedFolder tree(directory);
+    tree.Fill([&icon](const std::filesystem::path& files) {
+        for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+            const std::string name = std::to_string(size) + "x" + std::to_string(size);
+            const std::filesystem::path folder = files / name / "apps";
+            std::filesystem::create_directories(folder);
+            velmora::SavePngFile(
+                icon.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                folder / "velmora.png");
+        }
+    });
+    tree.Commit();
 }
 
 } // namespace velmora::worldgen

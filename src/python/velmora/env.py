@@ -1,5 +1,7 @@
 """A traffic-light control environment with the usual reset/step shape."""
 
+import numbers
+
 import numpy as np
 
 from ._velmora import DEFAULT_SEED, World
@@ -21,6 +23,10 @@ class TrafficLightEnv:
     """
 
     def __init__(self, folder, spawn=0, steps_per_action=10, max_steps=1000):
+        # An action of no steps would never advance the world.
+        _check_count("spawn", spawn, least=0)
+        _check_count("steps_per_action", steps_per_action, least=1)
+        _check_count("max_steps", max_steps, least=1)
         self.folder = folder
         self.spawn = spawn
         self.steps_per_action = steps_per_action
@@ -53,3 +59,8 @@ class TrafficLightEnv:
         waiting = np.isin(cars["state"], WAITING_STATES)
         per_junction = np.bincount(cars["to"][waiting], minlength=self.world.junction_count)
         return {"phases": self.world.phases(), "waiting": per_junction}
+
+
+def _check_count(name, value, least):
+    if not isinstance(value, numbers.Integral) or isinstance(value, bool) or value < least:
+        raise ValueError(f"{name} must be a whole number of at least {least}, not {value!r}")

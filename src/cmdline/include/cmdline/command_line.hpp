@@ -24,4 +24,9 @@ std::string UsageErrorText(std::string_view program, std::string_view message);
 // way in.
 [[noreturn]] void EndByClosedPipe();
 
+// Ends the program as `signal` ends it by default (Ctrl+C, a closed pipe),
+// even when it was ignored or blocked on the way in; for use once the run
+// has cleaned up after itself.
+[[noreturn]] void EndBySignal(int signal);
+
 } // namespace velmora

@@ -9,8 +9,9 @@ namespace velmora {
 // The longest piece of outside text that a message echoes whole.
 constexpr std::size_t kMaxEchoBytes = 160;
 
-// `text` with every control byte (ESC, CR, NUL, ...) written as \xHH, so that
-// a message can never move the cursor or clear the terminal it is shown on.
+// `text` with every control byte (ESC, CR, NUL, ...) and every byte that is
+// not part of well-formed UTF-8 written as \xHH, so that a message can never
+// move the cursor or clear the terminal it is shown on, nor garble it.
 std::string EscapeControlBytes(std::string_view text);
 
 // A file name or a piece of input fit to be echoed in a message: control

@@ -24,6 +24,8 @@ class CStagedFolder {
     void Commit();
 
   private:
+    static void MoveInto(const std::filesystem::path& from, const std::filesystem::path& to);
+
     std::filesystem::path m_target;
     std::filesystem::path m_staging;
 };
