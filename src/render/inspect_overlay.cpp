@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "render/car_placement.hpp"
+#include "render/legend_box.hpp"
 #include "sim/car_status.hpp"
 #include "sim/directions.hpp"
 #include "sim/road_rules.hpp"
@@ -97,19 +98,31 @@ void DrawReasonBadges(QPainter& painter, const CWorld& world,
     painter.restore();
 }
 
-void DrawCarNumbers(QPainter& painter, const CWorld& world, const QRect& area, int raised) {
-    painter.save();
-    painter.setFont(SmallBoldFont(painter.font(), 10));
-    const QFontMetricsF metrics(painter.font());
+std::vector<CarNumberTag> CarNumberTags(const CWorld& world, const QRect& area, int raised,
+                                        const QFont& font) {
+    const QFontMetricsF metrics(CarNumberFont(font));
+    std::vector<CarNumberTag> tags;
     for (int i = 0; i < world.m_cars.size(); ++i) {
         const CCar& car = world.m_cars[i];
         if (Near(car, area)) {
             // The selected car's number goes above its ring, which would hide it.
             const double above = i == raised ? kRingRadius + 10 : 19;
             const QString number = QString::number(i);
-            PaintTag(painter, TagBox(metrics, Centre(car) - QPointF(0, above), number), number,
-                     Qt::black);
+            tags.push_back({TagBox(metrics, Centre(car) - QPointF(0, above), number), number});
         }
+    }
+    return tags;
+}
+
+QFont CarNumberFont(const QFont& base) {
+    return SmallBoldFont(base, 10);
+}
+
+void DrawCarNumbers(QPainter& painter, const CWorld& world, const QRect& area, int raised) {
+    painter.save();
+    painter.setFont(CarNumberFont(painter.font()));
+    for (const CarNumberTag& tag : CarNumberTags(world, area, raised, painter.font())) {
+        PaintTag(painter, tag.box, tag.text, Qt::black);
     }
     painter.restore();
 }
@@ -215,10 +228,16 @@ void PlaceTag(std::vector<RuleTag>& tags, const QFontMetricsF& metrics, const QP
               const QPointF& away, const QString& text, const QColor& ink) {
     QRectF box = TagBox(metrics, at, text);
     const auto covers = [&box](const RuleTag& t) { return t.box.intersects(box); };
-    for (int tries = 0; tries < 12 && std::any_of(tags.begin(), tags.end(), covers); ++tries) {
+    for (int tries = 0; tries < 24 && std::any_of(tags.begin(), tags.end(), covers); ++tries) {
         box.translate(away);
     }
     tags.push_back({box, text, ink});
+}
+
+// A vector of `length` screen pixels along `direction`.
+QPointF Scaled(const QPointF& direction, double length) {
+    const double norm = std::hypot(direction.x(), direction.y());
+    return norm == 0 ? QPointF() : direction * (length / norm);
 }
 
 } // namespace
@@ -227,36 +246,50 @@ QFont RuleTagFont(const QFont& base) {
     return SmallBoldFont(base, 10);
 }
 
-std::vector<RuleTag> LayOutRuleTags(const CWorld& world, int index, const QFont& font) {
+std::vector<RuleTag> LayOutRuleTags(const CWorld& world, int index, const QFont& font,
+                                    const QTransform& toScreen,
+                                    const std::vector<QRectF>& obstacles) {
     std::vector<RuleTag> tags;
     if (index < 0 || index >= world.m_cars.size()) {
         return tags;
     }
     const RuleGeometry g = Measure(world, world.m_cars[index]);
     const QFontMetricsF metrics(font);
-    // The car's ring and the number above it come first, so that no tag
-    // covers them; the first is dropped at the end.
+    const double zoom = toScreen.m11();
+    // The car's ring and the number above it, and whatever the caller names,
+    // come first, so that no tag covers them; they are dropped at the end.
     const CarPlacement place = PlacementOf(world.m_cars[index], world.m_junctions);
-    tags.push_back({SelectionBox(QPoint(place.cx, place.cy)), {}, {}});
+    tags.push_back({toScreen.mapRect(SelectionBox(QPoint(place.cx, place.cy))), {}, {}});
+    for (const QRectF& obstacle : obstacles) {
+        tags.push_back({obstacle, {}, {}});
+    }
+    const std::size_t placed = tags.size();
+    // Each tag lies `clear` screen pixels beyond the end of its mark, which
+    // reaches `reach` map pixels from the lane, whatever the zoom.
+    const auto beyond = [&](const QPointF& mark, double reach, double clear, double side) {
+        return toScreen.map(mark) + Scaled(g.across, side * (reach * zoom + clear));
+    };
     if (g.onEdge) {
+        const QPointF away = Scaled(g.across, 8);
         // The zone's tag on the other side of the lane from the others.
-        PlaceTag(tags, metrics, g.stop + g.across * 2.2, g.across,
-                 QStringLiteral("stop line 25 px"), kBlocker);
-        PlaceTag(tags, metrics, g.zoneStart - g.across * 2.2, -g.across,
+        PlaceTag(tags, metrics, beyond(g.stop, 12, 14, 1), away, QStringLiteral("stop line 25 px"),
+                 kBlocker);
+        PlaceTag(tags, metrics, beyond(g.zoneStart, 6, 20, -1), -away,
                  QStringLiteral("approach zone 60 px"), QColor(24, 100, 171));
-        PlaceTag(tags, metrics, (g.gapFrom + g.gapTo) / 2 + g.across * 2.0, g.across,
+        PlaceTag(tags, metrics, beyond((g.gapFrom + g.gapTo) / 2, 17, 7, 1), away,
                  QStringLiteral("gap 40 px"), QColor(179, 90, 0));
     }
     if (g.holds) {
-        PlaceTag(tags, metrics, g.held + QPointF(0, 56), QPointF(0, 8),
+        PlaceTag(tags, metrics, toScreen.map(QPointF(g.held)) + QPointF(0, 46 * zoom + 12),
+                 QPointF(0, 8),
                  QStringLiteral("held junction %1").arg(world.m_cars[index].m_heldJunction),
                  QColor(130, 40, 160));
     }
-    tags.erase(tags.begin());
+    tags.erase(tags.begin(), tags.begin() + static_cast<std::ptrdiff_t>(placed));
     return tags;
 }
 
-void DrawRules(QPainter& painter, const CWorld& world, int index) {
+void DrawRuleMarks(QPainter& painter, const CWorld& world, int index) {
     if (index < 0 || index >= world.m_cars.size()) {
         return;
     }
@@ -277,8 +310,14 @@ void DrawRules(QPainter& painter, const CWorld& world, int index) {
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(g.held, 46, 46);
     }
+    painter.restore();
+}
+
+void PaintRuleTags(QPainter& painter, const std::vector<RuleTag>& tags) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(RuleTagFont(painter.font()));
-    for (const RuleTag& tag : LayOutRuleTags(world, index, painter.font())) {
+    for (const RuleTag& tag : tags) {
         PaintTag(painter, tag.box, tag.text, tag.ink);
     }
     painter.restore();
@@ -292,46 +331,20 @@ ReasonCounts CountReasons(const std::vector<Explanation>& explanations) {
     return counts;
 }
 
-void DrawReasonLegend(QPainter& painter, const QPoint& corner, const ReasonCounts& counts) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    QFont font = painter.font();
-    font.setPixelSize(12);
-    painter.setFont(font);
-    const QFontMetrics metrics(font);
-    const int row = metrics.height() + 4;
-    int labelWidth = 0;
-    int countWidth = metrics.horizontalAdvance(QStringLiteral("0"));
+Legend ReasonLegend(const ReasonCounts& counts) {
+    Legend legend{.title = QStringLiteral("Cars by reason"), .rows = {}};
     for (int r = 0; r < kReasonCount; ++r) {
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(ReasonLabel(Reason(r))));
-        countWidth = std::max(countWidth, metrics.horizontalAdvance(QString::number(counts[r])));
+        legend.rows.push_back({.marker = LegendRow::kDot,
+                               .colour = ReasonColour(Reason(r)),
+                               .label = ReasonLabel(Reason(r)),
+                               .value = QString::number(counts[r]),
+                               .dimmed = counts[r] == 0});
     }
-    const QString title = QStringLiteral("Cars by reason");
-    const int width =
-        std::max(24 + labelWidth + 16 + countWidth, metrics.horizontalAdvance(title)) + 20;
-    const QRect box(corner, QSize(width, row * (kReasonCount + 1) + 14));
-    painter.setPen(QPen(QColor(0, 0, 0, 90), 1));
-    painter.setBrush(QColor(255, 255, 255, 235));
-    painter.drawRoundedRect(box, 6, 6);
-    int y = box.top() + 8;
-    QFont bold = font;
-    bold.setBold(true);
-    painter.setFont(bold);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(box.left() + 10, y, width - 20, row), Qt::AlignVCenter, title);
-    painter.setFont(font);
-    for (int r = 0; r < kReasonCount; ++r) {
-        y += row;
-        const QRect line(box.left() + 10, y, width - 20, row);
-        painter.setPen(QPen(Qt::white, 1.5));
-        painter.setBrush(ReasonColour(Reason(r)));
-        painter.drawEllipse(QPoint(line.left() + 7, line.center().y() + 1), kBadgeRadius,
-                            kBadgeRadius);
-        painter.setPen(counts[r] == 0 ? QColor(134, 142, 150) : QColor(Qt::black));
-        painter.drawText(line.adjusted(24, 0, 0, 0), Qt::AlignVCenter, ReasonLabel(Reason(r)));
-        painter.drawText(line, Qt::AlignVCenter | Qt::AlignRight, QString::number(counts[r]));
-    }
-    painter.restore();
+    return legend;
+}
+
+QRect DrawReasonLegend(QPainter& painter, const QPoint& corner, const ReasonCounts& counts) {
+    return DrawLegend(painter, corner, ReasonLegend(counts));
 }
 
 } // namespace velmora

@@ -67,6 +67,32 @@ void COverviewMarks::MarkCar(int x, int y, int state) {
     Mark(x, y, kCarMark, CarColour(state));
 }
 
+Legend COverviewMarks::Key() {
+    Legend key{.title = QStringLiteral("Far out"), .rows = {}};
+    key.rows.push_back({.marker = LegendRow::kHeading, .label = QStringLiteral("Cars")});
+    for (int state = 0; state < CarState::Count; ++state) {
+        const std::string_view label = StateEntry(state)->label;
+        key.rows.push_back(
+            {.marker = LegendRow::kSquare,
+             .colour = QColor::fromRgba(CarColour(state)),
+             .label = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()))});
+    }
+    key.rows.push_back({.marker = LegendRow::kHeading, .label = QStringLiteral("Lights")});
+    Junction light;
+    const auto lightRow = [&light](int kind, int phase, const char* label) {
+        light.kind = kind;
+        light.phase = phase;
+        return LegendRow{.marker = LegendRow::kSquare,
+                         .colour = QColor::fromRgba(LightColour(light)),
+                         .label = QString::fromUtf8(label)};
+    };
+    key.rows.push_back(lightRow(0, LightPhase::GreenNorthSouth, "green north–south"));
+    key.rows.push_back(lightRow(0, LightPhase::GreenEastWest, "green east–west"));
+    key.rows.push_back(lightRow(0, LightPhase::YellowNorthSouth, "yellow, changing"));
+    key.rows.push_back(lightRow(-1, 0, "no lights"));
+    return key;
+}
+
 void COverviewMarks::MarkJunction(const Junction& junction) {
     Mark(junction.x, junction.y, kJunctionMark, LightColour(junction));
 }

@@ -285,13 +285,35 @@ void CCarInspector::DrawOverlay(QPainter& painter, const QRect& area, const CVel
     }
     if (selected >= 0) {
         if (m_showRules->isChecked()) {
-            DrawRules(painter, m_world, selected);
+            DrawRuleMarks(painter, m_world, selected);
         }
         DrawSelection(painter, m_world, selected, m_explanation.blocker);
     }
-    if (colour) {
-        DrawReasonLegend(painter, view.ToMap(QPoint(10, 10)), m_counts);
+}
+
+// The legend and the rules' tags read the same at every zoom; the tags leave
+// the legend and the numbers of the cars around visible.
+void CCarInspector::DrawOnScreen(QPainter& painter, const CVelmoraView& view) {
+    std::vector<QRectF> obstacles;
+    if (m_colourByReason->isChecked()) {
+        obstacles.push_back(DrawReasonLegend(painter, QPoint(10, 10), m_counts));
     }
+    const int selected = m_selection.Car();
+    if (selected < 0 || !m_showRules->isChecked()) {
+        return;
+    }
+    const QTransform toScreen = view.MapToScreen();
+    if (m_carNumbers->isChecked()) {
+        const CarPlacement place = PlacementOf(m_world.m_cars[selected], m_world.m_junctions);
+        const QRect around(place.cx - kTagReach, place.cy - kTagReach, 2 * kTagReach,
+                           2 * kTagReach);
+        for (const CarNumberTag& number :
+             CarNumberTags(m_world, around, selected, painter.font())) {
+            obstacles.push_back(toScreen.mapRect(number.box));
+        }
+    }
+    PaintRuleTags(painter, LayOutRuleTags(m_world, selected, RuleTagFont(painter.font()), toScreen,
+                                          obstacles));
 }
 
 } // namespace velmora

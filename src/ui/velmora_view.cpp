@@ -18,7 +18,9 @@
 #include "app_base/resource_ids.hpp"
 #include "app_base/resources.hpp"
 #include "render/car_placement.hpp"
+#include "render/legend_box.hpp"
 #include "render/offscreen_dc.hpp"
+#include "render/overview_marks.hpp"
 #include "render/page.hpp"
 #include "sim/hit_test.hpp"
 #include "ui/map_overlay.hpp"
@@ -194,16 +196,26 @@ bool CVelmoraView::Print(QPrinter& printer, QString& error) {
     return true;
 }
 
+// The map's top-left corner in the viewport, scrolled: a map smaller than
+// the viewport lies in its middle.
+QPoint CVelmoraView::Scroll() const {
+    const QSize page = viewport()->size();
+    const auto margin = [this](int page, int total) {
+        return std::max(0, (page - static_cast<int>(std::ceil(total * m_zoom))) / 2);
+    };
+    return QPoint(horizontalScrollBar()->value() - margin(page.width(), m_totalSize.width()),
+                  verticalScrollBar()->value() - margin(page.height(), m_totalSize.height()));
+}
+
 QPoint CVelmoraView::ToMap(const QPoint& client) const {
-    const QPoint scrolled =
-        client + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPoint scrolled = client + Scroll();
     return QPoint(static_cast<int>(std::floor(scrolled.x() / m_zoom)),
                   static_cast<int>(std::floor(scrolled.y() / m_zoom)));
 }
 
 QPoint CVelmoraView::FromMap(const QPoint& map) const {
-    return QPoint(static_cast<int>(std::floor(map.x() * m_zoom)) - horizontalScrollBar()->value(),
-                  static_cast<int>(std::floor(map.y() * m_zoom)) - verticalScrollBar()->value());
+    return QPoint(static_cast<int>(std::floor(map.x() * m_zoom)) - Scroll().x(),
+                  static_cast<int>(std::floor(map.y() * m_zoom)) - Scroll().y());
 }
 
 double CVelmoraView::MinZoom() const {
@@ -221,12 +233,13 @@ void CVelmoraView::SetZoom(double zoom, const QPoint& anchor) {
     if (zoom == m_zoom) {
         return;
     }
-    const QPointF scrolled =
-        QPointF(anchor) + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const QPointF map = scrolled / m_zoom;
+    const QPointF map = QPointF(anchor + Scroll()) / m_zoom;
     m_zoom = zoom;
     UpdateScrollBars();
-    const QPointF moved = map * m_zoom - QPointF(anchor);
+    // The bars' values less Scroll(): the margin of a map narrower than the view.
+    const QPoint margin =
+        QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()) - Scroll();
+    const QPointF moved = map * m_zoom - QPointF(anchor) + QPointF(margin);
     horizontalScrollBar()->setValue(static_cast<int>(std::lround(moved.x())));
     verticalScrollBar()->setValue(static_cast<int>(std::lround(moved.y())));
     viewport()->update();
@@ -252,16 +265,32 @@ void CVelmoraView::CentreOnCity() {
 
 void CVelmoraView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPoint scroll = Scroll();
     painter.translate(-scroll);
     painter.scale(m_zoom, m_zoom);
     const QRectF device(event->rect().translated(scroll));
     const QRect area = QRectF(device.topLeft() / m_zoom, device.size() / m_zoom).toAlignedRect();
-    COffscreenDC dc(painter, area);
-    m_renderer.DrawScene(dc.Painter(), area);
-    for (CMapOverlay* overlay : m_overlays) {
-        overlay->DrawOverlay(dc.Painter(), area, *this);
+    {
+        COffscreenDC dc(painter, area);
+        m_renderer.DrawScene(dc.Painter(), area);
+        for (CMapOverlay* overlay : m_overlays) {
+            overlay->DrawOverlay(dc.Painter(), area, *this);
+        }
     }
+    painter.resetTransform();
+    if (m_zoom < CSceneRenderer::kOverviewScale) {
+        const Legend key = COverviewMarks::Key();
+        const QSize size = LegendSize(painter, key);
+        DrawLegend(painter, QPoint(10, viewport()->height() - size.height() - 10), key);
+    }
+    for (CMapOverlay* overlay : m_overlays) {
+        overlay->DrawOnScreen(painter, *this);
+    }
+}
+
+QTransform CVelmoraView::MapToScreen() const {
+    const QPoint scroll = Scroll();
+    return QTransform::fromTranslate(-scroll.x(), -scroll.y()).scale(m_zoom, m_zoom);
 }
 
 // Viewport coordinates, not map pixels: the scroll position is not added.

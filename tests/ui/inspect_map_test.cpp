@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -8,7 +9,9 @@
 
 #include "render/car_placement.hpp"
 #include "render/inspect_overlay.hpp"
+#include "render/scene_renderer.hpp"
 #include "sim/directions.hpp"
+#include "sim/grid_city.hpp"
 #include "test_program.hpp"
 #include "ui/car_inspector.hpp"
 #include "ui/inspector_dock.hpp"
@@ -235,30 +238,57 @@ class InspectMapTest : public QObject {
         QCOMPARE(Grab(), off);
     }
 
-    // Wherever the car stands, the rules' tags all show, none over another
-    // nor over the car's ring and number; near the junction the marks they
-    // name lie a few pixels apart.
+    // Wherever the car stands and at any zoom, the rules' tags all show,
+    // none over another, nor over the car's ring and number, the legend or
+    // the numbers of the cars around; near the junction the marks they name
+    // lie a few pixels apart.
     void ruleTagsNeverOverlap_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<int>("carBefore"); // pixels before the junction
-        QTest::newRow("far from the junction") << 0 << 160;
-        QTest::newRow("entering the zone") << 0 << 62;
-        QTest::newRow("gap over the stop line") << 0 << 45;
-        QTest::newRow("approaching") << int(CarState::Approaching) << 35;
-        QTest::newRow("at the stop line") << int(CarState::AtStopLine) << 25;
+        QTest::addColumn<double>("zoom");
+        const struct {
+            const char* name;
+            int state;
+            int carBefore;
+        } places[] = {{"far from the junction", 0, 160},
+                      {"entering the zone", 0, 62},
+                      {"gap over the stop line", 0, 45},
+                      {"approaching", int(CarState::Approaching), 35},
+                      {"at the stop line", int(CarState::AtStopLine), 25}};
+        for (const auto& place : places) {
+            for (const double zoom : {0.4, 1.0, 4.0}) {
+                QTest::addRow("%s at %g", place.name, zoom)
+                    << place.state << place.carBefore << zoom;
+            }
+        }
     }
     void ruleTagsNeverOverlap() {
         QFETCH(int, state);
         QFETCH(int, carBefore);
+        QFETCH(double, zoom);
         Put(0, 0, 1, 0, state);
         World().m_cars[0].m_distance = World().m_cars[0].EdgeLength() - carBefore;
-        const std::vector<RuleTag> tags =
-            LayOutRuleTags(World(), 0, RuleTagFont(View().viewport()->font()));
-        QCOMPARE(tags.size(), std::size_t(HoldsJunctionIn(state) ? 4 : 3));
+        View().SetZoom(zoom);
         const CarPlacement place = PlacementOf(World().m_cars[0], World().m_junctions);
-        const QRectF ring = SelectionBox(QPoint(place.cx, place.cy));
+        View().CentreOn(QPoint(place.cx, place.cy));
+        const QTransform toScreen = View().MapToScreen();
+        // A legend just beside the car's stop line, and the numbers around.
+        const QPointF stop = toScreen.map(QPointF(place.cx, place.cy));
+        std::vector<QRectF> obstacles{QRectF(stop + QPointF(40, -20), QSizeF(120, 60))};
+        const QRect around(place.cx - 200, place.cy - 200, 400, 400);
+        for (const CarNumberTag& number :
+             CarNumberTags(World(), around, 0, View().viewport()->font())) {
+            obstacles.push_back(toScreen.mapRect(number.box));
+        }
+        const std::vector<RuleTag> tags =
+            LayOutRuleTags(World(), 0, RuleTagFont(View().viewport()->font()), toScreen, obstacles);
+        QCOMPARE(tags.size(), std::size_t(HoldsJunctionIn(state) ? 4 : 3));
+        obstacles.push_back(toScreen.mapRect(SelectionBox(QPoint(place.cx, place.cy))));
         for (std::size_t i = 0; i < tags.size(); ++i) {
-            QVERIFY2(!tags[i].box.intersects(ring), qPrintable(tags[i].text));
+            QCOMPARE(tags[i].box.height() < 20, true);
+            for (const QRectF& obstacle : obstacles) {
+                QVERIFY2(!tags[i].box.intersects(obstacle), qPrintable(tags[i].text));
+            }
             for (std::size_t j = i + 1; j < tags.size(); ++j) {
                 QVERIFY2(!tags[i].box.intersects(tags[j].box),
                          qPrintable(tags[i].text + QStringLiteral(" / ") + tags[j].text));
@@ -266,9 +296,52 @@ class InspectMapTest : public QObject {
         }
     }
 
-    // Car numbers put each car's number over it on a pale tag: dark ink and a
-    // pale patch appear just above the car, or above the selected car's ring,
-    // and go again when switched off.
+    // The legends keep their size on the screen at any zoom: the reason
+    // legend in the top-left corner, and far out the key of the marks.
+    void legendsKeepTheirSizeOnScreen_data() {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("overview");
+        QTest::newRow("400%") << 4.0 << false;
+        QTest::newRow("100%") << 1.0 << false;
+        QTest::newRow("fit") << 0.0 << true;
+    }
+    void legendsKeepTheirSizeOnScreen() {
+        QFETCH(double, zoom);
+        QFETCH(bool, overview);
+        if (overview) {
+            // A city too big to fit the view but far out.
+            Controller().Simulation().Load([](CWorld& world) {
+                const GridCity city{8, 8};
+                world.m_junctions = city.Build();
+                world.m_background.width = city.MapWidth();
+                world.m_background.height = city.MapHeight();
+                world.m_background.pixels.assign(
+                    static_cast<std::size_t>(city.MapWidth()) * city.MapHeight(), 0xFF808080u);
+                world.CreateInitialFleet();
+            });
+        }
+        View().SetZoom(zoom);
+        const bool far = View().Zoom() < CSceneRenderer::kOverviewScale;
+        QCOMPARE(far, overview);
+        Act("inspect.colourByReason")->setChecked(true);
+        const QImage shown = Fresh();
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        QPainter measure(&scratch);
+        measure.setFont(View().viewport()->font());
+        const QSize legend = LegendSize(measure, ReasonLegend(Inspector().Counts()));
+        // Across the legend's top margin the pale box runs from border to
+        // border: as wide as the legend is, in screen pixels.
+        int pale = 0;
+        while (shown.pixelColor(11 + pale, 14).lightness() > 225) {
+            ++pale;
+        }
+        QVERIFY2(std::abs(pale - (legend.width() - 2)) <= 2,
+                 qPrintable(QStringLiteral("%1 / %2").arg(pale).arg(legend.width())));
+        // The far key sits in the bottom-left corner only when far out.
+        const QColor corner = shown.pixelColor(14, shown.height() - 14);
+        QCOMPARE(corner.lightness() > 230, overview);
+    }
+
     // Two cars on one spot look like one: a tag beside them counts them.
     void stackedCarsAreCounted() {
         Put(2, 4, 5, 100, CarState::Driving);
@@ -292,6 +365,9 @@ class InspectMapTest : public QObject {
         QVERIFY(FindCarStacks(World(), map).empty());
     }
 
+    // Car numbers put each car's number over it on a pale tag: dark ink and a
+    // pale patch appear just above the car, or above the selected car's ring,
+    // and go again when switched off.
     void carNumbersLabelEveryCar_data() {
         QTest::addColumn<int>("car");
         QTest::addColumn<bool>("selected");

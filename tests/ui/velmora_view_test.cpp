@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <cmath>
 #include <memory>
 
 #include "app_base/resource_ids.hpp"
@@ -105,6 +106,26 @@ class VelmoraViewTest : public QObject {
         const QSize page = View().viewport()->size();
         QCOMPARE(View().horizontalScrollBar()->maximum(), map.width() - page.width());
         QCOMPARE(View().verticalScrollBar()->maximum(), map.height() - page.height());
+    }
+
+    // Fit City shows the whole map in the middle of a window wider than it,
+    // and clicks still land where the map shows them.
+    void fitCityCentresTheMap() {
+        Frame().resize(1600, 500);
+        QTest::qWait(10);
+        Frame().Action("zoom.fit")->trigger();
+        const QSize map(World().m_background.width, World().m_background.height);
+        const QPoint middle = View().FromMap(QPoint(map.width() / 2, map.height() / 2));
+        const QPoint page = View().viewport()->rect().center();
+        QVERIFY2((middle - page).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2").arg(middle.x()).arg(middle.y())));
+        // Back to the map within the pixels that one screen pixel covers.
+        QVERIFY((View().ToMap(middle) - QPoint(map.width() / 2, map.height() / 2))
+                    .manhattanLength() <= 2 * std::ceil(1 / View().Zoom()));
+        const Junction& five = World().m_junctions[5];
+        Frame().Action(ID_ADD_CAR)->trigger();
+        QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, View().FromMap({five.x, five.y}));
+        QCOMPARE(World().m_cars[World().m_cars.size() - 1].m_from, 5);
     }
 
     void playPlayStopLeavesOneTimer() {

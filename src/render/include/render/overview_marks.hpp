@@ -5,6 +5,7 @@
 #include <QTransform>
 #include <vector>
 
+#include "render/legend_box.hpp"
 #include "sim/junction.hpp"
 
 namespace velmora {
@@ -26,6 +27,8 @@ class COverviewMarks {
 
     static QRgb CarColour(int state);
     static QRgb LightColour(const Junction& junction);
+    // What the marks' colours mean: the cars' states, then the lights.
+    static Legend Key();
 
   private:
     void Mark(int x, int y, int size, QRgb colour);

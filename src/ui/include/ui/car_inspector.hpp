@@ -48,8 +48,12 @@ class CCarInspector : public CMapOverlay {
     bool ExportLog(const QString& path, QString& error) const;
 
     void DrawOverlay(QPainter& painter, const QRect& area, const CVelmoraView& view) override;
+    void DrawOnScreen(QPainter& painter, const CVelmoraView& view) override;
 
   private:
+    // The rules' tags lie within this many map pixels of their car.
+    static constexpr int kTagReach = 200;
+
     void CreateActions(CActionRegistry& actions);
     void OnSelectionChanged();
     void OnStepped();

@@ -21,6 +21,9 @@ class CMapOverlay : public QObject {
     // Draws in map pixels; `area` is being repainted, `view` tells where the
     // screen lies on the map.
     virtual void DrawOverlay(QPainter& painter, const QRect& area, const CVelmoraView& view) = 0;
+    // Draws in screen pixels over everything drawn in map pixels: what must
+    // read the same at every zoom, such as legends and labels.
+    virtual void DrawOnScreen(QPainter& /*painter*/, const CVelmoraView& /*view*/) {}
 
   signals:
     // What the overlay draws changed: the map repaints.

@@ -73,6 +73,8 @@ class CVelmoraView : public QAbstractScrollArea {
     // The map pixel under a point of the viewport, and back.
     QPoint ToMap(const QPoint& client) const;
     QPoint FromMap(const QPoint& map) const;
+    // Map pixels to the viewport's pixels, as the map is drawn now.
+    QTransform MapToScreen() const;
 
   signals:
     // The check mark of a tool changed; emitted in the order in which the
@@ -106,6 +108,7 @@ class CVelmoraView : public QAbstractScrollArea {
     void FollowSelection();
     void ShowCarLog(int car);
     bool ClickToAddCar(const QPoint& map);
+    QPoint Scroll() const;
     bool Click(const QPoint& map);
     void UpdateScrollBars();
 
