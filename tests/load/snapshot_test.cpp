@@ -340,10 +340,31 @@ const Broken kBroken[] = {
     {"lampAsNumber", [](json& r, auto&) { SetCar(r, "lampOn", 1); },
      "cars[3].lampOn: expected true or false, found 1"},
     {"carAsNumber", [](json& r, auto&) { r["cars"][3] = 5; }, "cars[3]: expected an object"},
-    {"turningWithoutHeading",
+    // A crossing car that has lost the heading it came from.
+    {"turningLeftWithoutHeading",
      [](json& r, auto&) { SetCarOnTheCornerRoad(r, 5, -1, 1, TurnDirection::Left); },
      ": car 3 holds its junction from heading -1"},
-    {"turnOntoNoRoad",
+    {"turningRightWithoutHeading",
+     [](json& r, auto&) { SetCarOnTheCornerRoad(r, 6, -1, 1, TurnDirection::Right); },
+     ": car 3 holds its junction from heading -1"},
+    {"crossingStraightWithoutHeading",
+     [](json& r, auto&) { SetCarOnTheCornerRoad(r, 7, -1, 1, TurnDirection::Straight); },
+     ": car 3 holds its junction from heading -1"},
+    // A car holding the junction ahead whose turn leads to no road there.
+    {"approachingOntoNoRoad",
+     [](json& r, auto&) {
+         SetCarOnTheCornerRoad(r, 2, Heading::East, 2, TurnDirection::Straight);
+         RecountJunctions(r);
+     },
+     ": car 3 (approaching) has turn 0 (straight on), which leads to no road from junction 2"},
+    {"waitingOntoNoRoad",
+     [](json& r, auto&) {
+         SetCarOnTheCornerRoad(r, 3, Heading::East, 2, TurnDirection::Left);
+         RecountJunctions(r);
+     },
+     ": car 3 (waiting-before-junction) has turn 2 (left), which leads to no road from "
+     "junction 2"},
+    {"atStopLineOntoNoRoad",
      [](json& r, auto&) {
          SetCarOnTheCornerRoad(r, 4, Heading::East, 2, TurnDirection::Straight);
          RecountJunctions(r);

@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -651,9 +652,22 @@ class MainFrameTest : public QObject {
         QTest::newRow("crossing car without its heading")
             << "heading"
             << "hostile.velmora: car 3 holds its junction from heading -1";
+        QTest::newRow("turn onto no road")
+            << "noRoad"
+            << "hostile.velmora: car 3 (at-stop-line) has turn 0 (straight on), which leads to no "
+               "road from junction 2";
         QTest::newRow("counters that no car holds")
             << "counter"
             << "hostile.velmora: junction 4 counts 7 cars going left from heading North";
+        QTest::newRow("zeroed counters") << "zeroed"
+                                         << "counts 0 cars going";
+        QTest::newRow("step at the end of the count")
+            << "step"
+            << "hostile.velmora: step: 9223372036854775807 is outside 0..";
+        QTest::newRow("world list with a NUL")
+            << "nul"
+            << "hostile.velmora: world.list: \"World.txt\\x00x\" is not the name of a file in "
+               "the world folder";
         QTest::newRow("key given twice")
             << "twice"
             << "hostile.velmora: \"step\" is given twice; a snapshot names each field once";
@@ -674,8 +688,29 @@ class MainFrameTest : public QObject {
             car["turn"] = 2;
             car["heldJunction"] = car["from"];
             car["heldHeading"] = -1;
+        } else if (change == "noRoad") {
+            // The road from junction 1 to 2 heads East into a corner, where
+            // only a right turn leads on.
+            car.update({{"from", 1},
+                        {"to", 2},
+                        {"distance", 100},
+                        {"turnSteps", 0},
+                        {"state", 4},
+                        {"heldHeading", 1},
+                        {"heldJunction", 2},
+                        {"turn", 0}});
         } else if (change == "counter") {
             root["junctions"][4]["left"][0] = 7;
+        } else if (change == "zeroed") {
+            for (nlohmann::json& junction : root["junctions"]) {
+                for (const char* counter : {"straight", "right", "left"}) {
+                    junction[counter] = {0, 0, 0, 0};
+                }
+            }
+        } else if (change == "step") {
+            root["step"] = std::numeric_limits<int64_t>::max();
+        } else if (change == "nul") {
+            root["world"]["list"] = std::string("World.txt\0x", 11);
         } else if (change == "list") {
             root["world"]["list"] = "../../etc/passwd";
         }
