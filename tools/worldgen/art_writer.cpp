@@ -26,7 +26,7 @@ void WriteArt(const std::filesystem::path& directory) {
 
 void WriteIcons(const std::filesystem::path& directory) {
     const QImage icon = ProgramIcon();
-    velmora::CStagedFolder tree(directory);
+    paint::CStagedFolder tree(directory);
     tree.Fill([&icon](const std::filesystem::path& files) {
         for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
             const std::string name = std::to_string(size) + "x" + std::to_string(size);
