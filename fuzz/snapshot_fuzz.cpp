@@ -1,5 +1,7 @@
 // Any snapshot text must either be refused with a FileError or restore a world
-// that runs: what the checks let through keeps every car on the road graph.
+// that runs: what the checks let through keeps every car on the road graph, and
+// the validating build checks the whole world after every step. The seeds hold
+// cars in every state, junctions held and cars still to spawn.
 // "@WORLD@" in the input stands for the folder of the test world, so that the
 // seeds reach the checks behind the world's loading.
 #include <cstddef>
@@ -35,14 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     const std::filesystem::path file = WorldFolder() / "input.velmora";
     WriteFile(file, text);
-    CWorld world;
+    // Through a simulation, so that the cars that a snapshot has still to
+    // spawn join the run.
+    CSimulation simulation;
     try {
-        RestoreSnapshot(world, file);
+        RestoreSnapshot(simulation, file);
     } catch (const FileError&) {
         return 0;
     }
-    for (int step = 0; step < kSteps; ++step) {
-        world.Step();
-    }
+    simulation.Step(kSteps);
     return 0;
 }

@@ -22,9 +22,7 @@ namespace {
 // that the window shows in a message box goes to standard error.
 void StartNamedSimulation(CSimulation& simulation, const StartOptions& options) {
     if (!options.file.isEmpty()) {
-        simulation.Load([&](CWorld& world) {
-            OpenWorldFile(world, QFile::encodeName(options.file).toStdString());
-        });
+        OpenWorldFile(simulation, QFile::encodeName(options.file).toStdString());
         return;
     }
     simulation.Load([&](CWorld& world) {

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <exception>
 
+#include "app_base/save_file.hpp"
 #include "load/snapshot.hpp"
 
 namespace velmora {
@@ -44,9 +44,7 @@ void CVelmoraDoc::OnNewDocument() {
 bool CVelmoraDoc::OnOpenDocument(const QString& path, QString& error) {
     velmora::WorldFileKind kind{};
     try {
-        m_simulation.Load([&](CWorld& opened) {
-            kind = velmora::OpenWorldFile(opened, QFile::encodeName(path).toStdString());
-        });
+        kind = velmora::OpenWorldFile(m_simulation, QFile::encodeName(path).toStdString());
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
         return false;
@@ -66,9 +64,7 @@ bool CVelmoraDoc::OnRestart(const WorldLoader& loadWorld, QString& error) {
         if (m_startPath.isEmpty()) {
             loadWorld(m_simulation);
         } else {
-            m_simulation.Load([this](CWorld& fresh) {
-                velmora::OpenWorldFile(fresh, QFile::encodeName(m_startPath).toStdString());
-            });
+            velmora::OpenWorldFile(m_simulation, QFile::encodeName(m_startPath).toStdString());
         }
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
@@ -81,16 +77,12 @@ bool CVelmoraDoc::OnRestart(const WorldLoader& loadWorld, QString& error) {
 bool CVelmoraDoc::OnSaveDocument(const QString& path, QString& error) {
     std::string text;
     try {
-        text = velmora::SnapshotText(World());
+        text = velmora::SnapshotText(m_simulation);
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
         return false;
     }
-    QSaveFile file(path);
-    const auto size = static_cast<qint64>(text.size());
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), size) != size ||
-        !file.commit()) {
-        error = file.errorString();
+    if (!SaveFile(path, text, error)) {
         return false;
     }
     SetPathName(path);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +9,7 @@
 #include "cli/script.hpp"
 #include "dump_sink.hpp"
 #include "frame_writer.hpp"
+#include "load/atomic_write.hpp"
 #include "load/file_error.hpp"
 #include "load/file_reader.hpp"
 #include "load/number_text.hpp"
@@ -27,29 +27,27 @@ namespace velmora::cli {
 
 namespace {
 
-void LoadStartingWorld(CWorld& world, const CliOptions& options) {
+// A snapshot brings its own seed and the cars it has still to spawn; loading
+// a folder draws no number.
+void LoadStartingWorld(CSimulation& simulation, const CliOptions& options) {
     if (options.loadState.empty()) {
-        LoadWorldAt(world, options.directory);
+        simulation.Load([&options](CWorld& world) {
+            world.SetSeed(options.seed);
+            LoadWorldAt(world, options.directory);
+        });
     } else {
-        velmora::RestoreSnapshot(world, options.loadState);
+        velmora::RestoreSnapshot(simulation, options.loadState);
     }
 }
 
-// Written beside the target and renamed over it, so that a failed write never
-// leaves a broken snapshot under the name.
-void SaveState(const CWorld& world, const std::string& fileName) {
-    const std::string text = velmora::SnapshotText(world);
-    const std::filesystem::path part = fileName + ".part";
-    std::ofstream out(part, std::ios::binary);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    std::error_code error;
-    if (out) {
-        std::filesystem::rename(part, fileName, error);
-    }
-    if (!out || error) {
-        std::filesystem::remove(part, error);
-        throw FileError(fileName, 0, "cannot be written");
+// A world counts its steps up to CWorld::kLastStep, and a continued run
+// counts on from its snapshot's step, which may lie anywhere up to there.
+void CheckLastStep(const CliOptions& options, int64_t first) {
+    if (options.steps > CWorld::kLastStep - first) {
+        throw std::runtime_error("--steps " + std::to_string(options.steps) + ": from step " +
+                                 std::to_string(first) + " the run would go past step " +
+                                 std::to_string(CWorld::kLastStep) +
+                                 ", the last that a world counts to");
     }
 }
 
@@ -70,9 +68,9 @@ std::vector<ScriptCommand> LoadScript(const std::string& fileName) {
 // removes. Commands before `firstStep` belong to the run that was saved, and
 // with --save-state those after `lastStep` to the run that continues it.
 void CheckBeforeRun(const CWorld& world, const std::vector<ScriptCommand>& script,
-                    const CliOptions& options, int64_t firstStep, int64_t lastStep) {
+                    const CliOptions& options, int64_t spawn, int64_t firstStep, int64_t lastStep) {
     const std::size_t junctions = world.m_junctions.size();
-    int64_t cars = world.m_cars.size() + options.spawn;
+    int64_t cars = world.m_cars.size() + spawn;
     for (const ScriptCommand& command : script) {
         auto fail = [&](const std::string& reason) {
             return FileError(options.scriptFile, command.line, reason);
@@ -106,20 +104,40 @@ void CheckBeforeRun(const CWorld& world, const std::vector<ScriptCommand>& scrip
     }
 }
 
-// Every file the run reads, so that no output replaces one of them.
-velmora::COutputGuard InputsOf(const CliOptions& options) {
+// Every file the run reads, so that no output replaces one of them: a
+// continued run reads the world folder that its snapshot names, too.
+velmora::COutputGuard InputsOf(const CliOptions& options, const CWorld& world) {
     velmora::COutputGuard guard;
+    std::filesystem::path folder = options.directory;
     if (!options.loadState.empty()) {
         guard.AddInput(options.loadState);
-    } else {
-        for (const std::string& name : WorldFileNames(options.directory)) {
-            guard.AddInput(options.directory / name);
-        }
+        folder = world.m_sourceFolder;
+    }
+    for (const std::string& name : WorldFileNames(folder, world.m_sourceList)) {
+        guard.AddInput(folder / name);
     }
     if (!options.scriptFile.empty()) {
         guard.AddInput(options.scriptFile);
     }
     return guard;
+}
+
+// Every file that the run writes, each over no input and none over another,
+// refused before the first step. The snapshot may replace the one that the
+// run continues, and must be a file that can be replaced.
+void CheckOutputs(const CliOptions& options, velmora::COutputGuard& guard) {
+    for (const auto& [file, option] : {std::pair{options.dumpFile, "--dump"},
+                                       {options.seriesFile, "--series"},
+                                       {options.statsJsonFile, "--stats-json"},
+                                       {options.videoFile, "--video"}}) {
+        if (!file.empty() && file != "-") {
+            guard.AddOutput(file, option);
+        }
+    }
+    if (!options.saveState.empty()) {
+        guard.AddOutput(options.saveState, "--save-state", options.loadState);
+        velmora::CheckReplaceable(options.saveState);
+    }
 }
 
 void PrintFinalLog(const CWorld& world, int32_t car, velmora::LogLanguage language,
@@ -136,21 +154,23 @@ void PrintFinalLog(const CWorld& world, int32_t car, velmora::LogLanguage langua
 // Says before the run when the cars asked for cannot all be placed: the roads
 // are too short for them, or the run (which continues after step `first`)
 // ends before their last round.
-void WarnAboutSpawn(const CWorld& world, const CliOptions& options, int64_t first,
+// `spawn` counts the cars that the snapshot had still to spawn, too.
+void WarnAboutSpawn(const CWorld& world, const CliOptions& options, int64_t spawn, int64_t first,
                     std::ostream& err) {
-    if (options.spawn == 0) {
+    if (spawn == 0) {
         return;
     }
-    const std::string prefix =
-        "velmora-cli: warning: --spawn " + std::to_string(options.spawn) + ": ";
-    if (const std::string full = velmora::SpawnCapacityWarning(world, options.spawn);
-        !full.empty()) {
+    const std::string prefix = "velmora-cli: warning: " +
+                               (options.spawn == spawn ? "--spawn " + std::to_string(spawn)
+                                                       : std::to_string(spawn) + " cars to spawn") +
+                               ": ";
+    if (const std::string full = velmora::SpawnCapacityWarning(world, spawn); !full.empty()) {
         err << prefix << full << "\n";
     }
     // Rounds come before the steps after a multiple of the interval.
     const int64_t firstRound =
         first + 1 + (CSpawner::kInterval - first % CSpawner::kInterval) % CSpawner::kInterval;
-    const int64_t last = firstRound + velmora::StepsToSpawn(world, options.spawn) - 1;
+    const int64_t last = firstRound + velmora::StepsToSpawn(world, spawn) - 1;
     if (last > first + options.steps) {
         err << prefix << "the last of them join before step " << last
             << ", after the last step of this run (" << first + options.steps << ")\n";
@@ -186,7 +206,8 @@ class CRunOutputs : public CSimulationObserver {
                 const COutputGuard& guard, CSimulation& simulation)
         : m_options(options), m_script(script), m_out(out), m_simulation(simulation),
           m_dump(options.dumpFile, out), m_series(options.seriesFile, out),
-          m_progress(err, options.steps, showProgress), m_first(simulation.StepNumber()) {
+          m_progress(err, options.steps, showProgress), m_first(simulation.StepNumber()),
+          m_spawn(simulation.PendingSpawn() + options.spawn) {
         m_nextCommand =
             std::find_if(script.begin(), script.end(), [firstCommandStep](const ScriptCommand& c) {
                 return c.step >= firstCommandStep;
@@ -207,7 +228,7 @@ class CRunOutputs : public CSimulationObserver {
             m_series.Write(simulation.LastSample());
         }
         AfterCommands(step);
-        m_progress.Update(step - m_first, PlacedNote(simulation, m_options.spawn));
+        m_progress.Update(step - m_first, PlacedNote(simulation, m_spawn));
     }
 
     // The commands of step S run before the dump of step S, so a dump shows
@@ -243,6 +264,8 @@ class CRunOutputs : public CSimulationObserver {
     CProgressBar m_progress;
     std::optional<CFrameWriter> m_frames;
     int64_t m_first;
+    // The cars to spawn in this run: those of --spawn and of the snapshot.
+    int64_t m_spawn;
 };
 
 } // namespace
@@ -250,26 +273,18 @@ class CRunOutputs : public CSimulationObserver {
 void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, bool showProgress) {
     const std::vector<ScriptCommand> script = LoadScript(options.scriptFile);
     CSimulation simulation;
-    simulation.Load([&options](CWorld& world) {
-        // A snapshot brings its own seed; loading a folder draws no number.
-        world.SetSeed(options.seed);
-        LoadStartingWorld(world, options);
-    });
+    LoadStartingWorld(simulation, options);
     const CWorld& world = simulation.World();
     // A continued run counts its steps on from the saved one.
     const int64_t first = world.StepNumber();
-    WarnAboutSpawn(world, options, first, err);
+    CheckLastStep(options, first);
+    const int64_t spawn = simulation.PendingSpawn() + options.spawn;
+    WarnAboutSpawn(world, options, spawn, first, err);
     // A continued run's snapshot was saved after the commands of its step.
     const int64_t firstCommandStep = options.loadState.empty() ? first : first + 1;
-    CheckBeforeRun(world, script, options, firstCommandStep, first + options.steps);
-    const velmora::COutputGuard guard = InputsOf(options);
-    for (const auto& [file, option] : {std::pair{options.dumpFile, "--dump"},
-                                       {options.seriesFile, "--series"},
-                                       {options.statsJsonFile, "--stats-json"}}) {
-        if (!file.empty() && file != "-") {
-            guard.Check(file, option);
-        }
-    }
+    CheckBeforeRun(world, script, options, spawn, firstCommandStep, first + options.steps);
+    velmora::COutputGuard guard = InputsOf(options, world);
+    CheckOutputs(options, guard);
     CRunOutputs outputs(options, script, firstCommandStep, out, err, showProgress, guard,
                         simulation);
     // The monitor follows every car, so it runs only when asked for.
@@ -282,7 +297,7 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
     simulation.RemoveObserver(&outputs);
     outputs.Finish();
     if (!options.saveState.empty()) {
-        SaveState(world, options.saveState);
+        velmora::WriteFileAtomically(options.saveState, velmora::SnapshotText(simulation));
     }
     if (options.logCar) {
         PrintFinalLog(world, *options.logCar, options.logLanguage, out);

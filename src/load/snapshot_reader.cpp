@@ -1,13 +1,17 @@
-#include <algorithm>
 #include <cstdint>
+#include <istream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "input_stream_buf.hpp"
 #include "load/file_error.hpp"
-#include "load/file_reader.hpp"
-#include "load/road_graph_check.hpp"
+#include "load/input_file.hpp"
+#include "load/printable_text.hpp"
 #include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
+#include "sim/spawner.hpp"
+#include "snapshot_fields.hpp"
+#include "snapshot_parse.hpp"
 
 namespace velmora {
 
@@ -15,321 +19,277 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kLastState = 7;
-constexpr int kLastHeading = 3;
-constexpr int kLastPhase = 3;
-// Cars of the program's one model, driving at most this many pixels a step,
-// never more than a long edge away from the junction they left: bounds that
-// keep every sum the car logic forms far inside 32 bits.
-constexpr int kMaxSpeed = 100;
-constexpr int kMaxDistance = 4 * kCoordinateLimit;
-constexpr int kMaxTurnSteps = 1000;
-constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
-constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
-
-// Reads the snapshot's fields, naming each by its path ("cars[3].state") in
-// the FileError that a missing or out-of-range field raises.
-class CSnapshotReader {
-  public:
-    explicit CSnapshotReader(std::string fileName) : m_fileName(std::move(fileName)) {}
-
-    [[noreturn]] void Refuse(const std::string& where, const std::string& reason) const {
-        throw FileError(m_fileName, 0, where.empty() ? reason : where + ": " + reason);
-    }
-
-    const json& Member(const json& object, const std::string& where, const char* name) const {
-        const auto found = object.find(name);
-        if (found == object.end()) {
-            Refuse(where, std::string("\"") + name + "\" is missing");
-        }
-        return *found;
-    }
-
-    const json& Object(const json& object, const std::string& where, const char* name) const {
-        const json& value = Member(object, where, name);
-        if (!value.is_object()) {
-            Refuse(Path(where, name), "expected an object");
-        }
-        return value;
-    }
-
-    const json& Array(const json& value, const std::string& where, std::size_t size) const {
-        if (!value.is_array()) {
-            Refuse(where, "expected a list");
-        }
-        if (size != kAnySize && value.size() != size) {
-            Refuse(where, "expected " + std::to_string(size) + " entries, found " +
-                              std::to_string(value.size()));
-        }
-        return value;
-    }
-
-    int64_t Integer(const json& value, const std::string& where, int64_t min, int64_t max) const {
-        const bool whole = value.is_number_integer();
-        const bool tooLarge =
-            value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(max);
-        if (!whole) {
-            Refuse(where, "expected a whole number, found " + value.dump());
-        }
-        const int64_t number = tooLarge ? max : value.get<int64_t>();
-        if (tooLarge || number < min || number > max) {
-            Refuse(where, value.dump() + " is outside " + std::to_string(min) + ".." +
-                              std::to_string(max));
-        }
-        return number;
-    }
-
-    int32_t Field(const json& object, const std::string& where, const char* name, int64_t min,
-                  int64_t max) const {
-        return static_cast<int32_t>(
-            Integer(Member(object, where, name), Path(where, name), min, max));
-    }
-
-    std::array<int32_t, 4> Four(const json& object, const std::string& where, const char* name,
-                                int64_t min, int64_t max) const {
-        const std::string path = Path(where, name);
-        const json& list = Array(Member(object, where, name), path, 4);
-        std::array<int32_t, 4> values{};
-        for (std::size_t k = 0; k < 4; ++k) {
-            values[k] = static_cast<int32_t>(Integer(list[k], Index(path, k), min, max));
-        }
-        return values;
-    }
-
-    bool Boolean(const json& object, const std::string& where, const char* name) const {
-        const json& value = Member(object, where, name);
-        if (!value.is_boolean()) {
-            Refuse(Path(where, name), "expected true or false, found " + value.dump());
-        }
-        return value.get<bool>();
-    }
-
-    std::string Text(const json& object, const std::string& where, const char* name) const {
-        const json& value = Member(object, where, name);
-        if (!value.is_string()) {
-            Refuse(Path(where, name), "expected a text, found " + value.dump());
-        }
-        return value.get<std::string>();
-    }
-
-    static std::string Path(const std::string& where, const char* name) {
-        return where.empty() ? name : where + "." + name;
-    }
-    static std::string Index(const std::string& where, std::size_t i) {
-        return where + "[" + std::to_string(i) + "]";
-    }
-
-    static constexpr std::size_t kAnySize = static_cast<std::size_t>(-1);
-
-  private:
-    std::string m_fileName;
-};
-
-json ParseJson(std::string_view text, const CSnapshotReader& reader) {
-    try {
-        return json::parse(text);
-    } catch (const json::exception& error) {
-        // The library's text says where ("at line 3, column 5") and what.
-        std::string reason = error.what();
-        if (const std::size_t end = reason.find("] "); end != std::string::npos) {
-            reason.erase(0, end + 2);
-        }
-        reader.Refuse("", reason);
-    }
-}
-
-void CheckFormat(const json& root, const CSnapshotReader& reader) {
+void CheckFormat(const json& root, const CSnapshotFields& fields) {
     if (!root.is_object() || root.value("format", json()) != kSnapshotFormat) {
-        reader.Refuse("", "not a saved Velmora simulation (no \"format\": \"" +
+        fields.Refuse("", "not a saved Velmora simulation (no \"format\": \"" +
                               std::string(kSnapshotFormat) + "\")");
     }
-    const int version = reader.Field(root, "", "version", 1, kInt32Max);
-    if (version != kSnapshotVersion) {
-        reader.Refuse("version", "version " + std::to_string(version) +
-                                     " is not supported; this program reads version " +
+    const int version = fields.Field(root, "", "version", 1, kInt32Max);
+    if (version > kSnapshotVersion) {
+        fields.Refuse("version", "version " + std::to_string(version) +
+                                     " is not supported; this program reads versions 1 to " +
                                      std::to_string(kSnapshotVersion));
     }
 }
 
+// The list file must be one of the world folder's own files: a name with a
+// folder in it would make any file on the machine the world's list, and its
+// lines would come back in the messages about the files they name.
+void CheckListName(const std::string& list, const CSnapshotFields& fields) {
+    const bool plain = list != "." && list != ".." && list.find('/') == std::string::npos &&
+                       EscapeControlBytes(list) == list;
+    if (!plain) {
+        fields.Refuse("world.list",
+                      QuotedText(list) + " is not the name of a file in the world folder");
+    }
+}
+
+// A file that the world's list names is named by its line there: the world
+// of a snapshot is checked only once it has been read, so that the list may
+// be any file of that folder, and no line of it may reach a message.
+std::string LoadFailure(const FileError& error, const std::filesystem::path& folder,
+                        const std::string& list) {
+    std::string file = error.File();
+    try {
+        const std::vector<std::string> names = WorldFileNames(folder, list);
+        for (std::size_t line = 1; line <= 2; ++line) {
+            if (names[line] == error.File() && names[line] != list) {
+                file = "the file on line " + std::to_string(line) + " of " + list;
+            }
+        }
+    } catch (const FileError&) {
+        // The list itself failed: the error names it already.
+    }
+    return FormatFileError(file, error.Line(), error.Reason());
+}
+
 // Loads the world folder that the snapshot names into `world`.
 void LoadSnapshotWorld(CWorld& world, const json& root, const std::filesystem::path& path,
-                       const CSnapshotReader& reader) {
-    const json& source = reader.Object(root, "", "world");
-    std::filesystem::path folder = reader.Text(source, "world", "folder");
-    const std::string list = reader.Text(source, "world", "list");
-    if (folder.empty() || list.empty()) {
-        reader.Refuse("world", "the world folder and its list file must be named");
+                       const CSnapshotFields& fields) {
+    const json& source = fields.Object(root, "", "world");
+    const std::string folderName = fields.Text(source, "world", "folder");
+    const std::string list = fields.Text(source, "world", "list");
+    if (folderName.empty() || list.empty()) {
+        fields.Refuse("world", "the world folder and its list file must be named");
     }
+    if (folderName.find('\0') != std::string::npos) {
+        fields.Refuse("world.folder", "the folder's name holds a NUL byte");
+    }
+    CheckListName(list, fields);
+    std::filesystem::path folder = folderName;
     if (folder.is_relative()) {
         folder = path.parent_path() / folder;
     }
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        reader.Refuse("world.folder", "the world folder " + folder.string() + " does not exist");
+        fields.Refuse("world.folder", "the world folder " + folder.string() + " does not exist");
     }
     try {
         LoadWorld(world, folder, list);
     } catch (const FileError& loadError) {
-        reader.Refuse("world",
-                      "the world in " + folder.string() + " cannot be loaded: " + loadError.what());
+        fields.Refuse("world", "the world in " + folder.string() +
+                                   " cannot be loaded: " + LoadFailure(loadError, folder, list));
+    }
+}
+
+void RefuseOutside(const CSnapshotFields& fields, const std::string& where, int64_t value,
+                   int64_t min, int64_t max) {
+    if (value < min || value > max) {
+        fields.Refuse(where, std::to_string(value) + " is outside " + std::to_string(min) + ".." +
+                                 std::to_string(max));
     }
 }
 
 // The junctions must be those of the loaded road graph; their lights and
 // counters are then taken from the snapshot.
-void RestoreJunctions(CWorld& world, const json& root, std::size_t cars,
-                      const CSnapshotReader& reader) {
-    const json& list = reader.Member(root, "", "junctions");
-    reader.Array(list, "junctions", CSnapshotReader::kAnySize);
-    if (list.size() != world.m_junctions.size()) {
-        reader.Refuse("junctions",
-                      "the snapshot has " + std::to_string(list.size()) + " junctions, the world " +
-                          std::to_string(world.m_junctions.size()) + ": not the same road graph");
+void RestoreJunctions(CWorld& world, const std::vector<Junction>& saved,
+                      const CSnapshotFields& fields) {
+    if (saved.size() != world.m_junctions.size()) {
+        fields.Refuse("junctions", "the snapshot has " + std::to_string(saved.size()) +
+                                       " junctions, the world " +
+                                       std::to_string(world.m_junctions.size()) +
+                                       ": not the same road graph");
     }
-    const int64_t maxCount = static_cast<int64_t>(cars);
-    std::vector<Junction> junctions = world.m_junctions;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string where = CSnapshotReader::Index("junctions", i);
-        const json& item = list[i];
-        if (!item.is_object()) {
-            reader.Refuse(where, "expected an object");
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        Junction& junction = world.m_junctions[i];
+        const Junction& item = saved[i];
+        if (item.x != junction.x || item.y != junction.y || item.next != junction.next) {
+            fields.Refuse(CSnapshotFields::Index("junctions", i),
+                          "differs from junction " + std::to_string(i) +
+                              " of the world's road graph: not the same road graph");
         }
-        Junction& junction = junctions[i];
-        const int x = reader.Field(item, where, "x", kInt32Min, kInt32Max);
-        const int y = reader.Field(item, where, "y", kInt32Min, kInt32Max);
-        const auto next = reader.Four(item, where, "next", kInt32Min, kInt32Max);
-        if (x != junction.x || y != junction.y || next != junction.next) {
-            reader.Refuse(where, "differs from junction " + std::to_string(i) +
-                                     " of the world's road graph: not the same road graph");
-        }
-        junction.phase = reader.Field(item, where, "phase", 0, kLastPhase);
-        junction.leftCount = reader.Four(item, where, "left", 0, maxCount);
-        junction.rightCount = reader.Four(item, where, "right", 0, maxCount);
-        junction.straightCount = reader.Four(item, where, "straight", 0, maxCount);
+        junction.phase = item.phase;
+        junction.leftCount = item.leftCount;
+        junction.rightCount = item.rightCount;
+        junction.straightCount = item.straightCount;
     }
-    world.m_junctions = std::move(junctions);
 }
 
-void RestoreLog(CCar& car, const json& item, const std::string& where,
-                const CSnapshotReader& reader) {
-    const json& log = reader.Object(item, where, "log");
-    const std::string path = CSnapshotReader::Path(where, "log");
-    const int newest = reader.Field(log, path, "newest", 0, CEventLog::kLines - 1);
-    const std::string linesPath = CSnapshotReader::Path(path, "lines");
-    const json& lines =
-        reader.Array(reader.Member(log, path, "lines"), linesPath, CEventLog::kLines);
-    std::vector<std::string> codes;
-    for (std::size_t slot = 0; slot < lines.size(); ++slot) {
-        const std::string where = CSnapshotReader::Index(linesPath, slot);
-        if (!lines[slot].is_string()) {
-            reader.Refuse(where, "expected a text, found " + lines[slot].dump());
-        }
-        codes.push_back(lines[slot].get<std::string>());
-        if (!CEventLog::IsLineCode(codes.back())) {
-            reader.Refuse(where, lines[slot].dump() + " is not a log line");
-        }
-    }
-    car.m_log.Restore(codes, newest);
-}
-
-CCar ReadCar(const json& item, const std::string& where, const CWorld& world,
-             const CSnapshotReader& reader) {
-    if (!item.is_object()) {
-        reader.Refuse(where, "expected an object");
-    }
-    const int64_t lastJunction = static_cast<int64_t>(world.m_junctions.size()) - 1;
-    CCar car;
-    car.m_state = reader.Field(item, where, "state", 0, kLastState);
-    car.m_model = reader.Field(item, where, "model", 0, 0);
-    car.m_dx = reader.Field(item, where, "dx", 0, kMaxSpeed);
-    car.m_from = reader.Field(item, where, "from", 0, lastJunction);
-    car.m_to = reader.Field(item, where, "to", 0, lastJunction);
+// Every junction that car `i` names exists, and it stands on a road.
+void CheckCarJunctions(const CWorld& world, const CCar& car, std::size_t i,
+                       const CSnapshotFields& fields) {
+    const std::string where = CSnapshotFields::Index("cars", i);
+    const int64_t last = static_cast<int64_t>(world.m_junctions.size()) - 1;
+    RefuseOutside(fields, CSnapshotFields::Path(where, "from"), car.m_from, 0, last);
+    RefuseOutside(fields, CSnapshotFields::Path(where, "to"), car.m_to, 0, last);
     const auto& next = world.m_junctions[car.m_from].next;
     if (std::find(next.begin(), next.end(), car.m_to) == next.end()) {
-        reader.Refuse(CSnapshotReader::Path(where, "to"), "junction " + std::to_string(car.m_to) +
+        fields.Refuse(CSnapshotFields::Path(where, "to"), "junction " + std::to_string(car.m_to) +
                                                               " is not a neighbour of junction " +
                                                               std::to_string(car.m_from));
     }
-    car.m_distance = reader.Field(item, where, "distance", -kMaxDistance, kMaxDistance);
-    car.m_heldHeading = reader.Field(item, where, "heldHeading", -1, kLastHeading);
-    car.m_heldJunction = reader.Field(item, where, "heldJunction", -1, lastJunction);
-    car.m_turn = reader.Field(item, where, "turn", -1, 2);
-    car.m_turnSteps = reader.Field(item, where, "turnSteps", 0, kMaxTurnSteps);
-    car.m_lampOn = reader.Boolean(item, where, "lampOn");
-    car.m_drawX = reader.Field(item, where, "drawX", kInt32Min, kInt32Max);
-    car.m_drawY = reader.Field(item, where, "drawY", kInt32Min, kInt32Max);
-    RestoreLog(car, item, where, reader);
-    return car;
+    RefuseOutside(fields, CSnapshotFields::Path(where, "heldJunction"), car.m_heldJunction, -1,
+                  last);
 }
 
-void RestoreSimulation(CWorld& world, const json& root, const CSnapshotReader& reader) {
-    const int64_t step = reader.Integer(reader.Member(root, "", "step"), "step", 0,
-                                        std::numeric_limits<int64_t>::max());
-    const int lightCounter = reader.Field(root, "", "lightCounter", 0, CWorld::kLightInterval - 1);
-    const auto random = static_cast<uint32_t>(reader.Integer(
-        reader.Member(root, "", "random"), "random", 0, std::numeric_limits<uint32_t>::max()));
-    const json& list = reader.Member(root, "", "cars");
-    reader.Array(list, "cars", CSnapshotReader::kAnySize);
-    RestoreJunctions(world, root, list.size(), reader);
-    std::vector<CCar> cars;
-    cars.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        cars.push_back(ReadCar(list[i], CSnapshotReader::Index("cars", i), world, reader));
+SnapshotSession RestoreSimulation(CWorld& world, const SnapshotContent& content,
+                                  const CSnapshotFields& fields) {
+    const json& root = content.root;
+    const int64_t step =
+        fields.Integer(fields.Member(root, "", "step"), "step", 0, CWorld::kLastStep);
+    const int lightCounter = fields.Field(root, "", "lightCounter", 0, CWorld::kLightInterval - 1);
+    const auto random = static_cast<uint32_t>(fields.Integer(
+        fields.Member(root, "", "random"), "random", 0, std::numeric_limits<uint32_t>::max()));
+    // Their entries were taken out as they were read.
+    fields.Array(fields.Member(root, "", "junctions"), "junctions", CSnapshotFields::kAnySize);
+    fields.Array(fields.Member(root, "", "cars"), "cars", CSnapshotFields::kAnySize);
+    RestoreJunctions(world, content.junctions, fields);
+    for (std::size_t i = 0; i < content.cars.size(); ++i) {
+        CheckCarJunctions(world, content.cars[i], i, fields);
     }
-    world.RestoreFleet(cars);
+    world.RestoreFleet(content.cars);
     // The seed that the run started from; snapshots written before it was
     // saved ran from the default one.
     if (root.contains("seed")) {
         world.SetSeed(static_cast<uint32_t>(
-            reader.Integer(root["seed"], "seed", 0, std::numeric_limits<uint32_t>::max())));
+            fields.Integer(root["seed"], "seed", 0, std::numeric_limits<uint32_t>::max())));
+    }
+    SnapshotSession session;
+    if (root.contains("pendingSpawn")) {
+        session.pendingSpawn = static_cast<int>(
+            fields.Integer(root["pendingSpawn"], "pendingSpawn", 0, CSpawner::kMaxTotal));
     }
     world.RestoreCounters(step, lightCounter, random);
+    // What the automaton relies on, which no single field shows: each car's
+    // hold against its state and road, and the counters against the cars.
+    if (const std::string fault = world.Validate(); !fault.empty()) {
+        fields.Refuse("", fault);
+    }
+    return session;
 }
 
-bool StartsLikeJson(std::string_view bytes) {
-    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
-    return first != std::string_view::npos && bytes[first] == '{';
-}
+// Reads the root's "format" and no further.
+class CFormatProbe final : public nlohmann::json_sax<json> {
+  public:
+    bool IsSnapshot() const { return m_isSnapshot; }
 
-void RestoreSnapshotText(CWorld& world, std::string_view text, const std::filesystem::path& path) {
-    const CSnapshotReader reader(path.string());
-    const json root = ParseJson(text, reader);
-    CheckFormat(root, reader);
-    LoadSnapshotWorld(world, root, path, reader);
-    RestoreSimulation(world, root, reader);
+    bool null() override { return Scalar(); }
+    bool boolean(bool) override { return Scalar(); }
+    bool number_integer(number_integer_t) override { return Scalar(); }
+    bool number_unsigned(number_unsigned_t) override { return Scalar(); }
+    bool number_float(number_float_t, const string_t&) override { return Scalar(); }
+    bool binary(binary_t&) override { return Scalar(); }
+    bool string(string_t& value) override {
+        m_isSnapshot = AtFormat() && value == kSnapshotFormat;
+        return Scalar();
+    }
+    bool start_object(std::size_t) override { return Open(); }
+    bool start_array(std::size_t) override { return m_depth > 0 && Open(); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& name) override {
+        m_formatNext = m_depth == 1 && name == "format";
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+  private:
+    bool AtFormat() const { return m_formatNext && m_depth == 1; }
+    // False stops the parse: the value of "format" decides.
+    bool Scalar() { return !AtFormat(); }
+    bool Open() {
+        if (AtFormat()) {
+            return false;
+        }
+        ++m_depth;
+        return true;
+    }
+    bool Close() {
+        --m_depth;
+        m_formatNext = false;
+        return true;
+    }
+
+    int m_depth = 0;
+    bool m_formatNext = false;
+    bool m_isSnapshot = false;
+};
+
+// Whether the file's first byte that is not white space is "{", read no
+// further than that byte's block.
+bool BeginsLikeJson(const std::filesystem::path& path) {
+    constexpr std::size_t kBlock = 4096;
+    CInputFile file(path, path.string());
+    for (std::string bytes;; bytes.clear()) {
+        file.ReadInto(bytes, kBlock);
+        if (const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+            first != std::string::npos) {
+            return bytes[first] == '{';
+        }
+        if (bytes.size() < kBlock) {
+            return false;
+        }
+    }
 }
 
 } // namespace
 
 bool IsSnapshotText(std::string_view bytes) {
-    if (!StartsLikeJson(bytes)) {
-        return false;
+    CFormatProbe probe;
+    json::sax_parse(bytes.begin(), bytes.end(), &probe);
+    return probe.IsSnapshot();
+}
+
+SnapshotSession RestoreSnapshot(CWorld& world, const std::filesystem::path& path) {
+    const CSnapshotFields fields(path.string());
+    CInputFile file(path, path.string());
+    CInputStreamBuf buffer(file);
+    std::istream in(&buffer);
+    const SnapshotContent content = ParseSnapshot(in, fields);
+    CheckFormat(content.root, fields);
+    if (content.firstFault) {
+        throw *content.firstFault;
     }
-    const json root = json::parse(bytes, nullptr, false);
-    return root.is_object() && root.value("format", json()) == kSnapshotFormat;
+    LoadSnapshotWorld(world, content.root, path, fields);
+    return RestoreSimulation(world, content, fields);
 }
 
-void RestoreSnapshot(CWorld& world, const std::filesystem::path& path) {
-    RestoreSnapshotText(world, ReadFileBytes(path, path.string()), path);
+void RestoreSnapshot(CSimulation& simulation, const std::filesystem::path& path) {
+    SnapshotSession session;
+    simulation.Load([&](CWorld& world) { session = RestoreSnapshot(world, path); });
+    simulation.Spawn(session.pendingSpawn);
 }
 
-WorldFileKind OpenWorldFile(CWorld& world, const std::filesystem::path& path) {
-    const std::string bytes = ReadFileBytes(path, path.string());
-    if (StartsLikeJson(bytes)) {
-        RestoreSnapshotText(world, bytes, path);
+WorldFileKind OpenWorldFile(CSimulation& simulation, const std::filesystem::path& path) {
+    if (BeginsLikeJson(path)) {
+        RestoreSnapshot(simulation, path);
         return WorldFileKind::Snapshot;
     }
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) {
         folder = ".";
     }
-    try {
-        LoadWorld(world, folder, path.filename().string());
-    } catch (const FileError& error) {
-        // The world's files are named relative to its folder; the user wants
-        // to find them.
-        throw FileError((folder / error.File()).string(), error.Line(), error.Reason());
-    }
+    simulation.Load([&](CWorld& world) {
+        try {
+            LoadWorld(world, folder, path.filename().string());
+        } catch (const FileError& error) {
+            // The world's files are named relative to its folder; the user
+            // wants to find them.
+            throw FileError((folder / error.File()).string(), error.Line(), error.Reason());
+        }
+    });
     return WorldFileKind::WorldList;
 }
 

@@ -47,52 +47,56 @@ json CarJson(const CCar& car) {
 }
 
 // One junction or car per line: the file stays readable and diffs well.
-void AppendArray(std::string& out, const char* name, const std::vector<json>& items, bool last) {
+// Each is turned into text on its own, so that saving holds the text and one
+// entry at a time, never the whole fleet as JSON values.
+template <typename Item, typename ToJson>
+void AppendArray(std::string& out, const char* name, const Item& items, ToJson toJson, bool last) {
     out += "  \"";
     out += name;
     out += "\": [";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        out += i == 0 ? "\n    " : ",\n    ";
-        out += items[i].dump();
+    bool first = true;
+    for (const auto& item : items) {
+        out += first ? "\n    " : ",\n    ";
+        out += toJson(item).dump();
+        first = false;
     }
-    out += items.empty() ? "]" : "\n  ]";
+    out += first ? "]" : "\n  ]";
     out += last ? "\n" : ",\n";
 }
 
 } // namespace
 
-std::string SnapshotText(const CWorld& world) {
+std::string SnapshotText(const CWorld& world, int pendingSpawn) {
     if (world.m_sourceFolder.empty()) {
         throw std::runtime_error("this city was not loaded from a world folder, so a saved "
                                  "simulation of it could not be opened again");
     }
-    const json head = {
+    // The oldest version that holds everything, so that older readers take
+    // every snapshot that they can read whole.
+    json head = {
         {"format", kSnapshotFormat},
-        {"version", kSnapshotVersion},
+        {"version", pendingSpawn > 0 ? kSnapshotVersion : 1},
         {"world", {{"folder", world.m_sourceFolder.string()}, {"list", world.m_sourceList}}},
         {"step", world.StepNumber()},
         {"lightCounter", world.LightCounter()},
         {"random", world.m_random.State()},
         {"seed", world.Seed()},
     };
+    if (pendingSpawn > 0) {
+        head["pendingSpawn"] = pendingSpawn;
+    }
     std::string out = "{\n";
     for (const auto& [name, value] : head.items()) {
         out += "  \"" + name + "\": " + value.dump() + ",\n";
     }
-    std::vector<json> junctions;
-    junctions.reserve(world.m_junctions.size());
-    for (const Junction& junction : world.m_junctions) {
-        junctions.push_back(JunctionJson(junction));
-    }
-    AppendArray(out, "junctions", junctions, false);
-    std::vector<json> cars;
-    cars.reserve(world.m_cars.size());
-    for (const CCar& car : world.m_cars) {
-        cars.push_back(CarJson(car));
-    }
-    AppendArray(out, "cars", cars, true);
+    AppendArray(out, "junctions", world.m_junctions, JunctionJson, false);
+    AppendArray(out, "cars", world.m_cars, CarJson, true);
     out += "}\n";
     return out;
+}
+
+std::string SnapshotText(const CSimulation& simulation) {
+    return SnapshotText(simulation.World(), simulation.PendingSpawn());
 }
 
 } // namespace velmora

@@ -21,6 +21,11 @@ std::string FileNameLine(CLineReader& lines, const std::string& listName) {
     if (name.empty()) {
         throw FileError(listName, lines.LineNumber(), "no file name");
     }
+    // The system ends a name at a NUL byte, and would open another file than
+    // the one the line names.
+    if (name.find('\0') != std::string_view::npos) {
+        throw FileError(listName, lines.LineNumber(), "the file name holds a NUL byte");
+    }
     return std::string(name);
 }
 

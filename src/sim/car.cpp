@@ -17,10 +17,6 @@ using velmora::kApproachZone;
 using velmora::kCarGap;
 using velmora::kNewEdgeDistance;
 using velmora::kStopLine;
-// x6 turns true once a car has taken more turn steps than this: a left turn
-// and a straight crossing take 11 steps, a right turn 7.
-constexpr int kLongCrossingSteps = 10;
-constexpr int kRightTurnSteps = 6;
 
 enum Input { kX0, kX1, kX2, kX3, kX4, kX5, kX6 };
 enum Action { kZ0, kZ1, kZ2, kZ3, kZ4, kZ5, kZ6 };
@@ -86,15 +82,8 @@ int CCar::ChooseTurn() {
 }
 
 void CCar::AdvanceEdge(int turn) {
-    const int h = Heading();
-    int slot = h;
-    if (turn == TurnDirection::Right) {
-        slot = (h + 1) % 4;
-    } else if (turn == TurnDirection::Left) {
-        slot = (h + 3) % 4;
-    }
     const int t = m_to;
-    const int next = Junctions()[t].next[slot];
+    const int next = Junctions()[t].next[HeadingAfterTurn(Heading(), turn)];
     VELMORA_CHECK(next != -1, "a car was sent off the road graph");
     m_from = t;
     m_distance = kNewEdgeDistance;
@@ -163,13 +152,7 @@ bool CCar::x5() {
 }
 
 bool CCar::x6() {
-    int limit = -1;
-    if (m_state == CarState::CrossingStraight || m_state == CarState::TurningLeft) {
-        limit = kLongCrossingSteps;
-    } else if (m_state == CarState::TurningRight) {
-        limit = kRightTurnSteps;
-    }
-    return Logged(kX6, m_turnSteps > limit);
+    return Logged(kX6, m_turnSteps >= CrossingSteps(m_state));
 }
 
 // --- Actions --------------------------------------------------------------

@@ -4,11 +4,11 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "app_base/file_folder.hpp"
 #include "app_base/modal_runner.hpp"
+#include "app_base/save_file.hpp"
 #include "render/car_placement.hpp"
 #include "render/scene_renderer.hpp"
 #include "ui/action_registry.hpp"
@@ -235,19 +235,7 @@ bool CCarInspector::ExportLog(const QString& path, QString& error) const {
         error = QStringLiteral("No car is selected.");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    const std::string text = m_history.Text(m_language);
-    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveFile(path, m_history.Text(m_language), error);
 }
 
 void CCarInspector::ChooseExportFile() {

@@ -1,7 +1,6 @@
 #include "ui/velmora_view.hpp"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -17,6 +16,7 @@
 #include "app_base/modal_runner.hpp"
 #include "app_base/resource_ids.hpp"
 #include "app_base/resources.hpp"
+#include "app_base/save_file.hpp"
 #include "render/car_placement.hpp"
 #include "render/legend_box.hpp"
 #include "render/offscreen_dc.hpp"
@@ -168,32 +168,25 @@ bool CVelmoraView::Print(QPrinter& printer, QString& error) {
         velmora::DrawSceneOnPage(m_renderer, painter, QSize(printer.width(), printer.height()));
         return painter.end();
     }
-    // A PDF goes through a file of our own, whose failed writes (a full disk)
-    // are seen; the printer's own PDF output would drop them in silence.
-    QFile file(printer.outputFileName());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = file.errorString();
-        return false;
+    // The PDF is made in memory and saved as every file is, so that a failed
+    // write (a full disk) is seen and leaves the old file as it was; the
+    // printer's own PDF output would drop the failure in silence.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setPdfVersion(printer.pdfVersion());
+        pdf.setResolution(printer.resolution());
+        pdf.setPageLayout(printer.pageLayout());
+        pdf.setTitle(printer.docName());
+        pdf.setCreator(printer.creator());
+        QPainter painter(&pdf);
+        velmora::DrawSceneOnPage(m_renderer, painter, QSize(pdf.width(), pdf.height()));
     }
-    QPdfWriter pdf(&file);
-    pdf.setPdfVersion(printer.pdfVersion());
-    pdf.setResolution(printer.resolution());
-    pdf.setPageLayout(printer.pageLayout());
-    pdf.setTitle(printer.docName());
-    pdf.setCreator(printer.creator());
-    QPainter painter(&pdf);
-    velmora::DrawSceneOnPage(m_renderer, painter, QSize(pdf.width(), pdf.height()));
-    painter.end();
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        // What was written is no usable PDF; a device is left alone.
-        if (QFileInfo(file).isFile()) {
-            file.remove();
-        }
-        return false;
-    }
-    file.close();
-    return true;
+    const QByteArray& bytes = buffer.data();
+    return SaveFile(printer.outputFileName(),
+                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                    error);
 }
 
 // The map's top-left corner in the viewport, scrolled: a map smaller than

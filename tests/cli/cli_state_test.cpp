@@ -52,7 +52,8 @@ TEST_F(CliRunTest, RefusesABrokenStateAndLeavesItAsItWas) {
 
     const RunResult unwritable = Run("--load-state good.velmora --save-state no/such/x.velmora");
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_EQ(unwritable.err, "velmora-cli: no/such/x.velmora: cannot be written\n");
+    EXPECT_EQ(unwritable.err, "velmora-cli: no/such/x.velmora: cannot be written: cannot create a "
+                              "file beside it: No such file or directory\n");
 }
 
 } // namespace

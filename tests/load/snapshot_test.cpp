@@ -2,12 +2,14 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "load/file_error.hpp"
 #include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
+#include "sim/directions.hpp"
 #include "test_world.hpp"
 
 namespace velmora {
@@ -105,6 +107,37 @@ TEST_F(SnapshotTest, NamesTheWorldFolderItCameFrom) {
     EXPECT_FALSE(IsSnapshotText("{\"format\": \"something else\"}"));
 }
 
+// The cars that a run has still to spawn are saved with it, so that a run
+// continued from its snapshot spawns them as the run in one go does. A
+// snapshot without them keeps the first version's form.
+TEST_F(SnapshotTest, KeepsTheCarsStillToSpawnSoThatAContinuedRunIsTheSame) {
+    const auto load = [this](CWorld& world) { LoadWorld(world, m_dir.Path()); };
+    CSimulation whole;
+    whole.Load(load);
+    whole.Spawn(40);
+    whole.Step(300);
+
+    CSimulation first;
+    first.Load(load);
+    first.Spawn(40);
+    first.Step(30);
+    ASSERT_GT(first.PendingSpawn(), 0);
+    const json root = json::parse(SnapshotText(first));
+    EXPECT_EQ(root["version"], 2);
+    EXPECT_EQ(root["pendingSpawn"], first.PendingSpawn());
+    WriteFile(File("half.velmora"), SnapshotText(first));
+    CSimulation second;
+    RestoreSnapshot(second, File("half.velmora"));
+    EXPECT_EQ(second.PendingSpawn(), first.PendingSpawn());
+    second.Step(270);
+    EXPECT_EQ(StateOf(second.World()), StateOf(whole.World()));
+
+    const json done = json::parse(SnapshotText(whole));
+    EXPECT_EQ(done["version"], 1);
+    EXPECT_FALSE(done.contains("pendingSpawn"));
+    EXPECT_EQ(SnapshotText(whole), SnapshotText(whole.World()));
+}
+
 TEST_F(SnapshotTest, AWorldBuiltInMemoryCannotBeSaved) {
     CWorld memory;
     memory.m_junctions = TestCity();
@@ -112,13 +145,13 @@ TEST_F(SnapshotTest, AWorldBuiltInMemoryCannotBeSaved) {
 }
 
 TEST_F(SnapshotTest, OpenLoadsTheWorldOfAListFile) {
-    CWorld opened;
+    CSimulation opened;
     EXPECT_EQ(OpenWorldFile(opened, m_dir.Path() / "World.txt"), WorldFileKind::WorldList);
-    EXPECT_EQ(StateOf(opened), StateOf(m_world));
+    EXPECT_EQ(StateOf(opened.World()), StateOf(m_world));
 
     const std::filesystem::path broken = m_dir.Path() / "Broken.txt";
     WriteFile(broken, "Map.bmp\n");
-    CWorld failed;
+    CSimulation failed;
     try {
         OpenWorldFile(failed, broken);
         FAIL() << "a list file without a road graph was opened";
@@ -164,12 +197,56 @@ TEST_P(SnapshotRefusalTest, RefusesWithItsMessageAndLeavesTheFile) {
         const std::string text = error.what();
         EXPECT_EQ(text.rfind(path.string() + ": ", 0), 0u) << text;
         EXPECT_NE(text.find(GetParam().message), std::string::npos) << text;
+        // No line of a file that the snapshot points at reaches the message.
+        EXPECT_EQ(text.find("secret"), std::string::npos) << text;
     }
     EXPECT_EQ(ReadText(path), bytes);
 }
 
 void SetCar(json& root, const char* field, json value) {
     root["cars"][3][field] = std::move(value);
+}
+
+// Car 3 put on the road from junction 1 to 2, which heads East into a
+// corner: from there only a right turn leads on.
+void SetCarOnTheCornerRoad(json& root, int state, int heldHeading, int heldJunction, int turn) {
+    json& car = root["cars"][3];
+    car["from"] = 1;
+    car["to"] = 2;
+    car["distance"] = IsCrossingIn(state) ? 37 : 100;
+    car["turnSteps"] = 0;
+    car["state"] = state;
+    car["heldHeading"] = heldHeading;
+    car["heldJunction"] = heldJunction;
+    car["turn"] = turn;
+}
+
+// Sets every junction counter to the cars that hold it, as z4 and z6 keep
+// them, so that a snapshot is judged by its cars alone.
+void RecountJunctions(json& root) {
+    constexpr const char* kCounters[3] = {"straight", "right", "left"};
+    for (json& junction : root["junctions"]) {
+        for (const char* name : kCounters) {
+            junction[name] = {0, 0, 0, 0};
+        }
+    }
+    for (const json& car : root["cars"]) {
+        const int state = car["state"];
+        const int junction = car["heldJunction"];
+        const int heading = car["heldHeading"];
+        const int turn = car["turn"];
+        if (HoldsJunctionIn(state) && junction >= 0 && heading >= 0 && turn >= 0) {
+            root["junctions"][junction][kCounters[turn]][heading] =
+                root["junctions"][junction][kCounters[turn]][heading].get<int>() + 1;
+        }
+    }
+}
+
+// The text with `insert` put in before the first `before`.
+void InsertText(json& root, const std::string& before, const std::string& insert) {
+    std::string text = root.dump(1);
+    text.insert(text.find(before), insert);
+    root = text;
 }
 
 const Broken kBroken[] = {
@@ -182,8 +259,8 @@ const Broken kBroken[] = {
      },
      "number overflow parsing '-21e7483648'"},
     {"notASnapshot", [](json& r, auto&) { r.erase("format"); }, "not a saved Velmora simulation"},
-    {"laterVersion", [](json& r, auto&) { r["version"] = 2; },
-     "version: version 2 is not supported; this program reads version 1"},
+    {"laterVersion", [](json& r, auto&) { r["version"] = 3; },
+     "version: version 3 is not supported; this program reads versions 1 to 2"},
     {"versionAsText", [](json& r, auto&) { r["version"] = "1"; },
      "version: expected a whole number"},
     {"worldMissing", [](json& r, auto&) { r.erase("world"); }, "\"world\" is missing"},
@@ -202,6 +279,44 @@ const Broken kBroken[] = {
     {"threeCounters", [](json& r, auto&) { r["junctions"][0]["straight"].erase(3); },
      "junctions[0].straight: expected 4 entries, found 3"},
     {"step", [](json& r, auto&) { r["step"] = -5; }, "step: -5 is outside 0.."},
+    {"stepAtTheEndOfTheCount",
+     [](json& r, auto&) { r["step"] = std::numeric_limits<int64_t>::max(); },
+     "step: 9223372036854775807 is outside 0..4611686018427387904"},
+    {"zeroedCounters",
+     [](json& r, auto&) {
+         SetCarOnTheCornerRoad(r, 4, Heading::East, 2, TurnDirection::Right);
+         RecountJunctions(r);
+         r["junctions"][2]["right"] = {0, 0, 0, 0};
+     },
+     ": junction 2 counts 0 cars going right from heading East, 1 hold it that way"},
+    {"duplicateField", [](json& r, auto&) { InsertText(r, "\"step\"", "\"step\": 0,\n"); },
+     ": \"step\" is given twice; a snapshot names each field once"},
+    {"duplicateCarField",
+     [](json& r, auto&) {
+         std::string text = r.dump(1);
+         const std::size_t car = text.find("\"state\"", text.find("\"cars\""));
+         text.insert(text.find("\"state\"", car + 1), "\"state\": 7,\n");
+         r = text;
+     },
+     "cars[1]: \"state\" is given twice; a snapshot names each field once"},
+    {"duplicateLogField", [](json& r, auto&) { InsertText(r, "\"newest\"", "\"newest\": 3,\n"); },
+     "cars[0].log: \"newest\" is given twice; a snapshot names each field once"},
+    {"listWithNul", [](json& r, auto&) { r["world"]["list"] = std::string("World.txt\0x", 11); },
+     "world.list: \"World.txt\\x00x\" is not the name of a file in the world folder"},
+    {"listElsewhere", [](json& r, auto&) { r["world"]["list"] = "../../etc/passwd"; },
+     "world.list: \"../../etc/passwd\" is not the name of a file in the world folder"},
+    {"listOfAnotherFile",
+     [](json& r, auto& o) {
+         WriteFile(o / "notes.txt", "secret: not a file name\nsecret too\n");
+         r["world"]["folder"] = o.string();
+         r["world"]["list"] = "notes.txt";
+     },
+     "cannot be loaded: the file on line 1 of notes.txt: cannot open: No such file or directory"},
+    {"folderWithNul",
+     [](json& r, auto&) { r["world"]["folder"] = r["world"]["folder"].get<std::string>() + '\0'; },
+     "world.folder: the folder's name holds a NUL byte"},
+    {"pendingSpawn", [](json& r, auto&) { r["pendingSpawn"] = -1; },
+     "pendingSpawn: -1 is outside 0..10000000"},
     {"lightCounter", [](json& r, auto&) { r["lightCounter"] = 30; },
      "lightCounter: 30 is outside 0..29"},
     {"randomTooLarge", [](json& r, auto&) { r["random"] = 4294967296u; },
@@ -224,6 +339,50 @@ const Broken kBroken[] = {
      "cars[3].distance: expected a whole number, found 40.5"},
     {"lampAsNumber", [](json& r, auto&) { SetCar(r, "lampOn", 1); },
      "cars[3].lampOn: expected true or false, found 1"},
+    {"carAsNumber", [](json& r, auto&) { r["cars"][3] = 5; }, "cars[3]: expected an object"},
+    // A crossing car that has lost the heading it came from.
+    {"turningLeftWithoutHeading",
+     [](json& r, auto&) { SetCarOnTheCornerRoad(r, 5, -1, 1, TurnDirection::Left); },
+     ": car 3 holds its junction from heading -1"},
+    {"turningRightWithoutHeading",
+     [](json& r, auto&) { SetCarOnTheCornerRoad(r, 6, -1, 1, TurnDirection::Right); },
+     ": car 3 holds its junction from heading -1"},
+    {"crossingStraightWithoutHeading",
+     [](json& r, auto&) { SetCarOnTheCornerRoad(r, 7, -1, 1, TurnDirection::Straight); },
+     ": car 3 holds its junction from heading -1"},
+    // A car holding the junction ahead whose turn leads to no road there.
+    {"approachingOntoNoRoad",
+     [](json& r, auto&) {
+         SetCarOnTheCornerRoad(r, 2, Heading::East, 2, TurnDirection::Straight);
+         RecountJunctions(r);
+     },
+     ": car 3 (approaching) has turn 0 (straight on), which leads to no road from junction 2"},
+    {"waitingOntoNoRoad",
+     [](json& r, auto&) {
+         SetCarOnTheCornerRoad(r, 3, Heading::East, 2, TurnDirection::Left);
+         RecountJunctions(r);
+     },
+     ": car 3 (waiting-before-junction) has turn 2 (left), which leads to no road from "
+     "junction 2"},
+    {"atStopLineOntoNoRoad",
+     [](json& r, auto&) {
+         SetCarOnTheCornerRoad(r, 4, Heading::East, 2, TurnDirection::Straight);
+         RecountJunctions(r);
+     },
+     ": car 3 (at-stop-line) has turn 0 (straight on), which leads to no road from junction 2"},
+    {"holdsAnotherJunction",
+     [](json& r, auto&) {
+         SetCarOnTheCornerRoad(r, 2, Heading::East, 7, TurnDirection::Right);
+         RecountJunctions(r);
+     },
+     ": car 3 (approaching) has heldJunction 7, not junction 2 that it drives up to"},
+    {"crossingFromTheWrongHeading",
+     [](json& r, auto&) {
+         SetCarOnTheCornerRoad(r, 6, Heading::East, 1, TurnDirection::Right);
+         RecountJunctions(r);
+     },
+     ": car 3 (turning-right) has heldHeading 1 (East): turning right from it leads South, not "
+     "onto its road, heading 1 (East)"},
     {"fieldMissing", [](json& r, auto&) { r["cars"][3].erase("dx"); },
      "cars[3]: \"dx\" is missing"},
     {"logNewest", [](json& r, auto&) { r["cars"][3]["log"]["newest"] = 100; },
@@ -233,6 +392,69 @@ const Broken kBroken[] = {
     {"logShort", [](json& r, auto&) { r["cars"][3]["log"]["lines"].erase(0); },
      "cars[3].log.lines: expected 100 entries, found 99"},
 };
+
+// Car 3 in every state, held heading, turn and held junction, on the road from
+// junction 1 to junction 2 (heading East, into a corner where only a right
+// turn leads on): the reader takes exactly the cars that the automaton can
+// leave, refuses the others naming the car and the field, and a city that it
+// takes runs on.
+TEST_F(SnapshotTest, EveryHoldOfACarIsTakenOrRefusedByTheAutomatonsRules) {
+    Drive(m_world, 200);
+    const json good = json::parse(SnapshotText(m_world));
+    constexpr int kFrom = 1;
+    constexpr int kTo = 2;
+    constexpr int kElsewhere = 7;
+    int taken = 0;
+    for (int state = 0; state < CarState::Count; ++state) {
+        for (int heading = -1; heading < 4; ++heading) {
+            for (int turn = -1; turn < 3; ++turn) {
+                for (int junction : {-1, kFrom, kTo, kElsewhere}) {
+                    SCOPED_TRACE("state " + std::to_string(state) + ", heldHeading " +
+                                 std::to_string(heading) + ", turn " + std::to_string(turn) +
+                                 ", heldJunction " + std::to_string(junction));
+                    // Free cars keep the last junction they held and the
+                    // heading they held it from, or neither, and a turn they
+                    // crossed with. Holding cars hold the junction ahead from
+                    // the road they are on and turn right, the only way on;
+                    // crossing cars hold the junction behind, with the turn of
+                    // their state, from the heading that this turn leads East.
+                    bool allowed = (junction == -1) == (heading == -1) && turn != -1;
+                    if (HoldsJunctionIn(state)) {
+                        allowed = junction == kTo && heading == Heading::East &&
+                                  turn == TurnDirection::Right;
+                    }
+                    if (IsCrossingIn(state)) {
+                        allowed = junction == kFrom && turn == TurnOfCrossingState(state) &&
+                                  HeadingAfterTurn(heading, turn) == Heading::East;
+                    }
+                    json root = good;
+                    SetCarOnTheCornerRoad(root, state, heading, junction, turn);
+                    RecountJunctions(root);
+                    WriteFile(File("car.velmora"), root.dump());
+                    CWorld world;
+                    try {
+                        RestoreSnapshot(world, File("car.velmora"));
+                    } catch (const FileError& error) {
+                        EXPECT_FALSE(allowed) << error.what();
+                        EXPECT_EQ(std::string(error.what()).find(": car 3 "),
+                                  File("car.velmora").string().size())
+                            << error.what();
+                        continue;
+                    }
+                    EXPECT_TRUE(allowed);
+                    ++taken;
+                    for (int step = 0; step < 60; ++step) {
+                        world.Step();
+                        ASSERT_EQ(world.Validate(), "");
+                    }
+                }
+            }
+        }
+    }
+    // Free cars: 3 turns without a junction held, 3 x 3 junctions x 4
+    // headings with one; one way of holding for each other state.
+    EXPECT_EQ(taken, 2 * (3 + 36) + 6);
+}
 
 INSTANTIATE_TEST_SUITE_P(Broken, SnapshotRefusalTest, ::testing::ValuesIn(kBroken),
                          [](const auto& info) { return std::string(info.param.name); });

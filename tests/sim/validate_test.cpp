@@ -66,6 +66,28 @@ const BrokenCase kBrokenCases[] = {
          w.m_cars[0].m_heldJunction = 99;
      },
      "car 0 holds junction 99, which does not exist"},
+    {"StepAtTheEndOfTheCount", [](CWorld& w) { w.RestoreCounters(CWorld::kLastStep + 1, 0, 1); },
+     "step 4611686018427387905 is outside 0..4611686018427387904"},
+    {"LightCounterOutOfRange", [](CWorld& w) { w.RestoreCounters(15, 30, 1); },
+     "the light counter 30 is outside 0..29"},
+    {"PhaseOutOfRange", [](CWorld& w) { w.m_junctions[2].phase = 4; },
+     "junction 2 has phase 4, outside 0..3"},
+    {"StateTheAutomatonDoesNotKnow", [](CWorld& w) { w.m_cars[1].m_state = 9; },
+     "car 1 is in state 9, which the automaton does not know"},
+    {"FreeCarWithHalfAHold",
+     [](CWorld& w) {
+         w.m_cars[1].m_state = CarState::Driving;
+         w.m_cars[1].m_heldJunction = 0;
+         w.m_cars[1].m_heldHeading = -1;
+     },
+     "car 1 (driving) has heldJunction 0 and heldHeading -1: a car that has held a junction "
+     "has both, one that has not neither"},
+    {"FreeCarTurningBack",
+     [](CWorld& w) {
+         w.m_cars[1].m_state = CarState::WaitingBehindCar;
+         w.m_cars[1].m_turn = TurnDirection::Back;
+     },
+     "car 1 (waiting-behind-car) has turn -1 (back): only a car before a dead end turns back"},
     {"DistanceChangedBehindTheIndex", [](CWorld& w) { w.m_cars[1].m_distance += 2; },
      "car 1 is indexed at distance"},
     {"EdgeChangedBehindTheIndex",

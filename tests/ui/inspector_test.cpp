@@ -15,6 +15,7 @@
 
 #include "app_base/resource_ids.hpp"
 #include "app_base/velmora_doc.hpp"
+#include "full_disk.hpp"
 #include "modal_script.hpp"
 #include "render/car_placement.hpp"
 #include "render/inspect_overlay.hpp"
@@ -262,6 +263,36 @@ class InspectorTest : public QObject {
             QStringLiteral("Cannot export the log to %1.\n").arg(bad)));
         QVERIFY(m_script->Messages()[0].size() >
                 QStringLiteral("Cannot export the log to %1.\n").arg(bad).size());
+    }
+
+    // On a disk that fills up part way, the log exported before stays whole.
+    void exportOnAFullDiskKeepsTheOldLog() {
+        CFullDisk disk;
+        if (!disk.Mounted()) {
+            QSKIP("mounting a small file system needs root");
+        }
+        const QString path = QString::fromStdString((disk.Path() / "car-0.txt").string());
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the log exported before");
+        }
+        disk.Fill(1024);
+        Step(3);
+        Selection().SelectCar(0);
+        Step(200);
+        m_script->Expect([path](QDialog& dialog) {
+            dynamic_cast<QFileDialog&>(dialog).selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        Act("inspect.exportLog")->trigger();
+        QCOMPARE(m_script->Messages(),
+                 QStringList({QStringLiteral("Cannot export the log to %1.\nCannot be written: No "
+                                             "space left on device.")
+                                  .arg(path)}));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("the log exported before"));
     }
 
     void goToCarSelectsItAndScrollsToIt() {

@@ -19,12 +19,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app_base/recent_file_list.hpp"
 #include "app_base/resource_ids.hpp"
 #include "app_base/velmora_doc.hpp"
+#include "full_disk.hpp"
 #include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
 #include "modal_script.hpp"
@@ -640,6 +642,142 @@ class MainFrameTest : public QObject {
         QVERIFY(m_script->Messages().first().startsWith(QStringLiteral("Cannot open ") + path));
     }
 
+    // A snapshot that would stop the program once it runs (a crossing car
+    // without the heading it came from, counters no car holds), a key given
+    // twice, a world list elsewhere: Ctrl+O refuses it with the car, junction
+    // or field, and the running simulation goes on.
+    void openRefusesAHostileSnapshot_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("crossing car without its heading")
+            << "heading"
+            << "hostile.velmora: car 3 holds its junction from heading -1";
+        QTest::newRow("turn onto no road")
+            << "noRoad"
+            << "hostile.velmora: car 3 (at-stop-line) has turn 0 (straight on), which leads to no "
+               "road from junction 2";
+        QTest::newRow("counters that no car holds")
+            << "counter"
+            << "hostile.velmora: junction 4 counts 7 cars going left from heading North";
+        QTest::newRow("zeroed counters") << "zeroed"
+                                         << "counts 0 cars going";
+        QTest::newRow("step at the end of the count")
+            << "step"
+            << "hostile.velmora: step: 9223372036854775807 is outside 0..";
+        QTest::newRow("world list with a NUL")
+            << "nul"
+            << "hostile.velmora: world.list: \"World.txt\\x00x\" is not the name of a file in "
+               "the world folder";
+        QTest::newRow("key given twice")
+            << "twice"
+            << "hostile.velmora: \"step\" is given twice; a snapshot names each field once";
+        QTest::newRow("world list elsewhere")
+            << "list"
+            << "hostile.velmora: world.list: \"../../etc/passwd\" is not the name of a file in the "
+               "world folder";
+    }
+    void openRefusesAHostileSnapshot() {
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        StartInWorldFolder();
+        Steps(200);
+        nlohmann::json root = nlohmann::json::parse(SnapshotOf(World()).toStdString());
+        nlohmann::json& car = root["cars"][3];
+        if (change == "heading") {
+            car["state"] = 5;
+            car["turn"] = 2;
+            car["heldJunction"] = car["from"];
+            car["heldHeading"] = -1;
+        } else if (change == "noRoad") {
+            // The road from junction 1 to 2 heads East into a corner, where
+            // only a right turn leads on.
+            car.update({{"from", 1},
+                        {"to", 2},
+                        {"distance", 100},
+                        {"turnSteps", 0},
+                        {"state", 4},
+                        {"heldHeading", 1},
+                        {"heldJunction", 2},
+                        {"turn", 0}});
+        } else if (change == "counter") {
+            root["junctions"][4]["left"][0] = 7;
+        } else if (change == "zeroed") {
+            for (nlohmann::json& junction : root["junctions"]) {
+                for (const char* counter : {"straight", "right", "left"}) {
+                    junction[counter] = {0, 0, 0, 0};
+                }
+            }
+        } else if (change == "step") {
+            root["step"] = std::numeric_limits<int64_t>::max();
+        } else if (change == "nul") {
+            root["world"]["list"] = std::string("World.txt\0x", 11);
+        } else if (change == "list") {
+            root["world"]["list"] = "../../etc/passwd";
+        }
+        std::string text = root.dump(1);
+        if (change == "twice") {
+            text.insert(text.find("\"step\""), "\"step\": 1,\n");
+        }
+        const QString path = m_dir.filePath(QStringLiteral("hostile.velmora"));
+        WriteBytes(path, QByteArray::fromStdString(text));
+        Frame().Controller().Play();
+        const int64_t step = World().StepNumber();
+        const QString caption = Frame().windowTitle();
+        m_script->Expect(ChooseFile(path));
+        QTest::keyClick(&Frame().View(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_script->Messages().size(), 1);
+        QVERIFY2(m_script->Messages().first().contains(reason),
+                 qPrintable(m_script->Messages().first()));
+        QVERIFY(!m_script->Messages().first().contains(QStringLiteral("root:")));
+        QCOMPARE(Frame().windowTitle(), caption);
+        QVERIFY(Frame().Controller().IsRunning());
+        QVERIFY(QTest::qWaitFor([&] { return World().StepNumber() >= step + 5; }));
+        QCOMPARE(World().Validate(), std::string());
+    }
+
+    // Every write of the window on a disk that fills up part way: the old
+    // file stays whole and the user is told why.
+    void writesOnAFullDiskKeepTheOldFile_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Save") << int(ID_FILE_SAVE) << "Cannot save %1.\n";
+        QTest::newRow("Print to PDF") << int(ID_FILE_PRINT) << "Cannot print to %1.\n";
+    }
+    void writesOnAFullDiskKeepTheOldFile() {
+        QFETCH(int, command);
+        QFETCH(QString, message);
+        StartInWorldFolder();
+        CFullDisk disk;
+        if (!disk.Mounted()) {
+            QSKIP("mounting a small file system needs root");
+        }
+        const QString path = QString::fromStdString((disk.Path() / "city.out").string());
+        if (command == ID_FILE_SAVE) {
+            // Saved once, so that Save writes over it without asking.
+            QString error;
+            QVERIFY(Document().OnSaveDocument(path, error));
+        } else {
+            WriteBytes(path, "%PDF old");
+        }
+        const QByteArray old = ReadAll(path);
+        disk.Fill(4096);
+        Steps(50);
+        if (command == ID_FILE_PRINT) {
+            m_script->Expect([path](QDialog& dialog) {
+                QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(path);
+                return int(QDialog::Accepted);
+            });
+        }
+        Frame().Action(command)->trigger();
+        QCOMPARE(m_script->Messages(),
+                 QStringList({message.arg(path) + "Cannot be written: No space left on device."}));
+        QCOMPARE(ReadAll(path), old);
+        QCOMPARE(QDir(QString::fromStdString(disk.Path().string())).entryList(QDir::Files),
+                 QStringList({"city.out", "filler"}));
+    }
+
     // Save never writes over a world's list file: after opening one it asks
     // for a name, offering a snapshot beside it.
     void saveAfterOpeningAWorldListAsksForAName() {
@@ -744,8 +882,8 @@ class MainFrameTest : public QObject {
         QVERIFY(ReadAll(path).startsWith("%PDF"));
     }
 
-    // A PDF that cannot be written whole is reported, never left as if done.
-    void printToAFullDiskIsReported() {
+    // A device is never replaced by a file.
+    void printToADeviceIsRefused() {
         m_script->Expect([](QDialog& dialog) {
             QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
             printer->setOutputFormat(QPrinter::PdfFormat);
@@ -754,7 +892,8 @@ class MainFrameTest : public QObject {
         });
         Frame().Action(ID_FILE_PRINT)->trigger();
         QCOMPARE(m_script->Messages(),
-                 QStringList({"Cannot print to /dev/full.\nNo space left on device"}));
+                 QStringList({"Cannot print to /dev/full.\nCannot be replaced: it is a "
+                              "character device."}));
     }
 
     // Space plays and pauses, wherever the focus is in the window.

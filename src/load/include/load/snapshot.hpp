@@ -4,40 +4,58 @@
 #include <string>
 #include <string_view>
 
+#include "sim/simulation.hpp"
 #include "sim/world.hpp"
 
 namespace velmora {
 
 // A snapshot is a running simulation saved as JSON: the world folder it was
 // loaded from, the step number, the light counter, the random generator's
-// state, every junction's phase and counters, and every car with all its
-// fields and its log ring. The pictures and the road graph are not in it:
-// they come from the world folder, which must still hold the same graph.
+// state, every junction's phase and counters, every car with all its fields
+// and its log ring, and the cars that the run has still to spawn. The
+// pictures and the road graph are not in it: they come from the world folder,
+// which must still hold the same graph.
 inline constexpr const char* kSnapshotFormat = "velmora-snapshot";
-inline constexpr int kSnapshotVersion = 1;
+// Version 2 added "pendingSpawn". A snapshot without cars to spawn is written
+// as version 1, which every reader takes; one with them as version 2, which
+// an older reader refuses rather than drop the cars. Without the field a
+// snapshot has no cars to spawn.
+inline constexpr int kSnapshotVersion = 2;
 
-// The snapshot of `world` as text. A world built in memory has no folder to
-// come back to and raises std::runtime_error.
-std::string SnapshotText(const CWorld& world);
+// What a snapshot holds beside the world: the run's cars still to be spawned.
+struct SnapshotSession {
+    int pendingSpawn = 0;
+};
+
+// The snapshot of `world`, with `pendingSpawn` cars still to be spawned, as
+// text. A world built in memory has no folder to come back to and raises
+// std::runtime_error.
+std::string SnapshotText(const CWorld& world, int pendingSpawn = 0);
+// The snapshot of a simulation, its cars still to be spawned among it.
+std::string SnapshotText(const CSimulation& simulation);
 
 // Whether `bytes` hold a snapshot of any version: a JSON object naming the
 // snapshot format. Used before writing over a file.
 bool IsSnapshotText(std::string_view bytes);
 
 // Restores the snapshot file at `path` into `world`, a freshly constructed
-// world: loads the world folder that the snapshot names (a relative folder is
-// taken from the snapshot's own folder), then checks every field with the
-// loader's rules and against that world before putting the simulation back.
-// Anything else raises a FileError naming `path` and what is wrong; the world
-// is then to be discarded. The file is only read.
-void RestoreSnapshot(CWorld& world, const std::filesystem::path& path);
+// world: reads the file in one pass, loads the world folder that it names (a
+// relative folder is taken from the snapshot's own folder), then checks every
+// field with the loader's rules, against that world and with
+// CWorld::Validate() before putting the simulation back. Anything else raises
+// a FileError naming `path` and what is wrong, and the car, junction and field
+// where it is; the world is then to be discarded. The file is only read.
+SnapshotSession RestoreSnapshot(CWorld& world, const std::filesystem::path& path);
+// The same into a simulation, which also takes the cars still to be spawned;
+// on failure the simulation is as it was.
+void RestoreSnapshot(CSimulation& simulation, const std::filesystem::path& path);
 
 enum class WorldFileKind { Snapshot, WorldList };
 
-// What the window's Open does with a file, into a freshly constructed world:
-// a snapshot (a file beginning with "{") is restored; any other file is read
-// as a world's list file, and the world of its folder is loaded. Errors are
-// FileErrors that name the file as the user gave it.
-WorldFileKind OpenWorldFile(CWorld& world, const std::filesystem::path& path);
+// What the window's Open does with a file: a snapshot (a file beginning with
+// "{") is restored; any other file is read as a world's list file, and the
+// world of its folder is loaded. Errors are FileErrors that name the file as
+// the user gave it; the simulation is then as it was.
+WorldFileKind OpenWorldFile(CSimulation& simulation, const std::filesystem::path& path);
 
 } // namespace velmora

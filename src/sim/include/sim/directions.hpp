@@ -64,4 +64,34 @@ constexpr int OppositeHeading(int h) {
     return (h + 2) % 4;
 }
 
+// The heading of the road that a car arriving on `heading` takes with `turn`;
+// a turn back names no road, and leaves the heading as it was.
+constexpr int HeadingAfterTurn(int heading, int turn) {
+    if (turn == TurnDirection::Right) {
+        return (heading + 1) % 4;
+    }
+    if (turn == TurnDirection::Left) {
+        return (heading + 3) % 4;
+    }
+    return heading;
+}
+
+// The turn that a car in crossing state `state` (5..7) makes.
+constexpr int TurnOfCrossingState(int state) {
+    if (state == CarState::TurningLeft) {
+        return TurnDirection::Left;
+    }
+    return state == CarState::TurningRight ? TurnDirection::Right : TurnDirection::Straight;
+}
+
+// The turn steps that a car in `state` takes through its junction: x6 finds
+// it across once it has taken them. A left turn and a straight crossing take
+// 11 steps, a right turn 7; a car in any other state has none to take.
+constexpr int CrossingSteps(int state) {
+    if (state == CarState::CrossingStraight || state == CarState::TurningLeft) {
+        return 11;
+    }
+    return state == CarState::TurningRight ? 7 : 0;
+}
+
 } // namespace velmora

@@ -24,6 +24,10 @@ class CWorld {
     // The turn generator's seed of every new world, so that a city runs the
     // same way each time unless a run asks for another seed.
     static constexpr uint32_t kDefaultSeed = 32767;
+    // The last step a world counts to: no run comes near it, and every sum
+    // of a step number and a step count that a front end forms stays far
+    // inside 64 bits.
+    static constexpr int64_t kLastStep = int64_t{1} << 62;
 
     CWorld();
     CWorld(const CWorld&) = delete;
@@ -62,9 +66,12 @@ class CWorld {
     bool ManualLights() const { return m_manualLights; }
 
     // A description of the first inconsistency found, empty when there is
-    // none: every car stands on an edge of the road graph, the fleet's edge
-    // table and index agree with the junctions and the cars, and every
-    // junction counter equals the number of cars that hold it that way.
+    // none: the counters are in range, every car stands on an edge of the
+    // road graph, the fleet's edge table and index agree with the junctions
+    // and the cars, every car holds what the automaton leaves in its state
+    // (the junction, the heading, a turn onto a road that exists), and every
+    // junction counter equals the number of cars that hold it that way. It
+    // names the car or junction and the field.
     std::string Validate() const;
 
     Picture m_background;
