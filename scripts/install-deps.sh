@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Velmora need.
+# Installs the Debian packages that building, running and testing Velmora need
+# (with --screenshots, also what scripts/screenshots.sh needs).
 set -euo pipefail
 
 packages=(
@@ -15,6 +16,10 @@ packages=(
     python3-dev pybind11-dev python3-pybind11 python3-numpy
     python3-distributed python3-pytest
 )
+# scripts/screenshots.sh also drives the window on a virtual screen.
+if [ "${1:-}" = --screenshots ]; then
+    packages+=(xvfb xauth imagemagick xdotool)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder and checks what a desktop needs:
-# the files in their conventional places, the desktop entry and the AppStream
-# metainfo valid, and the installed window program, started from an empty
-# folder, running on the installed city.
+# the files in their conventional places, the desktop entry valid (the
+# metainfo and the MIME package have tests of their own), and the installed
+# window program, started from an empty folder, running on the installed city.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -17,7 +17,7 @@ for file in bin/velmora bin/velmora-cli bin/velmora-worldgen bin/velmora-import 
     share/velmora/world/World.txt share/velmora/world/Map.bmp share/velmora/world/Roads.txt \
     "share/velmora/world/Car1 we l ll.bmp" \
     share/applications/org.velmora.Velmora.desktop \
-    share/metainfo/org.velmora.Velmora.metainfo.xml \
+    share/metainfo/org.velmora.Velmora.metainfo.xml share/mime/packages/org.velmora.Velmora.xml \
     share/doc/velmora/copyright share/doc/velmora/changelog.gz \
     share/man/man1/velmora.1.gz share/man/man1/velmora-cli.1.gz share/man/man1/velmora-worldgen.1.gz \
     share/man/man1/velmora-import.1.gz; do
@@ -32,7 +32,6 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 desktop-file-validate "$share/applications/org.velmora.Velmora.desktop"
-appstreamcli validate --no-net "$share/metainfo/org.velmora.Velmora.metainfo.xml"
 
 # The window program finds the city relative to itself, so the staged copy
 # runs on the staged city.
