@@ -20,7 +20,7 @@ for file in bin/velmora bin/velmora-cli bin/velmora-worldgen bin/velmora-import 
     share/metainfo/org.velmora.Velmora.metainfo.xml share/mime/packages/org.velmora.Velmora.xml \
     share/doc/velmora/copyright share/doc/velmora/changelog.gz \
     share/man/man1/velmora.1.gz share/man/man1/velmora-cli.1.gz share/man/man1/velmora-worldgen.1.gz \
-    share/man/man1/velmora-import.1.gz; do
+    share/man/man1/velmora-import.1.gz share/man/man1/velmora-sweep.1.gz; do
     [ -f "$prefix/$file" ] || { echo "FAIL: not installed: $file"; exit 1; }
 done
 for size in 16 24 32 48 64 128 256; do
@@ -46,10 +46,16 @@ grep -Eqx "junctions: [1-9][0-9]*" <<<"$report"
 grep -qx "cars: 9" <<<"$report"
 [ -z "$(ls -A "$empty")" ] || { echo "FAIL: files left in the working folder"; exit 1; }
 # The sweep command finds its module and the installed runner beside it.
-"$prefix/bin/velmora-sweep" --help | grep -q "^usage: velmora-sweep" ||
+"$prefix/bin/velmora-sweep" --help | grep -q "^Usage: velmora-sweep" ||
     { echo "FAIL: velmora-sweep does not start"; exit 1; }
-grep -q "'$prefix/bin/velmora-cli'" <<<"$("$prefix/bin/velmora-sweep" --help)" ||
-    { echo "FAIL: velmora-sweep does not default to the installed runner"; exit 1; }
+"$prefix/bin/velmora-sweep" --version | grep -q "^velmora-sweep [0-9]" ||
+    { echo "FAIL: velmora-sweep has no --version"; exit 1; }
+PYTHONPATH="$prefix/lib/python3/dist-packages" /usr/bin/python3 -c "
+import sys, velmora_sweep
+sys.argv[0] = '$prefix/bin/velmora-sweep'
+runner = velmora_sweep.default_binary('velmora-cli', '../../src/cli/velmora-cli')
+assert runner == '$prefix/bin/velmora-cli', runner
+" || { echo "FAIL: velmora-sweep does not default to the installed runner"; exit 1; }
 
 # The Python module, when the build has one, imports from where Debian's
 # python3 looks under the prefix and runs the installed city.

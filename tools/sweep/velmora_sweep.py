@@ -33,6 +33,21 @@ from pathlib import Path
 PARAMETERS = ["city", "grid_columns", "grid_rows", "grid_seed", "seed", "spawn", "steps"]
 # Summary fields that the parameters already hold.
 REPEATED = {"seed", "steps"}
+DESCRIPTION = """\
+Run a grid of Velmora scenarios on Dask, one CSV row per run.
+
+The sweep file names the cities, seeds, numbers of spawned cars and numbers of
+steps; every combination is one scenario, which velmora-cli runs in a task of
+its own. A row holds the scenario and the runner's summary and is written as
+its run finishes. Running the sweep again runs only the scenarios that the CSV
+does not hold yet, so a failed or stopped sweep is finished by starting it
+again."""
+# Filled in by CMake from the project's version, as every program's --version is.
+VERSION_TEXT = """velmora-sweep @PROJECT_VERSION@
+Copyright (C) @VELMORA_COPYRIGHT@
+License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law."""
 
 
 class SweepError(Exception):
@@ -282,24 +297,41 @@ def sweep(todo, csv_path, header, client, cli, worldgen, work, log):
     return failed
 
 
+class _HelpFormatter(argparse.RawDescriptionHelpFormatter):
+    """Help as the other Velmora programs print it ("Usage:", "Options:"),
+    which help2man turns into a manual page; the version text's lines kept."""
+
+    def add_usage(self, usage, actions, groups, prefix=None):
+        super().add_usage(usage, actions, groups, "Usage: " if prefix is None else prefix)
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(
         prog="velmora-sweep",
-        description="Run a grid of Velmora scenarios on Dask, one CSV row per run.",
+        usage="%(prog)s [OPTIONS] GRID",
+        description=DESCRIPTION,
+        formatter_class=_HelpFormatter,
+        add_help=False,
     )
-    parser.add_argument("grid", help="sweep file, TOML (or JSON if it ends in .json)")
-    parser.add_argument("--out", help="CSV to write or extend (default: the sweep file's "
-                        "name with .csv)")
-    parser.add_argument("--scheduler", help="address of a running Dask scheduler, e.g. "
-                        "tcp://HOST:8786 (default: a local cluster on this machine)")
-    parser.add_argument("--workers", type=int, default=os.cpu_count(),
-                        help="runs at a time on the local cluster (default: the cores)")
-    parser.add_argument("--cli", default=default_binary("velmora-cli", "../../src/cli/velmora-cli"),
-                        help="the runner (default: '%(default)s')")
-    parser.add_argument("--worldgen", default=default_binary(
+    parser.add_argument_group("Arguments").add_argument(
+        "grid", metavar="GRID", help="sweep file, TOML (or JSON if it ends in .json)")
+    named = parser.add_argument_group("Options")
+    named.add_argument("-h", "--help", action="help", help="print this help and exit")
+    named.add_argument("-V", "--version", action="version", version=VERSION_TEXT,
+                       help="print the version and exit")
+    named.add_argument("--out", metavar="FILE", help="CSV to write or extend (default: the sweep file's "
+                       "name with .csv)")
+    named.add_argument("--scheduler", metavar="ADDRESS", help="address of a running Dask scheduler, e.g. "
+                       "tcp://HOST:8786 (default: a local cluster on this machine)")
+    named.add_argument("--workers", metavar="N", type=int, default=os.cpu_count(),
+                       help="runs at a time on the local cluster (default: the cores)")
+    named.add_argument("--cli", metavar="PROGRAM", default=default_binary("velmora-cli", "../../src/cli/velmora-cli"),
+                       help="the runner (default: the velmora-cli beside this command or "
+                       "in its build, else the one on the PATH)")
+    named.add_argument("--worldgen", default=default_binary(
         "velmora-worldgen", "../worldgen/velmora-worldgen"),
-        help="the world generator (default: '%(default)s')")
-    parser.add_argument("--work", help="folder for generated cities (default: beside the CSV)")
+        metavar="PROGRAM", help="the world generator (default: the velmora-worldgen found as the runner is)")
+    named.add_argument("--work", metavar="DIR", help="folder for generated cities (default: beside the CSV)")
     options = parser.parse_args(argv)
 
     grid_path = Path(options.grid)
