@@ -12,7 +12,7 @@ packages=(
     libosmium2-dev libprotozero-dev libbz2-dev zlib1g-dev libexpat1-dev
     clang libclang-rt-14-dev
     ffmpeg
-    desktop-file-utils appstream file dpkg-dev lintian help2man
+    desktop-file-utils appstream shared-mime-info file dpkg-dev lintian help2man man-db
     python3-dev pybind11-dev python3-pybind11 python3-numpy
     python3-distributed python3-pytest
 )

@@ -13,11 +13,12 @@ fail() {
     failures=$((failures + 1))
 }
 
-# section PAGE NAME: the page's section NAME as man shows it, without the heading.
+# section PAGE NAME: the page's section NAME as man shows it, without the
+# heading, with the spaces that justify its lines squeezed.
 section() {
     MANWIDTH=80 man --warnings -l "$1" 2>/dev/null | awk -v want="$2" '
         /^[A-Z][A-Z ]*$/ { inside = ($0 == want); next }
-        inside { print }'
+        inside { gsub(/  +/, " "); print }'
 }
 
 pages=("$dir"/*.1.gz)
