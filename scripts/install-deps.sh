@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Velmora need.
+# Installs the Debian packages that building, running and testing Velmora need
+# (with --screenshots, also what scripts/screenshots.sh needs).
 set -euo pipefail
 
 packages=(
@@ -11,10 +12,14 @@ packages=(
     libosmium2-dev libprotozero-dev libbz2-dev zlib1g-dev libexpat1-dev
     clang libclang-rt-14-dev
     ffmpeg
-    desktop-file-utils appstream file dpkg-dev lintian help2man
+    desktop-file-utils appstream shared-mime-info file dpkg-dev lintian help2man man-db
     python3-dev pybind11-dev python3-pybind11 python3-numpy
     python3-distributed python3-pytest
 )
+# scripts/screenshots.sh also drives the window on a virtual screen.
+if [ "${1:-}" = --screenshots ]; then
+    packages+=(xvfb xauth imagemagick xdotool)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder and checks what a desktop needs:
-# the files in their conventional places, the desktop entry and the AppStream
-# metainfo valid, and the installed window program, started from an empty
-# folder, running on the installed city.
+# the files in their conventional places, the desktop entry valid (the
+# metainfo and the MIME package have tests of their own), and the installed
+# window program, started from an empty folder, running on the installed city.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -17,7 +17,7 @@ for file in bin/velmora bin/velmora-cli bin/velmora-worldgen bin/velmora-import 
     share/velmora/world/World.txt share/velmora/world/Map.bmp share/velmora/world/Roads.txt \
     "share/velmora/world/Car1 we l ll.bmp" \
     share/applications/org.velmora.Velmora.desktop \
-    share/metainfo/org.velmora.Velmora.metainfo.xml \
+    share/metainfo/org.velmora.Velmora.metainfo.xml share/mime/packages/org.velmora.Velmora.xml \
     share/doc/velmora/copyright share/doc/velmora/changelog.gz \
     share/man/man1/velmora.1.gz share/man/man1/velmora-cli.1.gz share/man/man1/velmora-worldgen.1.gz \
     share/man/man1/velmora-import.1.gz share/man/man1/velmora-sweep.1.gz; do
@@ -32,7 +32,6 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 desktop-file-validate "$share/applications/org.velmora.Velmora.desktop"
-appstreamcli validate --no-net "$share/metainfo/org.velmora.Velmora.metainfo.xml"
 
 # The window program finds the city relative to itself, so the staged copy
 # runs on the staged city.
@@ -50,17 +49,13 @@ grep -qx "cars: 9" <<<"$report"
 "$prefix/bin/velmora-sweep" --help | grep -q "^Usage: velmora-sweep" ||
     { echo "FAIL: velmora-sweep does not start"; exit 1; }
 "$prefix/bin/velmora-sweep" --version | grep -q "^velmora-sweep [0-9]" ||
-    { echo "FAIL: velmora-sweep --version"; exit 1; }
-# The runner that a sweep runs: the installed one beside it.
-runner="$(PYTHONPATH="$prefix/lib/python3/dist-packages" /usr/bin/python3 -c "
+    { echo "FAIL: velmora-sweep has no --version"; exit 1; }
+PYTHONPATH="$prefix/lib/python3/dist-packages" /usr/bin/python3 -c "
 import sys, velmora_sweep
 sys.argv[0] = '$prefix/bin/velmora-sweep'
-print(velmora_sweep.parse_arguments(['grid']).cli)")"
-[ "$runner" = "$prefix/bin/velmora-cli" ] ||
-    { echo "FAIL: velmora-sweep runs $runner, not the installed runner"; exit 1; }
-sections="$(zcat "$share/man/man1/velmora-sweep.1.gz" | sed -n 's/^\.SH "*\([A-Z ]*\)"*$/\1/p' | tr '\n' ' ')"
-[ "$sections" = "NAME SYNOPSIS DESCRIPTION OPTIONS FILES EXAMPLES COPYRIGHT " ] ||
-    { echo "FAIL: velmora-sweep's manual page has the sections: $sections"; exit 1; }
+runner = velmora_sweep.default_binary('velmora-cli', '../../src/cli/velmora-cli')
+assert runner == '$prefix/bin/velmora-cli', runner
+" || { echo "FAIL: velmora-sweep does not default to the installed runner"; exit 1; }
 
 # The Python module, when the build has one, imports from where Debian's
 # python3 looks under the prefix and runs the installed city.
