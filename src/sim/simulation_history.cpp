@@ -113,7 +113,7 @@ bool CSimulation::Seek(int64_t step) {
 }
 
 std::vector<CarStepLines> CSimulation::CarHistory(int car, int64_t first, int64_t last) const {
-    if (!m_timeline) {
+    if (!m_timeline || car < 0 || car >= m_world->m_cars.size()) {
         return {};
     }
     // Step t's lines come from re-running it from the world of step t - 1.

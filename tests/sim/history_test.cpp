@@ -452,6 +452,8 @@ TEST(CarHistory, ReachesIntoTheRecordedFuture) {
     simulation.AddObserver(&recorder);
     Drive(simulation, {{30, Action::kAdd, 5}, {90, Action::kRemove, 1}}, 150);
     simulation.RemoveObserver(&recorder);
+    ASSERT_TRUE(simulation.Seek(20));
+    EXPECT_TRUE(simulation.CarHistory(9, 1, 150).empty()) << "no car 9 is on the road at step 20";
     ASSERT_TRUE(simulation.Seek(60));
     // Car 9 of step 60 is the car added at step 30; car 2 of step 60 is car
     // 1 from step 91 on.

@@ -29,14 +29,13 @@ class CCommandContext {
     // Removes car `car`, which must exist; the cars behind it move down one.
     void RemoveCar(int car);
 
-    // The cars removed so far, by their numbers at the moment each left.
-    const std::vector<int>& Removed() const { return m_removed; }
-
   private:
     friend class CSimulation;
     explicit CCommandContext(CSimulation& simulation) : m_simulation(simulation) {}
 
     CSimulation& m_simulation;
+    // The cars removed, by their numbers at the moment each left: the
+    // timeline follows a car's number through them.
     std::vector<int> m_removed;
 };
 

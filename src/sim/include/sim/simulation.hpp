@@ -133,7 +133,7 @@ class CSimulation {
     // the steps first..last that the timeline covers, followed through the
     // recorded removals; steps in which it was not on the road are left out.
     // Re-run aside from a keyframe, so exact and without touching this
-    // simulation. Empty without a history.
+    // simulation. Empty without a history or for a car that does not exist.
     std::vector<CarStepLines> CarHistory(int car, int64_t first, int64_t last) const;
 
     void AddObserver(CSimulationObserver* observer);
