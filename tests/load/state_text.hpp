@@ -25,8 +25,8 @@ inline std::string StateText(const CSimulation& simulation) {
         for (int32_t v : {j.phase, j.x, j.y, j.kind}) {
             add(v);
         }
-        for (const auto* slots : {&j.next, &j.leftCount, &j.rightCount, &j.straightCount}) {
-            for (int32_t v : *slots) {
+        for (const auto* counts : {&j.next, &j.leftCount, &j.rightCount, &j.straightCount}) {
+            for (int32_t v : *counts) {
                 add(v);
             }
         }
