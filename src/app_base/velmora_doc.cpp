@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstdlib>
 #include <exception>
 
 #include "load/snapshot.hpp"
@@ -136,6 +137,11 @@ void CVelmoraDoc::OnCarAdded(const CSimulation& /*simulation*/, int /*car*/) {
 
 void CVelmoraDoc::OnCarRemoved(const CSimulation& /*simulation*/, int /*car*/) {
     ++m_carChangesSinceSaved;
+}
+
+// Another step of the same city is unsaved as much as the steps between.
+void CVelmoraDoc::OnTimeMoved(const CSimulation& simulation, int64_t from) {
+    m_stepsSinceSaved += std::abs(simulation.StepNumber() - from);
 }
 
 } // namespace velmora
