@@ -61,7 +61,7 @@ void CTimeControls::CreateActions() {
          .text = "Step &Back",
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_Left), QKeySequence(Qt::Key_Comma)},
          .prompt = "Go back one simulation step while stopped",
-         .icon = [] { return QApplication::style()->standardIcon(QStyle::SP_MediaSkipBackward); },
+         .icon = [] { return QApplication::style()->standardIcon(QStyle::SP_MediaSeekBackward); },
          .enabledWhen = [&c] { return c.CanStepBack(); }},
         {.name = "time.runToStep",
          .text = "&Run to Step...",
