@@ -19,8 +19,9 @@ int ToSlider(int64_t step) {
 CTimelineSlider::CTimelineSlider(CSimulationController& controller, QWidget* parent)
     : QSlider(Qt::Horizontal, parent), m_controller(controller) {
     setObjectName(QStringLiteral("timelineSlider"));
-    setMinimumWidth(160);
-    setToolTip(tr("The steps the history holds: drag to go back or forward in time"));
+    // Narrow enough that the tool bar keeps every button in a 960-pixel window;
+    // it grows with the room there is.
+    setMinimumWidth(96);
     // Seeking a big city takes a while: only where the handle comes to rest.
     setTracking(false);
     connect(this, &QSlider::valueChanged, &controller,
