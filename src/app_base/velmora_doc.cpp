@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdlib>
 #include <exception>
 
 #include "app_base/save_file.hpp"
@@ -128,6 +129,11 @@ void CVelmoraDoc::OnCarAdded(const CSimulation& /*simulation*/, int /*car*/) {
 
 void CVelmoraDoc::OnCarRemoved(const CSimulation& /*simulation*/, int /*car*/) {
     ++m_carChangesSinceSaved;
+}
+
+// Another step of the same city is unsaved as much as the steps between.
+void CVelmoraDoc::OnTimeMoved(const CSimulation& simulation, int64_t from) {
+    m_stepsSinceSaved += std::abs(simulation.StepNumber() - from);
 }
 
 } // namespace velmora

@@ -13,7 +13,14 @@
 
 namespace velmora {
 
+class CWorld;
+
 // Reports the broken invariant on stderr and aborts.
 [[noreturn]] void CheckFailed(const char* file, int line, const char* what);
+
+// In validating builds every change to the world is followed by a check of
+// the whole world, so that a fault stops the program where it happened;
+// `change` names it. Other builds check nothing here.
+void ValidateAfter(const CWorld& world, const char* change);
 
 } // namespace velmora

@@ -204,6 +204,15 @@ void CFleet::Clear() {
     Reindex();
 }
 
+void CFleet::Assign(const std::vector<CCar>& cars) {
+    m_items = cars;
+    for (CCar& car : m_items) {
+        car.m_pCars = this;
+    }
+    m_groupOf.assign(m_items.size(), kNone);
+    Reindex();
+}
+
 void CFleet::Swap(CFleet& other) noexcept {
     m_items.swap(other.m_items);
     m_groupOf.swap(other.m_groupOf);

@@ -3,17 +3,11 @@
 #include <algorithm>
 
 #include "check.hpp"
+#include "sim/commands.hpp"
 
 namespace velmora {
 
 CSimulation::CSimulation() : m_world(std::make_unique<CWorld>()) {}
-
-template <typename Call> void CSimulation::Notify(Call call) {
-    // By index, so that an observer may add another while it hears of a change.
-    for (std::size_t i = 0; i < m_observers.size(); ++i) {
-        call(*m_observers[i]);
-    }
-}
 
 void CSimulation::Load(const WorldFiller& fill) {
     CWorld fresh;
@@ -24,6 +18,9 @@ void CSimulation::Load(const WorldFiller& fill) {
     m_lastSample = {};
     if (m_monitor) {
         m_monitor.emplace(*m_world, StepNumber());
+    }
+    if (m_timeline) {
+        StartTimeline(m_timeline->Budget());
     }
     Notify([this](CSimulationObserver& observer) { observer.OnWorldReplaced(*this); });
 }
@@ -39,6 +36,15 @@ int64_t CSimulation::Step(int64_t count) {
 }
 
 void CSimulation::StepOnce() {
+    RunStep();
+    // In the recorded future, the commands of the step come before observers
+    // hear of it: they see the world of the step as the timeline names it,
+    // and a command they give follows the recorded ones.
+    ApplyRecorded(StepNumber());
+    Notify([this](CSimulationObserver& observer) { observer.OnStepped(*this); });
+}
+
+void CSimulation::RunStep() {
     AddSpawnRound();
     // Only the world's step is timed: that is the simulation's speed.
     const auto start = std::chrono::steady_clock::now();
@@ -47,7 +53,24 @@ void CSimulation::StepOnce() {
     if (m_monitor) {
         m_lastSample = m_monitor->CountStep(*m_world, StepNumber());
     }
-    Notify([this](CSimulationObserver& observer) { observer.OnStepped(*this); });
+    if (m_timeline) {
+        if (m_timeline->WantsKeyframe(StepNumber())) {
+            m_timeline->AddKeyframe(CaptureState());
+        }
+        m_timeline->Reached(StepNumber());
+    }
+}
+
+// The commands that were given when the world last stood at `step`, in the
+// recorded future that the simulation is going through again.
+void CSimulation::ApplyRecorded(int64_t step) {
+    if (m_script == nullptr) {
+        return;
+    }
+    for (const CTimeline::RecordedCommand& record : m_script->CommandsAt(step)) {
+        CCommandContext context(*this);
+        record.command->Apply(context);
+    }
 }
 
 // Spawned cars join before the step that they first drive in.
@@ -69,42 +92,54 @@ void CSimulation::CarsJoined(int before) {
     }
 }
 
-bool CSimulation::AddCar(int junction) {
-    const int before = m_world->m_cars.size();
-    if (!m_world->AddCar(junction)) {
-        return false;
-    }
-    CarsJoined(before);
-    return true;
-}
-
-void CSimulation::RemoveCar(int car) {
-    if (car < 0 || car >= m_world->m_cars.size()) {
-        return;
-    }
-    m_world->RemoveCar(car);
+void CSimulation::CarLeft(int car) {
     if (m_monitor) {
         m_monitor->CarRemoved(car);
     }
     Notify([this, car](CSimulationObserver& observer) { observer.OnCarRemoved(*this, car); });
 }
 
+bool CSimulation::Do(std::unique_ptr<const CSimulationCommand> command) {
+    CCommandContext context(*this);
+    if (!command->Apply(context)) {
+        return false;
+    }
+    if (m_timeline) {
+        m_timeline->CutAfter(StepNumber());
+        m_timeline->Record(StepNumber(), std::move(command), std::move(context.m_removed));
+    }
+    return true;
+}
+
+bool CSimulation::AddCar(int junction) {
+    return Do(std::make_unique<CAddCarCommand>(junction));
+}
+
+void CSimulation::RemoveCar(int car) {
+    Do(std::make_unique<CRemoveCarCommand>(car));
+}
+
 void CSimulation::Spawn(int total) {
-    m_spawner = CSpawner(std::clamp(PendingSpawn() + std::max(total, 0), 0, CSpawner::kMaxTotal));
+    Do(std::make_unique<CSpawnCommand>(total));
 }
 
 void CSimulation::SpawnNow(int total, const std::function<bool(int placed)>& placed) {
-    // Rounds are counted from this call, so the first one joins at once.
-    CSpawner spawner(total);
+    // Rounds are counted from this call, so the first one joins at once. Each
+    // round is a command, so that a timeline places the same cars again.
     const int first = m_world->m_cars.size();
-    for (int64_t step = 0; !spawner.Done(); ++step) {
-        const int before = m_world->m_cars.size();
-        spawner.BeforeStep(*m_world, step);
-        CarsJoined(before);
-        if (placed && step % CSpawner::kInterval == 0 && !placed(m_world->m_cars.size() - first)) {
-            return;
+    int remaining = std::clamp(total, 0, CSpawner::kMaxTotal);
+    for (int64_t step = 0; remaining > 0; ++step) {
+        if (step % CSpawner::kInterval == 0) {
+            const int before = m_world->m_cars.size();
+            Do(std::make_unique<CSpawnRoundCommand>(remaining));
+            const int added = m_world->m_cars.size() - before;
+            // A graph where no junction takes a car can never be populated.
+            remaining = added == 0 ? 0 : remaining - added;
+            if (placed && !placed(m_world->m_cars.size() - first)) {
+                return;
+            }
         }
-        if (!spawner.Done()) {
+        if (remaining > 0) {
             StepOnce();
         }
     }
@@ -122,11 +157,15 @@ void CSimulation::SetMonitoring(bool on) {
     m_lastSample = {};
 }
 
+void CSimulation::SetManualLights(bool manual) {
+    Do(std::make_unique<CManualLightsCommand>(manual));
+}
+
 void CSimulation::SetPhase(int junction, int phase) {
     VELMORA_CHECK(junction >= 0 && junction < static_cast<int>(m_world->m_junctions.size()),
                   "SetPhase: junction out of range");
     VELMORA_CHECK(phase >= 0 && phase <= 3, "SetPhase: phase out of range");
-    m_world->m_junctions[static_cast<std::size_t>(junction)].phase = phase;
+    Do(std::make_unique<CSetPhaseCommand>(junction, phase));
 }
 
 void CSimulation::AddObserver(CSimulationObserver* observer) {
@@ -135,6 +174,33 @@ void CSimulation::AddObserver(CSimulationObserver* observer) {
 
 void CSimulation::RemoveObserver(CSimulationObserver* observer) {
     std::erase(m_observers, observer);
+}
+
+// --- Commands' access ---------------------------------------------------------
+
+CWorld& CCommandContext::World() {
+    return *m_simulation.m_world;
+}
+
+CSpawner& CCommandContext::Spawner() {
+    return m_simulation.m_spawner;
+}
+
+bool CCommandContext::AddCar(int junction) {
+    const int before = m_simulation.m_world->m_cars.size();
+    if (!m_simulation.m_world->AddCar(junction)) {
+        return false;
+    }
+    m_simulation.CarsJoined(before);
+    return true;
+}
+
+void CCommandContext::RemoveCar(int car) {
+    VELMORA_CHECK(car >= 0 && car < m_simulation.m_world->m_cars.size(),
+                  "a command removes a car that does not exist");
+    m_simulation.m_world->RemoveCar(car);
+    m_removed.push_back(car);
+    m_simulation.CarLeft(car);
 }
 
 } // namespace velmora

@@ -10,16 +10,6 @@ namespace velmora {
 
 namespace {
 
-// In validating builds every change to the world is followed by a check of
-// the whole world, so that a fault stops the program where it happened.
-void ValidateAfter([[maybe_unused]] const CWorld& world, [[maybe_unused]] const char* change) {
-#ifdef VELMORA_VALIDATE
-    if (const std::string fault = world.Validate(); !fault.empty()) {
-        CheckFailed(__FILE__, __LINE__, (std::string(change) + ": " + fault).c_str());
-    }
-#endif
-}
-
 constexpr int kStartDistance = 60;
 constexpr int kCarSpeed = 3;
 
@@ -91,10 +81,7 @@ CCar CWorld::MakeCar(int junction) const {
 }
 
 void CWorld::RestoreFleet(const std::vector<CCar>& cars) {
-    m_cars.Clear();
-    for (const CCar& car : cars) {
-        m_cars.Append(car);
-    }
+    m_cars.Assign(cars);
 }
 
 void CWorld::RestoreCounters(int64_t stepNumber, int32_t lightCounter, uint32_t randomState) {

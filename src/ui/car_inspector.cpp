@@ -30,6 +30,8 @@ CCarInspector::CCarInspector(CSimulationController& controller, CSelection& sele
     connect(&controller, &CSimulationController::WorldChanged, this,
             &CCarInspector::OnWorldChanged);
     connect(&selection, &CSelection::Changed, this, &CCarInspector::OnSelectionChanged);
+    // Connected after the selection, which follows its car to the new step first.
+    connect(&controller, &CSimulationController::TimeMoved, this, &CCarInspector::RestartHistory);
     connect(&selection, &CSelection::Renumbered, this, &CCarInspector::Refresh);
     // A hidden panel is not kept up to date; it catches up when shown.
     connect(m_dock, &QDockWidget::visibilityChanged, this, [this] {
@@ -137,12 +139,19 @@ void CCarInspector::CreateActions(CActionRegistry& actions) {
 // Another car, or none: its history starts from the steps still in its log,
 // and the panel opens on it.
 void CCarInspector::OnSelectionChanged() {
+    if (m_selection.Car() >= 0) {
+        m_dock->show();
+        m_dock->raise();
+    }
+    RestartHistory();
+}
+
+// The steps before the one shown are those the car's log holds now.
+void CCarInspector::RestartHistory() {
     const int car = m_selection.Car();
     m_history.Clear();
     if (car >= 0) {
         m_history.Start(m_world.m_cars[car], m_world.StepNumber());
-        m_dock->show();
-        m_dock->raise();
     }
     m_dock->ShowHistory(m_history, m_language);
     Refresh();

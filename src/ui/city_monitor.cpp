@@ -7,13 +7,16 @@ namespace velmora {
 CCityMonitor::CCityMonitor(CSimulationController& controller, QObject* parent)
     : QObject(parent), m_controller(controller) {
     connect(&controller, &CSimulationController::Stepped, this, &CCityMonitor::OnStepped);
-    // The simulation starts its monitor afresh with a new world.
-    connect(&controller, &CSimulationController::WorldReplaced, this, [this] {
+    // The simulation starts its monitor afresh with a new world; after a move
+    // in time the samples kept no longer lead up to the step shown.
+    const auto clear = [this] {
         if (IsRunning()) {
             m_history.clear();
             emit Cleared();
         }
-    });
+    };
+    connect(&controller, &CSimulationController::WorldReplaced, this, clear);
+    connect(&controller, &CSimulationController::TimeMoved, this, clear);
 }
 
 void CCityMonitor::SetNeeded(const QObject* user, bool needed) {

@@ -22,6 +22,7 @@ CCityPanels::CCityPanels(CSimulationController& controller, CCityMonitor& monito
                           QStringLiteral("lightPhasesDock"), scroll);
     connect(&controller, &CSimulationController::Stepped, m_lightStrip, &CLightStrip::RecordStep);
     connect(&controller, &CSimulationController::WorldReplaced, m_lightStrip, &CLightStrip::Reset);
+    connect(&controller, &CSimulationController::TimeMoved, m_lightStrip, &CLightStrip::Reset);
     m_statisticsDock = AddDock(actions, window, "panels.statistics", tr("Statistics"),
                                QStringLiteral("statisticsDock"), m_statistics);
 }

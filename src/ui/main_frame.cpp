@@ -77,7 +77,7 @@ const std::vector<MenuSpec>& Menus() {
         {"view", "&View", {"view.toolBar", "view.statusBar"}, true},
         {"simulation",
          "&Simulation",
-         {"time.playPause", "time.step", "time.runToStep", "simulation.restart",
+         {"time.playPause", "time.step", "time.stepBack", "time.runToStep", "simulation.restart",
           "simulation.pauseWhen", "-", "simulation.speed", "-", "record.video", "-",
           "panels.lightPhases", "panels.statistics"}},
         {"simulation.pauseWhen", "Pause &When", {"watch.longWait", "watch.selectedState"}},
@@ -130,8 +130,8 @@ const std::vector<ToolBarSpec>& ToolBars() {
     static const std::vector<ToolBarSpec> bars = {
         {"timeToolBar",
          "Time and Zoom",
-         {"simulation.restart", "time.step", "time.speedBox", "-", "zoom.out", "zoom.in",
-          "zoom.actual", "zoom.fit", "-", "record.video"}},
+         {"simulation.restart", "time.stepBack", "time.step", "time.speedBox", "time.timeline", "-",
+          "zoom.out", "zoom.in", "zoom.actual", "zoom.fit", "-", "record.video"}},
         // Beside the others it would not fit a 1280-pixel window, and its last
         // toggles would hide behind the extension arrow.
         {"inspectToolBar",
@@ -429,7 +429,9 @@ void CMainFrame::CreateStatusPanes() {
 void CMainFrame::ConnectServices() {
     connect(m_controller, &CSimulationController::RunningChanged, m_actions,
             &CActionRegistry::UpdateEnabled);
-    connect(m_controller, &CSimulationController::WorldReplaced, m_actions,
+    // After a tick, a step or a move in time, since Step Back depends on the
+    // step shown.
+    connect(m_controller, &CSimulationController::WorldChanged, m_actions,
             &CActionRegistry::UpdateEnabled);
     connect(m_selection, &CSelection::Changed, m_actions, &CActionRegistry::UpdateEnabled);
     m_view->AddOverlay(m_inspector);

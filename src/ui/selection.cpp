@@ -9,6 +9,7 @@ CSelection::CSelection(CSimulationController& controller, QObject* parent)
     connect(&controller, &CSimulationController::CarRemoved, this, &CSelection::OnCarRemoved);
     // Another world has other cars and junctions.
     connect(&controller, &CSimulationController::WorldReplaced, this, &CSelection::Clear);
+    connect(&controller, &CSimulationController::TimeMoved, this, &CSelection::OnTimeMoved);
 }
 
 void CSelection::SelectCar(int car) {
@@ -52,6 +53,22 @@ void CSelection::OnCarRemoved(int car) {
     }
     --m_index;
     emit Renumbered();
+}
+
+// The same car at the other step, as the history follows it through the
+// removals; a car that had not joined yet, or had left, is no longer there.
+void CSelection::OnTimeMoved(int64_t from) {
+    const CTimeline* history = m_controller.Simulation().History();
+    if (m_kind != Kind::Car || history == nullptr) {
+        return;
+    }
+    const int car = history->FollowCar(m_index, from, m_controller.World().StepNumber());
+    if (car < 0 || car >= m_controller.World().m_cars.size()) {
+        Clear();
+    } else if (car != m_index) {
+        m_index = car;
+        emit Renumbered();
+    }
 }
 
 } // namespace velmora

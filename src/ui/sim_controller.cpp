@@ -9,6 +9,7 @@ namespace velmora {
 
 CSimulationController::CSimulationController(CSimulation& simulation, QObject* parent)
     : QObject(parent), m_simulation(simulation) {
+    m_simulation.SetHistory(true);
     m_simulation.AddObserver(this);
 }
 
@@ -48,6 +49,24 @@ void CSimulationController::RunToStep(int64_t step) {
     }
     m_runTarget = step;
     StartTimer(kFastestSpeed);
+}
+
+void CSimulationController::StepBack() {
+    if (CanStepBack()) {
+        m_simulation.StepBack();
+    }
+}
+
+bool CSimulationController::CanStepBack() const {
+    const CTimeline* history = m_simulation.History();
+    return !m_running && history != nullptr && World().StepNumber() > history->First();
+}
+
+void CSimulationController::Seek(int64_t step) {
+    Stop();
+    if (const CTimeline* history = m_simulation.History()) {
+        m_simulation.Seek(std::max(step, history->First()));
+    }
 }
 
 void CSimulationController::SetSpeed(int speed) {
@@ -131,6 +150,11 @@ void CSimulationController::OnCarRemoved(const CSimulation& /*simulation*/, int 
 
 void CSimulationController::OnWorldReplaced(const CSimulation& /*simulation*/) {
     emit WorldReplaced();
+    emit WorldChanged();
+}
+
+void CSimulationController::OnTimeMoved(const CSimulation& /*simulation*/, int64_t from) {
+    emit TimeMoved(from);
     emit WorldChanged();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/action_registry.hpp"
 #include "ui/sim_controller.hpp"
 #include "ui/sim_speed.hpp"
+#include "ui/timeline_slider.hpp"
 
 namespace velmora {
 
@@ -35,6 +36,7 @@ CTimeControls::CTimeControls(CSimulationController& controller, CActionRegistry&
     }
     m_speedBox->setToolTip(tr("Speed of the simulation"));
     actions.AddWidget("time.speedBox", m_speedBox);
+    actions.AddWidget("time.timeline", new CTimelineSlider(controller, &window));
     connect(m_speedBox, &QComboBox::activated, &controller, &CSimulationController::SetSpeed);
     connect(&controller, &CSimulationController::SpeedChanged, this, &CTimeControls::ShowSpeed);
     ShowSpeed(controller.Speed());
@@ -55,6 +57,12 @@ void CTimeControls::CreateActions() {
          .prompt = "Run one simulation step while stopped",
          .icon = [] { return QApplication::style()->standardIcon(QStyle::SP_MediaSkipForward); },
          .enabledWhen = [&c] { return !c.IsRunning(); }},
+        {.name = "time.stepBack",
+         .text = "Step &Back",
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_Left), QKeySequence(Qt::Key_Comma)},
+         .prompt = "Go back one simulation step while stopped",
+         .icon = [] { return QApplication::style()->standardIcon(QStyle::SP_MediaSeekBackward); },
+         .enabledWhen = [&c] { return c.CanStepBack(); }},
         {.name = "time.runToStep",
          .text = "&Run to Step...",
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_J)},
@@ -79,6 +87,8 @@ void CTimeControls::CreateActions() {
             &CSimulationController::TogglePlay);
     connect(m_actions.Action("time.step"), &QAction::triggered, &c,
             &CSimulationController::StepOnce);
+    connect(m_actions.Action("time.stepBack"), &QAction::triggered, &c,
+            &CSimulationController::StepBack);
     connect(m_actions.Action("time.runToStep"), &QAction::triggered, this,
             &CTimeControls::OnRunToStep);
     connect(m_actions.Action("time.slower"), &QAction::triggered, this,

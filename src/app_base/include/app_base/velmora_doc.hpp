@@ -72,6 +72,7 @@ class CVelmoraDoc : private CSimulationObserver {
     void OnStepped(const CSimulation& simulation) override;
     void OnCarAdded(const CSimulation& simulation, int car) override;
     void OnCarRemoved(const CSimulation& simulation, int car) override;
+    void OnTimeMoved(const CSimulation& simulation, int64_t from) override;
 
     QString m_title;
     QString m_pathName;

@@ -49,6 +49,9 @@ class CFleet {
     // Removes car k; every car behind it moves down one number.
     void Remove(int k);
     void Clear();
+    // Replaces the cars by copies of `cars`, linked to this fleet, and
+    // rebuilds the index once for all of them.
+    void Assign(const std::vector<CCar>& cars);
     // Exchanges the cars and their index with `other`, linking each car to the
     // fleet it now lives in; each fleet keeps its own junction table and
     // random generator, so the caller swaps those too.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -51,6 +52,8 @@ class CTrafficMonitor {
     // -1 without cars.
     int LongestWaiting() const;
     int64_t CarSteps() const { return m_carSteps; }
+    // The memory the monitor holds.
+    std::size_t Bytes() const { return sizeof(*this) + m_tracks.capacity() * sizeof(Track); }
 
   private:
     struct Track {

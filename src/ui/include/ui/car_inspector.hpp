@@ -58,6 +58,7 @@ class CCarInspector : public CMapOverlay {
     void OnSelectionChanged();
     void OnStepped();
     void OnWorldChanged();
+    void RestartHistory();
     void SetColourByReason(bool on);
     // Explains what is on show again; repaints the map when the car in the
     // selected car's way is another.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 
 namespace velmora {
 
@@ -10,7 +11,8 @@ class CSimulationController;
 // whether the view keeps it in the middle as it moves. One object, shared by
 // the inspector, the watches and the map's marks, so they always agree. A
 // selected car stays selected as the same car when the cars before it leave
-// (its number drops), and the selection goes when its car leaves or another
+// (its number drops) and when the world goes back or forward in time while
+// the car is on the road; the selection goes when its car leaves or another
 // world is shown.
 class CSelection : public QObject {
     Q_OBJECT
@@ -37,13 +39,14 @@ class CSelection : public QObject {
     // Something else is selected now, or nothing.
     void Changed();
     // The selected car is the same car under a new number: a car before it
-    // left the fleet.
+    // left the fleet, or the world went to a step before such a change.
     void Renumbered();
     void FollowedChanged(bool followed);
 
   private:
     void Set(Kind kind, int index);
     void OnCarRemoved(int car);
+    void OnTimeMoved(int64_t from);
 
     const CSimulationController& m_controller;
     Kind m_kind = Kind::None;

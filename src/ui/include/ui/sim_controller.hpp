@@ -10,9 +10,10 @@
 namespace velmora {
 
 // The window's clock: runs the simulation on a timer at the chosen speed,
-// steps it once, runs it on to a chosen step and pauses it, and is the one
-// way the window changes the world. It hears every change from the session
-// and passes it on as signals, from which every widget repaints; nobody polls.
+// steps it once, runs it on to a chosen step, pauses it and takes it back in
+// time, and is the one way the window changes the world. It keeps the
+// session's history on, so that any step of the recent past can be had again. It hears every change
+// from the session and passes it on as signals, from which every widget repaints; nobody polls.
 class CSimulationController : public QObject, private CSimulationObserver {
     Q_OBJECT
 
@@ -33,6 +34,12 @@ class CSimulationController : public QObject, private CSimulationObserver {
     void StepOnce();
     // Runs as fast as it goes, whatever the speed, and stops at `step`.
     void RunToStep(int64_t step);
+    // One step back; only while stopped and while the history reaches back.
+    void StepBack();
+    bool CanStepBack() const;
+    // Stops, then puts the world at step `step` of the history (clamped to
+    // the steps it covers, and stepping on past its end).
+    void Seek(int64_t step);
     // Stops after the step being taken, however many more the tick would
     // have run; for watches that act on the Stepped signal.
     void PauseAfterThisStep() { m_pauseRequested = true; }
@@ -61,6 +68,10 @@ class CSimulationController : public QObject, private CSimulationObserver {
     void CarRemoved(int car);
     // Another world took the place of the one shown (opened, restarted).
     void WorldReplaced();
+    // The same city went to another step of its history (Step Back, the
+    // timeline); it stood at step `from` before. Cars keep their numbers
+    // only as far as the history says: CSimulation's History()->FollowCar.
+    void TimeMoved(int64_t from);
 
   protected:
     void timerEvent(QTimerEvent* event) override;
@@ -75,6 +86,7 @@ class CSimulationController : public QObject, private CSimulationObserver {
     void OnCarAdded(const CSimulation& simulation, int car) override;
     void OnCarRemoved(const CSimulation& simulation, int car) override;
     void OnWorldReplaced(const CSimulation& simulation) override;
+    void OnTimeMoved(const CSimulation& simulation, int64_t from) override;
 
     CSimulation& m_simulation;
     bool m_running = false;

@@ -1,0 +1,86 @@
+#include "sim/commands.hpp"
+
+#include <algorithm>
+
+#include "sim/spawner.hpp"
+#include "sim/world.hpp"
+
+namespace velmora {
+
+bool CAddCarCommand::Apply(CCommandContext& context) const {
+    return context.AddCar(m_junction);
+}
+
+std::string CAddCarCommand::Describe() const {
+    return "add a car at junction " + std::to_string(m_junction);
+}
+
+bool CRemoveCarCommand::Apply(CCommandContext& context) const {
+    if (m_car < 0 || m_car >= context.World().m_cars.size()) {
+        return false;
+    }
+    context.RemoveCar(m_car);
+    return true;
+}
+
+std::string CRemoveCarCommand::Describe() const {
+    return "remove car " + std::to_string(m_car);
+}
+
+bool CSpawnCommand::Apply(CCommandContext& context) const {
+    CSpawner& spawner = context.Spawner();
+    const int pending = spawner.Remaining();
+    const int total = std::clamp(pending + std::max(m_total, 0), 0, CSpawner::kMaxTotal);
+    spawner = CSpawner(total);
+    return total != pending;
+}
+
+std::string CSpawnCommand::Describe() const {
+    return "spawn " + std::to_string(m_total) + " cars";
+}
+
+bool CSpawnRoundCommand::Apply(CCommandContext& context) const {
+    const int junctions = static_cast<int>(context.World().m_junctions.size());
+    int added = 0;
+    for (int j = 0; j < junctions && added < m_count; ++j) {
+        added += context.AddCar(j) ? 1 : 0;
+    }
+    return added > 0;
+}
+
+std::string CSpawnRoundCommand::Describe() const {
+    return "place a round of up to " + std::to_string(m_count) + " cars";
+}
+
+bool CManualLightsCommand::Apply(CCommandContext& context) const {
+    CWorld& world = context.World();
+    if (world.ManualLights() == m_manual) {
+        return false;
+    }
+    world.SetManualLights(m_manual);
+    return true;
+}
+
+std::string CManualLightsCommand::Describe() const {
+    return m_manual ? "take the lights off their schedule" : "put the lights on their schedule";
+}
+
+bool CSetPhaseCommand::Apply(CCommandContext& context) const {
+    std::vector<Junction>& junctions = context.World().m_junctions;
+    if (m_junction < 0 || m_junction >= static_cast<int>(junctions.size())) {
+        return false;
+    }
+    int32_t& phase = junctions[static_cast<std::size_t>(m_junction)].phase;
+    if (phase == m_phase) {
+        return false;
+    }
+    phase = m_phase;
+    return true;
+}
+
+std::string CSetPhaseCommand::Describe() const {
+    return "set the light of junction " + std::to_string(m_junction) + " to phase " +
+           std::to_string(m_phase);
+}
+
+} // namespace velmora
