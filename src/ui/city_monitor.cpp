@@ -1,5 +1,7 @@
 #include "ui/city_monitor.hpp"
 
+#include <utility>
+
 #include "ui/sim_controller.hpp"
 
 namespace velmora {
@@ -12,6 +14,17 @@ CCityMonitor::CCityMonitor(CSimulationController& controller, QObject* parent)
         if (IsRunning()) {
             m_history.clear();
             emit Cleared();
+        }
+    });
+    connect(&controller, &CSimulationController::WorldChanged, this, [this] {
+        if (std::exchange(m_fresh, false)) {
+            emit Refreshed(m_controller.IsRunning());
+        }
+    });
+    connect(&controller, &CSimulationController::RunningChanged, this, [this](bool running) {
+        if (!running) {
+            m_fresh = false;
+            emit Refreshed(false);
         }
     });
 }
@@ -48,6 +61,7 @@ void CCityMonitor::OnStepped() {
     if (m_history.size() > kHistory) {
         m_history.pop_front();
     }
+    m_fresh = true;
     emit Sampled(m_history.back());
 }
 
