@@ -17,7 +17,7 @@ CCarHistory::Step ToStep(const CEventLog& log, const StepTrace& trace, int64_t n
 } // namespace
 
 void CCarHistory::Start(const CCar& car, int64_t stepNumber) {
-    m_steps.clear();
+    Clear();
     const std::vector<StepTrace> steps = StepsInRing(car.m_log);
     int64_t number = stepNumber - static_cast<int64_t>(steps.size()) + 1;
     for (const StepTrace& trace : steps) {
@@ -25,20 +25,42 @@ void CCarHistory::Start(const CCar& car, int64_t stepNumber) {
     }
 }
 
-bool CCarHistory::Add(const CCar& car, int64_t stepNumber) {
+void CCarHistory::Note(const CCar& car, int64_t stepNumber) {
+    // The kSteps newest notes make a whole history on their own: older ones
+    // go, a batch at a time so that each note stays cheap.
+    if (m_noted.size() == 2 * kSteps) {
+        m_noted.erase(m_noted.begin(), m_noted.begin() + kSteps);
+    }
+    m_noted.push_back({stepNumber, car.m_log});
+}
+
+void CCarHistory::Clear() {
+    m_steps.clear();
+    m_noted.clear();
+}
+
+const std::deque<CCarHistory::Step>& CCarHistory::Steps() const {
+    const std::size_t from = m_noted.size() > kSteps ? m_noted.size() - kSteps : 0;
+    for (std::size_t i = from; i < m_noted.size(); ++i) {
+        Add(m_noted[i].log, m_noted[i].number);
+    }
+    m_noted.clear();
+    return m_steps;
+}
+
+void CCarHistory::Add(const CEventLog& log, int64_t stepNumber) const {
     // A step already recorded (the history started on it) is not taken twice.
     if (!m_steps.empty() && m_steps.back().number >= stepNumber) {
-        return false;
+        return;
     }
-    const StepTrace trace = LastStep(car.m_log);
+    const StepTrace trace = LastStep(log);
     if (trace.ringSlots.empty()) {
-        return false;
+        return;
     }
-    m_steps.push_back(ToStep(car.m_log, trace, stepNumber));
+    m_steps.push_back(ToStep(log, trace, stepNumber));
     while (m_steps.size() > kSteps) {
         m_steps.pop_front();
     }
-    return true;
 }
 
 std::string CCarHistory::StepMarker(int64_t number, LogLanguage language) {
@@ -56,7 +78,7 @@ std::string CCarHistory::StepText(const Step& step, LogLanguage language) {
 
 std::string CCarHistory::Text(LogLanguage language) const {
     std::string text;
-    for (const Step& step : m_steps) {
+    for (const Step& step : Steps()) {
         text += StepText(step, language);
     }
     return text;

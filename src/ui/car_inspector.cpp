@@ -21,14 +21,20 @@ namespace velmora {
 
 CCarInspector::CCarInspector(CSimulationController& controller, CSelection& selection,
                              CVelmoraView& view, CActionRegistry& actions, QWidget& window)
-    : CMapOverlay(&window), m_world(controller.World()), m_selection(selection), m_view(view),
-      m_window(window), m_dock(new CInspectorDock(&window)) {
+    : CMapOverlay(&window), m_controller(controller), m_world(controller.World()),
+      m_selection(selection), m_view(view), m_window(window), m_dock(new CInspectorDock(&window)) {
     setObjectName(QStringLiteral("carInspector.overlay"));
     actions.AddDock(m_dock);
     CreateActions(actions);
     connect(&controller, &CSimulationController::Stepped, this, &CCarInspector::OnStepped);
     connect(&controller, &CSimulationController::WorldChanged, this,
             &CCarInspector::OnWorldChanged);
+    // A stopped run is shown whole at once, whenever it stops.
+    connect(&controller, &CSimulationController::RunningChanged, this, [this](bool running) {
+        if (!running) {
+            OnWorldChanged();
+        }
+    });
     connect(&selection, &CSelection::Changed, this, &CCarInspector::OnSelectionChanged);
     // Connected after the selection, which follows its car to the new step first.
     connect(&controller, &CSimulationController::TimeMoved, this, &CCarInspector::RestartHistory);
@@ -158,18 +164,18 @@ void CCarInspector::RestartHistory() {
     emit OverlayChanged();
 }
 
-// Every step goes into the history; the explanations wait for the end of
-// the tick, since only its last step is shown.
+// Every step is noted in the history; the panel and the explanations wait
+// for the screen's refresh, since only its last step is shown.
 void CCarInspector::OnStepped() {
     if (const int car = m_selection.Car(); car >= 0) {
-        m_history.Add(m_world.m_cars[car], m_world.StepNumber());
-        if (!m_dock->isHidden()) {
-            m_dock->AddStep(m_history, m_language);
-        }
+        m_history.Note(m_world.m_cars[car], m_world.StepNumber());
     }
 }
 
 void CCarInspector::OnWorldChanged() {
+    if (!m_dock->isHidden()) {
+        m_dock->ShowNewSteps(m_history, m_language, m_controller.IsRunning());
+    }
     Refresh();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/city_monitor.hpp"
 
+#include <utility>
+
 #include "ui/sim_controller.hpp"
 
 namespace velmora {
@@ -17,6 +19,17 @@ CCityMonitor::CCityMonitor(CSimulationController& controller, QObject* parent)
     };
     connect(&controller, &CSimulationController::WorldReplaced, this, clear);
     connect(&controller, &CSimulationController::TimeMoved, this, clear);
+    connect(&controller, &CSimulationController::WorldChanged, this, [this] {
+        if (std::exchange(m_fresh, false)) {
+            emit Refreshed(m_controller.IsRunning());
+        }
+    });
+    connect(&controller, &CSimulationController::RunningChanged, this, [this](bool running) {
+        if (!running) {
+            m_fresh = false;
+            emit Refreshed(false);
+        }
+    });
 }
 
 void CCityMonitor::SetNeeded(const QObject* user, bool needed) {
@@ -51,6 +64,7 @@ void CCityMonitor::OnStepped() {
     if (m_history.size() > kHistory) {
         m_history.pop_front();
     }
+    m_fresh = true;
     emit Sampled(m_history.back());
 }
 

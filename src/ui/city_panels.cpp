@@ -21,6 +21,8 @@ CCityPanels::CCityPanels(CSimulationController& controller, CCityMonitor& monito
     m_lightDock = AddDock(actions, window, "panels.lightPhases", tr("Light Phases"),
                           QStringLiteral("lightPhasesDock"), scroll);
     connect(&controller, &CSimulationController::Stepped, m_lightStrip, &CLightStrip::RecordStep);
+    connect(&controller, &CSimulationController::WorldChanged, m_lightStrip,
+            [strip = m_lightStrip] { strip->update(); });
     connect(&controller, &CSimulationController::WorldReplaced, m_lightStrip, &CLightStrip::Reset);
     connect(&controller, &CSimulationController::TimeMoved, m_lightStrip, &CLightStrip::Reset);
     m_statisticsDock = AddDock(actions, window, "panels.statistics", tr("Statistics"),

@@ -58,10 +58,9 @@ CDocumentCommands::CDocumentCommands(CVelmoraDoc& document, const WorldLoader& l
     connect(m_recent, &QMenu::aboutToShow, this, &CDocumentCommands::FillRecentMenu);
     actions.AddMenu("file.recent", m_recent);
     FillRecentMenu();
-    // Every change to the simulation may be its first since it was saved.
-    for (auto signal : {&CSimulationController::Stepped, &CSimulationController::WorldChanged}) {
-        connect(&controller, signal, this, &CDocumentCommands::ShowState);
-    }
+    // Every change to the simulation may be its first since it was saved;
+    // steps are shown at screen rate.
+    connect(&controller, &CSimulationController::WorldChanged, this, &CDocumentCommands::ShowState);
 }
 
 void CDocumentCommands::CreateActions(CActionRegistry& actions) {

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "sim/automaton_table.hpp"
 #include "sim/car_status.hpp"
@@ -194,6 +195,9 @@ void CInspectorDock::CreateContents() {
     m_log = new QPlainTextEdit;
     m_log->setReadOnly(true);
     m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The log is rewritten at every refresh; an undo history of that would
+    // only cost time and memory.
+    m_log->setUndoRedoEnabled(false);
     m_log->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_log->setMinimumHeight(200);
     // The newest line stays in sight until the reader scrolls up, and again
@@ -264,34 +268,65 @@ void CInspectorDock::AppendText(const std::string& text) {
 }
 
 void CInspectorDock::ShowHistory(const CCarHistory& history, LogLanguage language) {
+    ShowSteps(history, language, history.Steps().size());
+}
+
+void CInspectorDock::ShowSteps(const CCarHistory& history, LogLanguage language,
+                               std::size_t newest) {
+    const std::deque<CCarHistory::Step>& steps = history.Steps();
     m_log->clear();
     m_linesPerStep.clear();
     m_newestShown = -1;
+    m_wholeHistoryShown = newest >= steps.size();
     std::string text;
-    for (const CCarHistory::Step& step : history.Steps()) {
-        text += CCarHistory::StepText(step, language);
-        m_linesPerStep.push_back(static_cast<int>(step.records.size()) + 1);
-        m_newestShown = step.number;
+    for (std::size_t i = steps.size() - std::min(newest, steps.size()); i < steps.size(); ++i) {
+        text += CCarHistory::StepText(steps[i], language);
+        m_linesPerStep.push_back(static_cast<int>(steps[i].records.size()) + 1);
+        m_newestShown = steps[i].number;
     }
     if (!text.empty()) {
         AppendText(text);
     }
 }
 
-void CInspectorDock::AddStep(const CCarHistory& history, LogLanguage language) {
-    if (history.Steps().empty() || history.Steps().back().number == m_newestShown) {
+void CInspectorDock::ShowNewSteps(const CCarHistory& history, LogLanguage language, bool running) {
+    const std::deque<CCarHistory::Step>& steps = history.Steps();
+    if (!running && !m_wholeHistoryShown) {
+        ShowHistory(history, language);
         return;
     }
-    const CCarHistory::Step& step = history.Steps().back();
-    AppendText(CCarHistory::StepText(step, language));
-    m_linesPerStep.push_back(static_cast<int>(step.records.size()) + 1);
-    m_newestShown = step.number;
-    while (m_linesPerStep.size() > history.Steps().size()) {
-        QTextCursor cursor(m_log->document()->firstBlock());
-        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
-                            m_linesPerStep.front());
-        cursor.removeSelectedText();
+    const auto fresh = std::upper_bound(
+        steps.begin(), steps.end(), m_newestShown,
+        [](int64_t shown, const CCarHistory::Step& step) { return shown < step.number; });
+    const auto freshCount = static_cast<std::size_t>(steps.end() - fresh);
+    if (freshCount == 0) {
+        return;
+    }
+    if (running && freshCount >= steps.size() && steps.size() > kRunningSteps) {
+        ShowSteps(history, language, kRunningSteps);
+        return;
+    }
+    if (2 * freshCount > steps.size()) {
+        ShowHistory(history, language);
+        return;
+    }
+    std::string text;
+    for (auto step = fresh; step != steps.end(); ++step) {
+        text += CCarHistory::StepText(*step, language);
+        m_linesPerStep.push_back(static_cast<int>(step->records.size()) + 1);
+    }
+    m_newestShown = steps.back().number;
+    AppendText(text);
+    int dropped = 0;
+    const std::size_t kept = m_wholeHistoryShown ? steps.size() : kRunningSteps;
+    while (m_linesPerStep.size() > kept) {
+        dropped += m_linesPerStep.front();
         m_linesPerStep.pop_front();
+    }
+    if (dropped > 0) {
+        QTextCursor cursor(m_log->document()->firstBlock());
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, dropped);
+        cursor.removeSelectedText();
     }
 }
 

@@ -36,13 +36,15 @@ void CLightStrip::RecordStep() {
     if (static_cast<int>(junctions.size()) != m_cells.height() && !junctions.empty()) {
         Reset();
     }
+    // One detach for the whole column, not one per row as scanLine() does.
+    uchar* const cells = m_cells.bits();
+    const qsizetype row = m_cells.bytesPerLine();
     for (int j = 0; j < static_cast<int>(junctions.size()); ++j) {
-        reinterpret_cast<QRgb*>(m_cells.scanLine(j))[m_next] =
+        reinterpret_cast<QRgb*>(cells + j * row)[m_next] =
             COverviewMarks::LightColour(junctions[j]);
     }
     m_next = (m_next + 1) % kSteps;
     m_recorded = std::min(m_recorded + 1, kSteps);
-    update();
 }
 
 QRgb CLightStrip::CellColour(int junction, int age) const {

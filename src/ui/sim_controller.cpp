@@ -1,14 +1,23 @@
 #include "ui/sim_controller.hpp"
 
-#include <QElapsedTimer>
 #include <QTimerEvent>
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace velmora {
 
+namespace {
+
+int64_t SteadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
 CSimulationController::CSimulationController(CSimulation& simulation, QObject* parent)
-    : QObject(parent), m_simulation(simulation) {
+    : QObject(parent), m_simulation(simulation), m_clock(SteadyMs) {
     m_simulation.SetHistory(true);
     m_simulation.AddObserver(this);
 }
@@ -94,8 +103,26 @@ void CSimulationController::RemoveCar(int car) {
     emit WorldChanged();
 }
 
+double CSimulationController::RealRate() const {
+    if (m_rateSamples.size() < 2) {
+        return 0;
+    }
+    const auto& [firstTime, firstSteps] = m_rateSamples.front();
+    const auto& [lastTime, lastSteps] = m_rateSamples.back();
+    return lastTime > firstTime ? 1000.0 * static_cast<double>(lastSteps - firstSteps) /
+                                      static_cast<double>(lastTime - firstTime)
+                                : 0;
+}
+
+// A run starts its pacing afresh, at the new speed too.
 void CSimulationController::StartTimer(int speed) {
     m_timer.start(kSimSpeeds[speed].periodMs, Qt::PreciseTimer, this);
+    m_runStart = m_clock();
+    m_runSteps = 0;
+    m_stepsLetGo = 0;
+    m_rateSamples.assign(1, {m_runStart, 0});
+    m_behind = false;
+    m_lastTickEnd = -1;
     if (!m_running) {
         m_running = true;
         emit RunningChanged(true);
@@ -109,23 +136,57 @@ bool CSimulationController::Advance() {
 }
 
 void CSimulationController::RunTick() {
-    const int steps = m_runTarget >= 0 ? 0 : kSimSpeeds[m_speed].stepsPerTick;
-    bool goOn = true;
-    if (steps > 0) {
-        for (int i = 0; i < steps && goOn; ++i) {
-            goOn = Advance();
-        }
-    } else {
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            goOn = Advance();
-        } while (goOn && clock.elapsed() < kFastTickBudgetMs);
-    }
+    const int64_t start = m_clock();
+    const bool fast = m_runTarget >= 0 || kSimSpeeds[m_speed].stepsPerTick == 0;
+    const bool goOn = fast ? RunFastTick(start) : RunPacedTick(start);
+    m_lastTickEnd = m_clock();
+    MeasureRate(m_lastTickEnd);
     if (!goOn) {
         Stop();
     }
     emit WorldChanged();
+}
+
+// Stepping keeps the share of the time it has when painting fits into the
+// rest of a period, however long the window took since the last tick.
+bool CSimulationController::RunFastTick(int64_t start) {
+    const int64_t elsewhere = m_lastTickEnd >= 0 ? start - m_lastTickEnd : 0;
+    const int64_t budget =
+        std::clamp<int64_t>(elsewhere * kFastTickBudgetMs / (kTimerPeriodMs - kFastTickBudgetMs),
+                            kFastTickBudgetMs, kFastTickLongestMs);
+    bool goOn = true;
+    do {
+        goOn = Advance();
+        ++m_runSteps;
+    } while (goOn && m_clock() - start < budget);
+    return goOn;
+}
+
+// The steps of every frame due by now; a frame counts from the middle of its
+// period, so a timer that fires a little early still takes its frame's steps.
+bool CSimulationController::RunPacedTick(int64_t start) {
+    const SimSpeed& speed = kSimSpeeds[m_speed];
+    const int64_t frames = (start - m_runStart + speed.periodMs / 2) / speed.periodMs;
+    const int64_t due = frames * speed.stepsPerTick - m_stepsLetGo;
+    bool goOn = true;
+    while (goOn && m_runSteps < due && m_clock() - start < kFastTickBudgetMs) {
+        goOn = Advance();
+        ++m_runSteps;
+    }
+    // Steps owed any longer would come all at once when the load lifts.
+    if (goOn && m_runSteps < due) {
+        m_stepsLetGo += due - m_runSteps;
+        m_lastBehindAt = start;
+    }
+    return goOn;
+}
+
+void CSimulationController::MeasureRate(int64_t now) {
+    m_rateSamples.emplace_back(now, m_runSteps);
+    while (m_rateSamples.size() > 2 && now - m_rateSamples[1].first >= kRateWindowMs) {
+        m_rateSamples.pop_front();
+    }
+    m_behind = m_stepsLetGo > 0 && now - m_lastBehindAt < kRateWindowMs;
 }
 
 void CSimulationController::timerEvent(QTimerEvent* event) {

@@ -37,10 +37,20 @@ void CSimStatusPanes::ShowSimulation() {
         m_controller.IsRunning() ? tr("Running") : tr("Stopped"),
         tr("Step %1").arg(locale.toString(static_cast<qlonglong>(world.StepNumber()))),
         cars == 1 ? tr("1 car") : tr("%1 cars").arg(locale.toString(cars)),
-        QString::fromUtf8(kSimSpeeds[m_controller.Speed()].label),
+        SpeedText(),
         tr("%1%").arg(qRound(m_view.Zoom() * 100)),
     };
     m_simulation->setText(parts.join(QStringLiteral("  ·  ")));
+}
+
+// The chosen speed, and the rate really achieved while the run falls behind it.
+QString CSimStatusPanes::SpeedText() const {
+    const QString speed = QString::fromUtf8(kSimSpeeds[m_controller.Speed()].label);
+    if (!m_controller.IsRunning() || !m_controller.IsBehind()) {
+        return speed;
+    }
+    const int rate = qRound(m_controller.RealRate());
+    return tr("%1 · %2 steps/s").arg(speed, QLocale().toString(rate));
 }
 
 void CSimStatusPanes::ShowMapPoint(const QPoint& map) {

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cstddef>
+#include <deque>
 
 #include "sim/car_status.hpp"
 #include "ui/city_monitor.hpp"
@@ -101,9 +103,14 @@ CStatisticsPanel::CStatisticsPanel(CCityMonitor& monitor, QWidget* parent)
     right->addWidget(m_waits->view);
     right->addWidget(m_crossings->view);
     layout->addLayout(right, 2);
-    const auto changed = [this] { m_dirty = true; };
-    connect(&monitor, &CCityMonitor::Sampled, this, changed);
-    connect(&monitor, &CCityMonitor::Cleared, this, changed);
+    // While the run goes on the timer redraws; a stopped run is shown at once.
+    connect(&monitor, &CCityMonitor::Refreshed, this, [this](bool running) {
+        m_dirty = true;
+        if (!running && isVisible()) {
+            Redraw();
+        }
+    });
+    connect(&monitor, &CCityMonitor::Cleared, this, [this] { m_dirty = true; });
 }
 
 CStatisticsPanel::~CStatisticsPanel() {
@@ -135,7 +142,10 @@ void CStatisticsPanel::timerEvent(QTimerEvent* event) {
     }
 }
 
-// Whole series are replaced at once: far cheaper than point by point.
+// Whole series are replaced at once: far cheaper than point by point. A
+// chart is a few hundred pixels wide, so each series gets one point per
+// bucket of kBucketSteps-or-so samples, the bucket's highest: peaks stay in
+// sight, and painting costs a tenth of drawing every sample.
 void CStatisticsPanel::Redraw() {
     m_dirty = false;
     std::array<QList<QPointF>, CarState::Count + 1> bounds;
@@ -145,20 +155,40 @@ void CStatisticsPanel::Redraw() {
     double most = 0;
     double longestWait = 0;
     double mostCrossings = 0;
-    for (const TrafficSample& sample : m_monitor->History()) {
-        const auto step = static_cast<double>(sample.step);
-        double total = 0;
+    const std::deque<TrafficSample>& samples = m_monitor->History();
+    const auto total = [](const TrafficSample& sample) {
+        double cars = 0;
+        for (int state = 0; state < CarState::Count; ++state) {
+            cars += static_cast<double>(sample.byState[state]);
+        }
+        return cars;
+    };
+    const std::size_t buckets = std::min(samples.size(), kMostPoints);
+    for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
+        const auto begin =
+            samples.begin() + static_cast<std::ptrdiff_t>(bucket * samples.size() / buckets);
+        const auto end =
+            samples.begin() + static_cast<std::ptrdiff_t>((bucket + 1) * samples.size() / buckets);
+        const auto highest = [&](auto value) {
+            const auto top = std::max_element(
+                begin, end, [&](const auto& a, const auto& b) { return value(a) < value(b); });
+            return QPointF(static_cast<double>(top->step), static_cast<double>(value(*top)));
+        };
+        const TrafficSample& full = *std::max_element(
+            begin, end, [&](const auto& a, const auto& b) { return total(a) < total(b); });
+        const auto step = static_cast<double>(full.step);
+        double cars = 0;
         bounds[0].append({step, 0});
         for (int state = 0; state < CarState::Count; ++state) {
-            total += static_cast<double>(sample.byState[state]);
-            bounds[state + 1].append({step, total});
+            cars += static_cast<double>(full.byState[state]);
+            bounds[state + 1].append({step, cars});
         }
-        most = std::max(most, total);
-        mean.append({step, sample.meanWait});
-        longest.append({step, static_cast<double>(sample.longestWait)});
-        longestWait = std::max(longestWait, static_cast<double>(sample.longestWait));
-        crossed.append({step, static_cast<double>(sample.crossings)});
-        mostCrossings = std::max(mostCrossings, static_cast<double>(sample.crossings));
+        most = std::max(most, cars);
+        mean.append(highest([](const TrafficSample& s) { return s.meanWait; }));
+        longest.append(highest([](const TrafficSample& s) { return s.longestWait; }));
+        longestWait = std::max(longestWait, longest.back().y());
+        crossed.append(highest([](const TrafficSample& s) { return s.crossings; }));
+        mostCrossings = std::max(mostCrossings, crossed.back().y());
     }
     for (std::size_t i = 0; i < bounds.size(); ++i) {
         m_stateBounds[i]->replace(bounds[i]);
@@ -170,10 +200,18 @@ void CStatisticsPanel::Redraw() {
     const double first = history.empty() ? 0 : static_cast<double>(history.front().step);
     const double last = history.empty() ? 0 : static_cast<double>(history.back().step);
     const double end = std::max(last, first + 1);
+    // About five ticks, a round number of steps apart. The axis lays its
+    // ticks out at each change: a wider interval goes in before a wider
+    // range, or a long run's first redraw lays out a tick for every step.
+    const double interval = RoundTop((end - first) / 6);
     for (Chart* chart : {m_states.get(), m_waits.get(), m_crossings.get()}) {
-        chart->steps->setRange(first, end);
-        // About five ticks, a round number of steps apart.
-        chart->steps->setTickInterval(RoundTop((end - first) / 6));
+        if (interval >= chart->steps->tickInterval()) {
+            chart->steps->setTickInterval(interval);
+            chart->steps->setRange(first, end);
+        } else {
+            chart->steps->setRange(first, end);
+            chart->steps->setTickInterval(interval);
+        }
     }
     m_states->values->setRange(0, RoundTop(most));
     m_waits->values->setRange(0, RoundTop(longestWait));

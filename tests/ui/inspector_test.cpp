@@ -3,12 +3,14 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineSeries>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimerEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <memory>
@@ -25,9 +27,12 @@
 #include "test_program.hpp"
 #include "ui/automaton_diagram.hpp"
 #include "ui/car_inspector.hpp"
+#include "ui/city_panels.hpp"
 #include "ui/inspector_dock.hpp"
+#include "ui/light_strip.hpp"
 #include "ui/log_dialog.hpp"
 #include "ui/main_frame.hpp"
+#include "ui/statistics_panel.hpp"
 
 namespace velmora {
 
@@ -85,6 +90,46 @@ class InspectorTest : public QObject {
         c.m_distance = b.m_distance + ahead;
         c.m_state = 0;
         World().m_cars.Reindex();
+    }
+
+    // Car 0 selected, the inspector, Statistics and Light Phases on screen.
+    static void OpenEverything(CMainFrame& frame) {
+        frame.resize(1280, 800);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.Selection().SelectCar(0);
+        frame.Panels().StatisticsDock()->show();
+        frame.Panels().LightDock()->show();
+    }
+    // Everything the inspector and the docks show, as text.
+    static QStringList ShownContent(const CMainFrame& frame) {
+        const CInspectorDock& dock = frame.Inspector().Dock();
+        QStringList shown = {dock.TitleLabel()->text(),
+                             dock.StateLabel()->text(),
+                             dock.ReasonText()->text(),
+                             dock.TurnLabel()->text(),
+                             dock.LastStepLabel()->text(),
+                             dock.LogView()->toPlainText(),
+                             QString::number(dock.Diagram()->State()),
+                             QString::number(dock.Diagram()->Transition())};
+        const CStatisticsPanel& statistics = frame.Panels().Statistics();
+        for (const QLineSeries* series : {&statistics.StackTop(), &statistics.LongestWait()}) {
+            QStringList points;
+            for (const QPointF& point : series->points()) {
+                points << QStringLiteral("%1:%2").arg(point.x()).arg(point.y());
+            }
+            shown << points.join(QLatin1Char(' '));
+        }
+        const CLightStrip& strip = frame.Panels().LightStrip();
+        QStringList cells;
+        const auto junctions = static_cast<int>(frame.Controller().World().m_junctions.size());
+        for (int junction = 0; junction < junctions; ++junction) {
+            for (int age = 0; age < strip.StepsRecorded(); ++age) {
+                cells << QString::number(strip.CellColour(junction, age), 16);
+            }
+        }
+        shown << cells.join(QLatin1Char(' '));
+        return shown;
     }
 
   private slots:
@@ -189,6 +234,50 @@ class InspectorTest : public QObject {
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
         QVERIFY(shown.contains(QStringLiteral("--- шаг %1 ---").arg(World().StepNumber())));
+    }
+
+    // What the inspector and the docks show is the same at a stop whether the
+    // window was refreshed after every step or once a tick: a run to a step
+    // (one tick), and a run at 8x stopped by the user (a tick per 8 steps,
+    // with the inspector's log and history full and dropping old steps).
+    void screenRateShowsWhatEveryStepShows_data() {
+        QTest::addColumn<bool>("runToStep");
+        QTest::newRow("run to a step") << true;
+        QTest::newRow("8x, then Stop") << false;
+    }
+    void screenRateShowsWhatEveryStepShows() {
+        QFETCH(bool, runToStep);
+        constexpr int kSteps = 1200;
+        TestProgram everyStep;
+        OpenEverything(everyStep.frame);
+        OpenEverything(Frame());
+        for (int step = 0; step < kSteps; ++step) {
+            everyStep.frame.Controller().StepOnce();
+        }
+        // The screen-rate run on a clock of the test's, which no step moves:
+        // no tick ends early. Its timer's ticks come by hand.
+        int64_t now = 0;
+        Controller().SetClock([&now] { return now; });
+        const auto tick = [this] {
+            QTimerEvent event(Controller().TimerId());
+            QCoreApplication::sendEvent(&Controller(), &event);
+        };
+        if (runToStep) {
+            Controller().RunToStep(kSteps);
+            tick();
+        } else {
+            Controller().SetSpeed(5);
+            Controller().Play();
+            while (World().StepNumber() < kSteps) {
+                now += 50;
+                tick();
+            }
+            Controller().Stop();
+        }
+        QVERIFY(!Controller().IsRunning());
+        QCOMPARE(World().StepNumber(), kSteps);
+        QCOMPARE(Inspector().History().Steps().size(), CCarHistory::kSteps);
+        QCOMPARE(ShownContent(Frame()), ShownContent(everyStep.frame));
     }
 
     // The panel keeps the last 1,000 steps of the selected car, far more than

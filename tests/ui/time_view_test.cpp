@@ -1,18 +1,18 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimerEvent>
 #include <QWheelEvent>
+#include <algorithm>
 #include <memory>
 
 #include "app_base/resource_ids.hpp"
@@ -61,6 +61,18 @@ class TimeViewTest : public QObject {
     }
     void ClickMap(const QPoint& map) {
         QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, View().FromMap(map));
+    }
+    // The controller runs on a clock of the test's, and its timer's ticks
+    // come by hand, at a time on that clock, never before the last tick ended.
+    int64_t m_now = 0;
+    void UseTestClock() {
+        m_now = 0;
+        Controller().SetClock([this] { return m_now; });
+    }
+    void TickAt(int64_t at) {
+        m_now = std::max(m_now, at);
+        QTimerEvent tick(Controller().TimerId());
+        QCoreApplication::sendEvent(&Controller(), &tick);
     }
 
   private slots:
@@ -160,32 +172,73 @@ class TimeViewTest : public QObject {
         QVERIFY(Panes().Simulation()->text().startsWith(QStringLiteral("Stopped")));
     }
 
-    // Faster speeds take more steps per tick, not only a shorter timer.
-    void speedSetsStepsPerTick_data() {
+    // A run keeps to its speed by the clock: a late tick takes the steps of
+    // every frame it skipped, an early one those of its own frame; 4x and 8x
+    // take more steps per frame, not a shorter timer.
+    void skippedFramesKeepTheStepCount_data() {
         QTest::addColumn<int>("speed");
-        QTest::addColumn<int>("period");
+        QTest::addColumn<QList<int>>("ticks");
         QTest::addColumn<int>("steps");
-        QTest::newRow("0.25x") << 0 << 200 << 1;
-        QTest::newRow("1x") << 2 << 50 << 1;
-        QTest::newRow("4x") << 4 << 50 << 4;
-        QTest::newRow("8x") << 5 << 50 << 8;
+        QTest::newRow("1x, every frame") << 2 << QList<int>{50, 100, 150, 200} << 4;
+        QTest::newRow("1x, a timer a little early") << 2 << QList<int>{48, 97, 149} << 3;
+        QTest::newRow("1x, three frames skipped") << 2 << QList<int>{50, 250} << 5;
+        QTest::newRow("0.25x, frames skipped") << 0 << QList<int>{200, 1000} << 5;
+        QTest::newRow("4x, one late tick") << 4 << QList<int>{400} << 32;
+        QTest::newRow("8x, uneven ticks") << 5 << QList<int>{50, 130, 300, 1000} << 160;
     }
-    void speedSetsStepsPerTick() {
+    void skippedFramesKeepTheStepCount() {
         QFETCH(int, speed);
-        QFETCH(int, period);
+        QFETCH(QList<int>, ticks);
         QFETCH(int, steps);
+        UseTestClock();
         Frame().Action("time.speed." + std::to_string(speed))->trigger();
         QCOMPARE(Frame().TimeControls().SpeedBox()->currentIndex(), speed);
         QVERIFY(Panes().Simulation()->text().contains(
             QString::fromUtf8(velmora::kSimSpeeds[speed].label)));
-        QSignalSpy ticks(&Controller(), &CSimulationController::WorldChanged);
-        QElapsedTimer clock;
-        clock.start();
         Frame().Action(ID_PLAY)->trigger();
-        QVERIFY(ticks.wait(4 * period));
+        QVERIFY(Controller().TimerId() > 0);
+        for (int at : ticks) {
+            TickAt(at);
+        }
         Frame().Action(ID_STOP)->trigger();
-        QVERIFY(clock.elapsed() >= period - 5);
         QCOMPARE(World().StepNumber(), steps);
+    }
+
+    // When the steps take longer than the speed allows, the run lets the
+    // missed ones go rather than owe them, and the status bar says what rate
+    // it really achieves; a run that keeps up shows the speed alone.
+    void statusBarShowsTheRealRateWhenBehind_data() {
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("stepMs");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1x, steps of 70 ms") << 2 << 70 << QStringLiteral("1× · 14 steps/s");
+        QTest::newRow("8x, steps of 10 ms") << 5 << 10 << QStringLiteral("8× · 80 steps/s");
+        QTest::newRow("1x, steps of 10 ms") << 2 << 10 << QStringLiteral("1×");
+    }
+    void statusBarShowsTheRealRateWhenBehind() {
+        QFETCH(int, speed);
+        QFETCH(int, stepMs);
+        QFETCH(QString, shown);
+        UseTestClock();
+        connect(&Controller(), &CSimulationController::Stepped, this,
+                [this, stepMs] { m_now += stepMs; });
+        Controller().SetSpeed(speed);
+        Controller().Play();
+        const int period = velmora::kSimSpeeds[speed].periodMs;
+        for (int at = period; at < 3000; at += period) {
+            TickAt(at);
+        }
+        const QString text = Panes().Simulation()->text();
+        QVERIFY2(text.contains(QStringLiteral("  ·  %1  ·  ").arg(shown)), qPrintable(text));
+        QCOMPARE(Controller().IsBehind(), shown.contains(QStringLiteral("steps/s")));
+        // The run is not owed the steps it let go: without the load, the next
+        // tick takes those of the few frames since the last one began.
+        const int64_t before = World().StepNumber();
+        disconnect(&Controller(), &CSimulationController::Stepped, this, nullptr);
+        TickAt(m_now + period);
+        QVERIFY(World().StepNumber() - before <= 3 * velmora::kSimSpeeds[speed].stepsPerTick);
+        Controller().Stop();
+        QVERIFY(!Panes().Simulation()->text().contains(QStringLiteral("steps/s")));
     }
 
     void runToStepStopsThere() {

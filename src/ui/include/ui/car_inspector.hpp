@@ -20,8 +20,9 @@ class CSelection;
 class CSimulationController;
 class CVelmoraView;
 
-// Explains the selected car, live: keeps its explanation, its step history
-// and the inspector panel up to date after every step, and draws over the map
+// Explains the selected car, live: notes its every step in its history, and
+// keeps its explanation and the inspector panel up to date at screen rate
+// (on the controller's WorldChanged), and draws over the map
 // the selection's ring and the line to the car in its way, the rules, the car
 // numbers and the reason badges. It makes the Inspect commands and the
 // inspector dock. When no car is selected and no badges are shown it does
@@ -67,6 +68,7 @@ class CCarInspector : public CMapOverlay {
     void GoToCar();
     void ChooseExportFile();
 
+    const CSimulationController& m_controller;
     const CWorld& m_world;
     CSelection& m_selection;
     CVelmoraView& m_view;

@@ -34,6 +34,9 @@ class CCityMonitor : public QObject {
     void Sampled(const velmora::TrafficSample& sample);
     // The history was cleared: a new world, or the monitor started anew.
     void Cleared();
+    // New samples are worth showing: the window refreshes at screen rate,
+    // or the run stopped (`running` false).
+    void Refreshed(bool running);
 
   private:
     void Start();
@@ -41,6 +44,7 @@ class CCityMonitor : public QObject {
 
     CSimulationController& m_controller;
     std::deque<TrafficSample> m_history;
+    bool m_fresh = false; // samples came since the last Refreshed
     QList<const QObject*> m_users;
 };
 

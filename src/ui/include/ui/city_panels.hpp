@@ -13,7 +13,8 @@ class CLightStrip;
 class CSimulationController;
 class CStatisticsPanel;
 
-// Docks that picture the whole city over time, fed after every step: Light
+// Docks that picture the whole city over time, fed after every step and
+// repainted at screen rate: Light
 // Phases ("lightPhasesDock") and Statistics ("statisticsDock"), with their
 // show/hide actions ("panels.lightPhases", "panels.statistics").
 class CCityPanels : public QObject {

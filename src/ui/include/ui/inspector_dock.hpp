@@ -30,9 +30,14 @@ class CInspectorDock : public QDockWidget {
     void ShowNoCar();
     // Replaces the log with the whole history.
     void ShowHistory(const CCarHistory& history, LogLanguage language);
-    // Adds the newest step of `history` to the log, dropping the oldest step
-    // shown when the history dropped it too.
-    void AddStep(const CCarHistory& history, LogLanguage language);
+    // Adds the steps of `history` not shown yet to the log, in one go, and
+    // drops the oldest shown as the history dropped them; starts the log
+    // over when most of the history is new. While the simulation `running`
+    // goes through more steps a refresh than the history holds, the log
+    // shows only the newest kRunningSteps of them, which is all that can be
+    // seen go by; it shows the whole history again once the run stops.
+    void ShowNewSteps(const CCarHistory& history, LogLanguage language, bool running);
+    static constexpr std::size_t kRunningSteps = 100;
 
     QLabel* TitleLabel() const { return m_title; }
     QLabel* StateLabel() const { return m_state; }
@@ -51,6 +56,8 @@ class CInspectorDock : public QDockWidget {
   private:
     void CreateContents();
     void AppendText(const std::string& text);
+    // Replaces the log with the `newest` steps of the history.
+    void ShowSteps(const CCarHistory& history, LogLanguage language, std::size_t newest);
 
     QLabel* m_title = nullptr;
     QLabel* m_state = nullptr;
@@ -63,6 +70,7 @@ class CInspectorDock : public QDockWidget {
     // Lines shown per step, oldest first, so the oldest can be dropped.
     std::deque<int> m_linesPerStep;
     int64_t m_newestShown = -1;
+    bool m_wholeHistoryShown = true; // false while only the newest steps are
     bool m_logAtBottom = true;
 };
 

@@ -21,7 +21,7 @@ class CLightStrip : public QWidget {
 
     explicit CLightStrip(const CWorld& world, QWidget* parent = nullptr);
 
-    // Takes the lights as they stand after a step.
+    // Takes the lights as they stand after a step; shown at the next repaint.
     void RecordStep();
     // Forgets the history, for a world loaded anew.
     void Reset();

@@ -3,6 +3,9 @@
 #include <QBasicTimer>
 #include <QObject>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <utility>
 
 #include "sim/simulation.hpp"
 #include "ui/sim_speed.hpp"
@@ -12,16 +15,31 @@ namespace velmora {
 // The window's clock: runs the simulation on a timer at the chosen speed,
 // steps it once, runs it on to a chosen step, pauses it and takes it back in
 // time, and is the one way the window changes the world. It keeps the
-// session's history on, so that any step of the recent past can be had again. It hears every change
-// from the session and passes it on as signals, from which every widget repaints; nobody polls.
+// session's history on, so that any step of the recent past can be had
+// again. It hears every change from the session and passes it on as signals:
+// Stepped after every step, for what must be noted of each (cheaply), and
+// WorldChanged at screen rate, from which every widget repaints; nobody polls.
+//
+// A run keeps to its speed by the clock, not by counting ticks: a tick takes
+// the steps of every frame due since the last one, so a late tick skips
+// frames, not steps. A tick steps for at most kFastTickBudgetMs; what it
+// cannot take then is let go, and the run counts as behind, with the rate
+// it really achieves.
 class CSimulationController : public QObject, private CSimulationObserver {
     Q_OBJECT
 
   public:
     static constexpr int kTimerPeriodMs = 50;
+    // The span over which the real rate is measured.
+    static constexpr int kRateWindowMs = 1000;
+    // Milliseconds on a steady clock.
+    using Clock = std::function<int64_t()>;
 
     explicit CSimulationController(CSimulation& simulation, QObject* parent = nullptr);
     ~CSimulationController() override;
+
+    // Puts in another clock, for tests that run the timer by hand.
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
 
     const CWorld& World() const { return m_simulation.World(); }
     CSimulation& Simulation() const { return m_simulation; }
@@ -49,6 +67,11 @@ class CSimulationController : public QObject, private CSimulationObserver {
     bool IsRunning() const { return m_running; }
     int Speed() const { return m_speed; }
     int TimerId() const { return m_timer.timerId(); }
+    // Whether the run falls behind its speed: a tick within the last
+    // kRateWindowMs could not take all its steps.
+    bool IsBehind() const { return m_behind; }
+    // The steps per second the run achieved over the last kRateWindowMs.
+    double RealRate() const;
 
     // Adds a car at junction `junction`; false when it has no road to start on.
     bool AddCar(int junction);
@@ -58,9 +81,11 @@ class CSimulationController : public QObject, private CSimulationObserver {
     void RunningChanged(bool running);
     void SpeedChanged(int speed);
     // One step was taken; emitted after every step, however many a tick runs.
+    // Receivers note what they need of it and show it on WorldChanged.
     void Stepped();
-    // The world changed and is worth showing: after a tick's steps, a single
-    // step, a car added or removed, another world.
+    // The world changed and is worth showing, at most once a tick (every
+    // kTimerPeriodMs or slower): after a tick's steps and when a run stops,
+    // a single step, a car added or removed, another world.
     void WorldChanged();
     // Car `car`, the last, joined the fleet (the Add car tool, a spawn round).
     void CarAdded(int car);
@@ -79,6 +104,11 @@ class CSimulationController : public QObject, private CSimulationObserver {
   private:
     void StartTimer(int speed);
     void RunTick();
+    // Steps for one tick of the run at the chosen speed; false when it must stop.
+    bool RunPacedTick(int64_t start);
+    // Steps for one tick as fast as it goes; false when it must stop.
+    bool RunFastTick(int64_t start);
+    void MeasureRate(int64_t now);
     // Steps once; false when the run must stop after this step.
     bool Advance();
 
@@ -93,6 +123,17 @@ class CSimulationController : public QObject, private CSimulationObserver {
     int m_speed = kRealTimeSpeed;
     int64_t m_runTarget = -1; // the step that RunToStep stops at, or -1
     bool m_pauseRequested = false;
+    Clock m_clock;
+    // The run at the chosen speed: when it started, the steps it took, and
+    // the steps let go when it fell behind.
+    int64_t m_runStart = 0;
+    int64_t m_runSteps = 0;
+    int64_t m_stepsLetGo = 0;
+    // The run's (time, steps taken) after each tick, over the last kRateWindowMs.
+    std::deque<std::pair<int64_t, int64_t>> m_rateSamples;
+    int64_t m_lastBehindAt = 0;
+    int64_t m_lastTickEnd = -1; // when the last tick's steps ended, or -1
+    bool m_behind = false;
     // Stops itself when the controller is destroyed.
     QBasicTimer m_timer;
 };

@@ -2,13 +2,14 @@
 
 namespace velmora {
 
-// How fast the simulation runs: the timer's period and the steps of one tick.
-// Speeds above real time run more steps per 50 ms tick rather than a shorter
-// timer, so the picture stays as smooth and the window as responsive.
+// How fast the simulation runs: the timer's period (a frame) and the steps of
+// each frame. Speeds above real time run more steps per 50 ms frame rather
+// than a shorter timer, so the picture stays as smooth and the window as
+// responsive. A tick that comes late takes the steps of the frames it missed.
 struct SimSpeed {
     const char* label;
     int periodMs;
-    int stepsPerTick; // 0: as many as fit into kFastTickBudgetMs
+    int stepsPerTick; // per frame; 0: as many as fit into kFastTickBudgetMs
 };
 
 inline constexpr SimSpeed kSimSpeeds[] = {
@@ -18,8 +19,13 @@ inline constexpr SimSpeed kSimSpeeds[] = {
 inline constexpr int kRealTimeSpeed = 2;
 inline constexpr int kFastestSpeed = 6;
 inline constexpr int kSpeedCount = sizeof kSimSpeeds / sizeof kSimSpeeds[0];
-// Stepping time of one tick as fast as it goes; the rest of the 50 ms is left
-// for painting and for the user.
+// Stepping time of one tick as fast as it goes, and the most a tick at any
+// speed steps; the rest of the 50 ms is left for painting and for the user.
 inline constexpr int kFastTickBudgetMs = 35;
+// As fast as it goes, a tick steps longer when the window takes longer than
+// the rest of the 50 ms to paint, so that stepping keeps its share of the
+// time and frames are skipped rather than steps; up to this long, so that the
+// window still answers a few times a second.
+inline constexpr int kFastTickLongestMs = 250;
 
 } // namespace velmora

@@ -14,7 +14,8 @@ class CVelmoraView;
 
 // Status bar panes beside the message pane: one that says where the
 // simulation stands (running or stopped, the step, the number of cars, the
-// speed and the zoom: "status.simulation") and one with the map pixel under
+// speed, with the rate really achieved while a run falls behind it, and the
+// zoom: "status.simulation") and one with the map pixel under
 // the pointer, as the road-graph file counts it, at any zoom
 // ("status.mapPoint"). They follow the controller and the view.
 class CSimStatusPanes : public QObject {
@@ -29,6 +30,7 @@ class CSimStatusPanes : public QObject {
 
   private:
     void ShowSimulation();
+    QString SpeedText() const;
     void ShowMapPoint(const QPoint& map);
 
     const CSimulationController& m_controller;

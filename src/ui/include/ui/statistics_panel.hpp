@@ -17,12 +17,15 @@ class CCityMonitor;
 // Live charts of the whole city over the monitor's history: the cars in each
 // automaton state (stacked), the mean and the longest wait, and the cars
 // crossing junctions per step. The monitor runs while the panel is on screen;
-// the charts are redrawn a few times a second, not on every step.
+// the charts are redrawn a few times a second while it runs, not on every
+// step, and at once when it stops.
 class CStatisticsPanel : public QWidget {
     Q_OBJECT
 
   public:
     static constexpr int kRedrawMs = 250;
+    // The most points of a series: one per bucket of samples.
+    static constexpr std::size_t kMostPoints = 300;
 
     explicit CStatisticsPanel(CCityMonitor& monitor, QWidget* parent = nullptr);
     ~CStatisticsPanel() override;
