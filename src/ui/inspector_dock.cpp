@@ -12,6 +12,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "sim/automaton_table.hpp"
 #include "sim/car_status.hpp"
@@ -62,8 +64,26 @@ QString InputValue(int input, int value) {
     return value ? QStringLiteral("1 (yes)") : QStringLiteral("0 (no)");
 }
 
+// The step's inputs in the order first read, each (input, value) once with
+// how many times it was read.
+std::vector<std::pair<StepTrace::Input, int>> CountedInputs(const StepTrace& trace) {
+    std::vector<std::pair<StepTrace::Input, int>> counted;
+    for (const StepTrace::Input& in : trace.inputs) {
+        const auto same = std::find_if(counted.begin(), counted.end(), [&in](const auto& c) {
+            return c.first.input == in.input && c.first.value == in.value;
+        });
+        if (same == counted.end()) {
+            counted.emplace_back(in, 1);
+        } else {
+            ++same->second;
+        }
+    }
+    return counted;
+}
+
 // The inputs with their values and the actions of the car's last step, as an
-// HTML table in the order the automaton evaluated and performed them.
+// HTML table in the order the automaton evaluated and performed them; an
+// input read more than once with one value is listed once, with its count.
 QString LastStepHtml(const CCar& car, LogLanguage language) {
     const StepTrace trace = LastStep(car.m_log);
     if (trace.ringSlots.empty()) {
@@ -71,12 +91,13 @@ QString LastStepHtml(const CCar& car, LogLanguage language) {
     }
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
     html += QStringLiteral("<tr><td colspan=\"3\"><b>Inputs</b></td></tr>");
-    for (const StepTrace::Input& in : trace.inputs) {
+    for (const auto& [in, count] : CountedInputs(trace)) {
         const NamePair& name = InputNames(language)[in.input];
+        const QString times = count > 1 ? QStringLiteral(" &times;%1").arg(count) : QString();
         html +=
-            QStringLiteral("<tr><td><b>%1</b>&nbsp;</td><td>%2&nbsp;&nbsp;</td><td>%3</td></tr>")
+            QStringLiteral("<tr><td><b>%1</b>&nbsp;</td><td>%2&nbsp;&nbsp;</td><td>%3%4</td></tr>")
                 .arg(QString::fromUtf8(name.name), QString::fromUtf8(name.description),
-                     InputValue(in.input, in.value));
+                     InputValue(in.input, in.value), times);
     }
     html += QStringLiteral("<tr><td colspan=\"3\"><b>Actions</b></td></tr>");
     if (trace.actions.empty()) {
@@ -182,15 +203,21 @@ void CInspectorDock::CreateContents() {
         label->setWordWrap(true);
     }
     layout->addWidget(m_title);
-    layout->addWidget(m_state);
-    layout->addWidget(m_reason);
-    layout->addWidget(m_turn);
+    auto* now = new QWidget;
+    auto* nowLayout = new QVBoxLayout(now);
+    nowLayout->setContentsMargins(0, 0, 0, 0);
+    nowLayout->addWidget(m_state);
+    nowLayout->addWidget(m_reason);
+    nowLayout->addWidget(m_turn);
+    m_nowGroup = Group(QStringLiteral("Now"), now);
+    layout->addWidget(m_nowGroup);
 
     m_diagram = new CAutomatonDiagram;
     layout->addWidget(Group(QStringLiteral("Automaton A0"), m_diagram));
     m_lastStep = new QLabel;
     m_lastStep->setTextFormat(Qt::RichText);
-    layout->addWidget(Group(QStringLiteral("Last step"), m_lastStep));
+    m_lastStepGroup = Group(QStringLiteral("Last step"), m_lastStep);
+    layout->addWidget(m_lastStepGroup);
 
     m_log = new QPlainTextEdit;
     m_log->setReadOnly(true);
@@ -241,6 +268,9 @@ void CInspectorDock::ShowCar(const CWorld& world, int car, const Explanation& ex
     m_diagram->SetCurrent(
         c.m_state, last.ringSlots.empty() ? -1 : FindTransition(last.fromState, last.toState));
     m_lastStep->setText(LastStepHtml(c, language));
+    m_nowGroup->setTitle(QStringLiteral("Now, after step %1").arg(world.StepNumber()));
+    m_lastStepGroup->setTitle(
+        QStringLiteral("Last step (%1): what the car read and did").arg(world.StepNumber()));
     m_export->setEnabled(true);
 }
 
@@ -251,6 +281,8 @@ void CInspectorDock::ShowNoCar() {
     m_turn->clear();
     m_diagram->SetCurrent(-1, -1);
     m_lastStep->clear();
+    m_nowGroup->setTitle(QStringLiteral("Now"));
+    m_lastStepGroup->setTitle(QStringLiteral("Last step"));
     m_log->clear();
     m_linesPerStep.clear();
     m_newestShown = -1;

@@ -1,5 +1,6 @@
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
@@ -13,6 +14,7 @@
 #include <QTimerEvent>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 #include "app_base/resource_ids.hpp"
@@ -296,6 +298,47 @@ class InspectorTest : public QObject {
 
     // English for the panel, the menu's check mark and the log dialog, whose
     // title follows; Russian again shows the car's log as it wrote it.
+    // The panel says which lines are now and which the last step; an input
+    // read several times in the step is listed once, with its count.
+    void lastStepListsEachInputOnceWithItsCount() {
+        int car = -1;
+        StepTrace trace;
+        for (int step = 0; step < 600 && car < 0; ++step) {
+            Step(1);
+            for (int i = 0; i < World().m_cars.size() && car < 0; ++i) {
+                trace = LastStep(World().m_cars[i].m_log);
+                for (std::size_t a = 0; a < trace.inputs.size() && car < 0; ++a) {
+                    for (std::size_t b = a + 1; b < trace.inputs.size(); ++b) {
+                        if (trace.inputs[a].input == trace.inputs[b].input &&
+                            trace.inputs[a].value == trace.inputs[b].value) {
+                            car = i;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        QVERIFY2(car >= 0, "no car read an input twice in a step");
+        Selection().SelectCar(car);
+        const QString shown = Dock().LastStepLabel()->text();
+        for (const StepTrace::Input& in : trace.inputs) {
+            const auto reads = std::count_if(
+                trace.inputs.begin(), trace.inputs.end(), [&in](const StepTrace::Input& other) {
+                    return other.input == in.input && other.value == in.value;
+                });
+            const QString row = QStringLiteral("<b>x%1</b>").arg(in.input);
+            QVERIFY(shown.contains(row));
+            if (reads > 1) {
+                QVERIFY2(shown.contains(QStringLiteral("&times;%1").arg(reads)), qPrintable(shown));
+            }
+        }
+        QVERIFY(shown.count(QStringLiteral("<tr>")) <
+                static_cast<int>(trace.inputs.size()) + 2 + static_cast<int>(trace.actions.size()));
+        const QString step = QString::number(World().StepNumber());
+        QCOMPARE(Dock().NowGroup()->title(), QStringLiteral("Now, after step ") + step);
+        QVERIFY(Dock().LastStepGroup()->title().startsWith(QStringLiteral("Last step (") + step));
+    }
+
     void logLanguageSwitchesThePanelAndTheLogDialog() {
         Step(5);
         Selection().SelectCar(0);

@@ -7,6 +7,7 @@
 #include "sim/explanation.hpp"
 #include "ui/car_history.hpp"
 
+class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -44,6 +45,10 @@ class CInspectorDock : public QDockWidget {
     QLabel* ReasonText() const { return m_reason; }
     QLabel* TurnLabel() const { return m_turn; }
     QLabel* LastStepLabel() const { return m_lastStep; }
+    // "Now, at step N" over the state, reason and turn; "Last step (N)" over
+    // the inputs and actions that led there, which may differ from now.
+    QGroupBox* NowGroup() const { return m_nowGroup; }
+    QGroupBox* LastStepGroup() const { return m_lastStepGroup; }
     CAutomatonDiagram* Diagram() const { return m_diagram; }
     QPlainTextEdit* LogView() const { return m_log; }
     QPushButton* ExportButton() const { return m_export; }
@@ -65,6 +70,8 @@ class CInspectorDock : public QDockWidget {
     QLabel* m_turn = nullptr;
     CAutomatonDiagram* m_diagram = nullptr;
     QLabel* m_lastStep = nullptr;
+    QGroupBox* m_nowGroup = nullptr;
+    QGroupBox* m_lastStepGroup = nullptr;
     QPlainTextEdit* m_log = nullptr;
     QPushButton* m_export = nullptr;
     // Lines shown per step, oldest first, so the oldest can be dropped.
