@@ -160,12 +160,18 @@ bool CDocumentCommands::OpenDocumentFile(const QString& path) {
         ShowMessage(&m_window, QStringLiteral("Cannot open %1.\n%2").arg(path, error));
         return false;
     }
+    OnDocumentFileChanged();
+    return true;
+}
+
+// The document took another file's name, opened or saved: the recent files,
+// the folder last used and the title follow.
+void CDocumentCommands::OnDocumentFileChanged() {
     CRecentFileList::Add(m_document.PathName());
     FillRecentMenu();
     RememberFolder(m_document.PathName());
     emit TitleChanged(WindowTitle());
     ShowState();
-    return true;
 }
 
 // Save writes over the document's file only when it is a snapshot; for any
@@ -186,11 +192,7 @@ bool CDocumentCommands::SaveTo(const QString& path) {
         ShowMessage(&m_window, QStringLiteral("Cannot save %1.\n%2").arg(path, error));
         return false;
     }
-    CRecentFileList::Add(m_document.PathName());
-    FillRecentMenu();
-    RememberFolder(m_document.PathName());
-    emit TitleChanged(WindowTitle());
-    ShowState();
+    OnDocumentFileChanged();
     return true;
 }
 

@@ -120,8 +120,9 @@ class VelmoraViewTest : public QObject {
         QVERIFY2((middle - page).manhattanLength() <= 4,
                  qPrintable(QStringLiteral("%1,%2").arg(middle.x()).arg(middle.y())));
         // Back to the map within the pixels that one screen pixel covers.
-        QVERIFY((View().ToMap(middle) - QPoint(map.width() / 2, map.height() / 2))
-                    .manhattanLength() <= 2 * std::ceil(1 / View().Zoom()));
+        QVERIFY(
+            (View().ToMap(middle) - QPoint(map.width() / 2, map.height() / 2)).manhattanLength() <=
+            2 * std::ceil(1 / View().Zoom()));
         const Junction& five = World().m_junctions[5];
         Frame().Action(ID_ADD_CAR)->trigger();
         QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, View().FromMap({five.x, five.y}));

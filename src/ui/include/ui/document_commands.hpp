@@ -49,6 +49,7 @@ class CDocumentCommands : public QObject {
     bool OnFileSave();
     bool OnFileSaveAs();
     bool SaveTo(const QString& path);
+    void OnDocumentFileChanged();
     void OnRestart();
     void FillRecentMenu();
     // The file to save to, asked for; empty when the user declined.

@@ -12,7 +12,8 @@ class CSimulationController;
 
 // Commands over time: Play and Stop, Play/Pause on Space, one step forward
 // or back, run to a step, the timeline over the history, and the speed (a
-// menu of speeds, slower and faster, and a box for the tool bar). They drive the simulation controller and follow what it says.
+// menu of speeds, slower and faster, and a box for the tool bar). They drive the simulation
+// controller and follow what it says.
 class CTimeControls : public QObject {
     Q_OBJECT
 
