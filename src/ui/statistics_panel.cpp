@@ -3,12 +3,14 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineSeries>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <deque>
 
@@ -34,6 +36,26 @@ double RoundTop(double value) {
     return top;
 }
 
+// Sets an axis's range and tick interval. The axis lays its ticks out at
+// each change, so a wider interval goes in before a wider range, or one
+// change would lay out a tick for every unit of a long range.
+void SetTicks(QValueAxis& axis, double first, double last, double interval) {
+    if (interval >= axis.tickInterval()) {
+        axis.setTickInterval(interval);
+        axis.setRange(first, last);
+    } else {
+        axis.setRange(first, last);
+        axis.setTickInterval(interval);
+    }
+}
+
+// A value axis from 0 with whole, round ticks, at most `ticks` of them
+// above 0; its top is the first tick at or above `most`.
+void FitValues(QValueAxis& axis, double most, int ticks) {
+    const double interval = RoundTop(std::max(1.0, most / ticks));
+    SetTicks(axis, 0, interval * std::max(1.0, std::ceil(most / interval)), interval);
+}
+
 } // namespace
 
 // One chart with its axes, shown in a view of its own.
@@ -42,6 +64,7 @@ struct CStatisticsPanel::Chart {
     QValueAxis* steps = new QValueAxis;
     QValueAxis* values = new QValueAxis;
     QChartView* view = nullptr;
+    QMetaObject::Connection m_refit;
 
     explicit Chart(const QString& title) {
         chart->setTitle(title);
@@ -51,11 +74,28 @@ struct CStatisticsPanel::Chart {
         steps->setTickType(QValueAxis::TicksDynamic);
         steps->setTickAnchor(0);
         values->setLabelFormat(QStringLiteral("%d"));
+        values->setTickType(QValueAxis::TicksDynamic);
+        values->setTickAnchor(0);
         chart->addAxis(steps, Qt::AlignBottom);
         chart->addAxis(values, Qt::AlignLeft);
         view = new QChartView(chart);
         view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumSize(240, 120);
+        // A narrower chart has room for fewer step labels.
+        m_refit = QObject::connect(chart, &QChart::plotAreaChanged, chart,
+                                   [this] { FitSteps(steps->min(), steps->max()); });
+    }
+    ~Chart() { QObject::disconnect(m_refit); }
+    Chart(const Chart&) = delete;
+    Chart& operator=(const Chart&) = delete;
+    // Round steps between the step ticks, as few as keep every label whole
+    // in the chart's width.
+    void FitSteps(double first, double end) {
+        const QFontMetrics metrics(steps->labelsFont());
+        const int label = metrics.horizontalAdvance(QString::number(std::llround(end))) + 24;
+        const double width = std::max(chart->plotArea().width(), 100.0);
+        const double labels = std::max(1.0, std::floor(width / label));
+        SetTicks(*steps, first, end, RoundTop((end - first) / labels));
     }
     void Attach(QAbstractSeries* series) {
         chart->addSeries(series);
@@ -93,9 +133,6 @@ CStatisticsPanel::CStatisticsPanel(CCityMonitor& monitor, QWidget* parent)
 
     // The states, whose legend needs the height, beside the two smaller charts.
     m_states->view->setMinimumHeight(250);
-    // The small charts have room for three labels on their value axes.
-    m_waits->values->setTickCount(3);
-    m_crossings->values->setTickCount(3);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_states->view, 3);
@@ -200,22 +237,13 @@ void CStatisticsPanel::Redraw() {
     const double first = history.empty() ? 0 : static_cast<double>(history.front().step);
     const double last = history.empty() ? 0 : static_cast<double>(history.back().step);
     const double end = std::max(last, first + 1);
-    // About five ticks, a round number of steps apart. The axis lays its
-    // ticks out at each change: a wider interval goes in before a wider
-    // range, or a long run's first redraw lays out a tick for every step.
-    const double interval = RoundTop((end - first) / 6);
     for (Chart* chart : {m_states.get(), m_waits.get(), m_crossings.get()}) {
-        if (interval >= chart->steps->tickInterval()) {
-            chart->steps->setTickInterval(interval);
-            chart->steps->setRange(first, end);
-        } else {
-            chart->steps->setRange(first, end);
-            chart->steps->setTickInterval(interval);
-        }
+        chart->FitSteps(first, end);
     }
-    m_states->values->setRange(0, RoundTop(most));
-    m_waits->values->setRange(0, RoundTop(longestWait));
-    m_crossings->values->setRange(0, RoundTop(mostCrossings));
+    // The small charts have room for two labels above 0 on their value axes.
+    FitValues(*m_states->values, most, 8);
+    FitValues(*m_waits->values, longestWait, 2);
+    FitValues(*m_crossings->values, mostCrossings, 2);
 }
 
 } // namespace velmora

@@ -1,9 +1,16 @@
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineSeries>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "modal_script.hpp"
@@ -100,6 +107,48 @@ class CityWatchTest : public QObject {
         }
         Frame().Panels().StatisticsDock()->hide();
         QVERIFY(!Frame().Monitor().IsRunning());
+    }
+
+    // The charts' axes read at a glance: whole, round value ticks from 0 to
+    // the first tick above the data, and step labels that fit side by side.
+    void chartAxesFitTheirData() {
+        Frame().resize(1280, 800);
+        Frame().Panels().StatisticsDock()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
+        Controller().Simulation().Step(30000);
+        CStatisticsPanel& panel = Frame().Panels().Statistics();
+        panel.Redraw();
+        QTest::qWait(20);
+        const QList<QChartView*> views = panel.findChildren<QChartView*>();
+        QCOMPARE(views.size(), 3);
+        for (QChartView* view : views) {
+            auto* values = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).value(0));
+            auto* steps = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
+            QVERIFY(values != nullptr && steps != nullptr);
+            double most = 0;
+            for (QAbstractSeries* series : view->chart()->series()) {
+                QLineSeries* line = qobject_cast<QLineSeries*>(series);
+                if (auto* area = qobject_cast<QAreaSeries*>(series)) {
+                    line = area->upperSeries();
+                }
+                for (const QPointF& point : line->points()) {
+                    most = std::max(most, point.y());
+                }
+            }
+            const QString name = view->chart()->title();
+            QCOMPARE(values->tickType(), QValueAxis::TicksDynamic);
+            QCOMPARE(values->tickInterval(), std::round(values->tickInterval()));
+            QVERIFY2(values->max() >= most && values->max() < most + values->tickInterval() + 1,
+                     qPrintable(name));
+            QCOMPARE(values->max(),
+                     values->tickInterval() * std::round(values->max() / values->tickInterval()));
+            const QFontMetrics metrics(steps->labelsFont());
+            const int label =
+                metrics.horizontalAdvance(QString::number(std::llround(steps->max())));
+            const double labels =
+                std::floor((steps->max() - steps->min()) / steps->tickInterval()) + 1;
+            QVERIFY2(labels * label <= view->chart()->plotArea().width(), qPrintable(name));
+        }
     }
 
     // The gridlock watch stops after the very step at which a car has first
