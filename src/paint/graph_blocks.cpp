@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shapes.hpp"
 #include "street_geometry.hpp"
 #include "street_plan.hpp"
 
@@ -25,16 +26,6 @@ std::vector<std::vector<int>> ArmsInOrder(const std::vector<Junction>& junctions
         });
     }
     return arms;
-}
-
-double SignedArea(const QPolygonF& polygon) {
-    double twice = 0;
-    for (qsizetype i = 0; i < polygon.size(); ++i) {
-        const QPointF& a = polygon[i];
-        const QPointF& b = polygon[(i + 1) % polygon.size()];
-        twice += a.x() * b.y() - b.x() * a.y();
-    }
-    return twice / 2;
 }
 
 } // namespace

@@ -19,16 +19,6 @@ double Top(const PrismSpec& prism) {
     return prism.base + prism.wallHeight;
 }
 
-double SignedArea(const QPolygonF& polygon) {
-    double twice = 0;
-    for (qsizetype i = 0; i < polygon.size(); ++i) {
-        const QPointF& a = polygon[i];
-        const QPointF& b = polygon[(i + 1) % polygon.size()];
-        twice += a.x() * b.y() - b.x() * a.y();
-    }
-    return twice / 2;
-}
-
 QPointF MeanOf(const QPolygonF& polygon) {
     QPointF sum(0, 0);
     for (const QPointF& p : polygon) {

@@ -99,4 +99,14 @@ QPolygonF ConvexHull(QPolygonF points) {
     return hull;
 }
 
+double SignedArea(const QPolygonF& polygon) {
+    double twice = 0;
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const QPointF& a = polygon[i];
+        const QPointF& b = polygon[(i + 1) % polygon.size()];
+        twice += a.x() * b.y() - b.x() * a.y();
+    }
+    return twice / 2;
+}
+
 } // namespace velmora::paint

@@ -34,6 +34,10 @@ QPolygonF Fillet(double su, double sv, double halfWidth, double radius);
 // A polygon approximating an ellipse with its axes along u and v.
 QPolygonF Ellipse(QPointF centre, double radiusU, double radiusV, int points = 32);
 
+// The polygon's area, positive when its corners run counter-clockwise in
+// (u, v), negative when clockwise.
+double SignedArea(const QPolygonF& polygon);
+
 // `t` turned a quarter to the right.
 QPointF RightOf(QPointF t);
 
