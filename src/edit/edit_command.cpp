@@ -39,7 +39,7 @@ std::unique_ptr<CRoadEditCommand> CRoadEditCommand::Inverse() const {
     for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step) {
         steps.push_back(step->Inverse());
     }
-    return std::make_unique<CRoadEditCommand>(std::move(steps), "undo " + m_description);
+    return std::make_unique<CRoadEditCommand>(std::move(steps), "undo: " + m_description);
 }
 
 CRoadEditCommand::Box CRoadEditCommand::Bounds() const {
