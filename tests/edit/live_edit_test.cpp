@@ -17,7 +17,7 @@ const EditCase kEdits[] = {
     {"AddJunction", AddJunction{{2000, 2000}}, 1},
     {"AddRoadBetweenNewPoints", AddRoad{{-1, {2000, 2000}}, {-1, {2100, 1800}}}, 2},
     {"AddRoadAcrossARoad", AddRoad{{-1, {540, 260}}, {-1, {620, 40}}}, 3},
-    {"AddRoadAcrossTwoRoads", AddRoad{{-1, {740, 560}}, {-1, {890, 240}}}, 4},
+    {"AddRoadAcrossTwoRoads", AddRoad{{-1, {334, 560}}, {-1, {556, 190}}}, 4},
     {"AddRoadFromAJunction", AddRoad{{4, {}}, {-1, {1400, 300}}}, 1},
     {"MoveJunction", MoveJunction{12, {710, 545}}, 0},
     {"DeleteJunction", DeleteJunction{12}, -1},
@@ -149,7 +149,7 @@ TEST_F(EditTest, UndoingManyEditsGivesTheGraphBack) {
         DeleteRoad{12, 13},
         SplitRoad{6, 7, {690, 360}},
         AddRoad{{-1, {540, 260}}, {-1, {620, 40}}},
-        MoveJunction{18, {920, 740}},
+        MoveJunction{18, {815, 752}},
         DeleteJunction{0},
     };
     std::vector<std::unique_ptr<CRoadEditCommand>> undo;

@@ -19,9 +19,9 @@ const RefusedCase kRefused[] = {
      "the road from junction 0 to the new junction at (600, 125) would take the East slot of "
      "junction 0 (its start), which the road to junction 1 holds: a junction has one road per "
      "heading"},
-    {"SlotTakenAtTheEnd", AddRoad{{-1, {400, 100}}, {1, {}}},
-     "the road from the new junction at (400, 100) to junction 1 would take the West slot of "
-     "junction 1 (its end), which the road to junction 0 holds: a junction has one road per "
+    {"SlotTakenAtTheEnd", AddRoad{{-1, {560, 260}}, {1, {}}},
+     "the road from the new junction at (560, 260) to junction 1 would take the South slot of "
+     "junction 1 (its end), which the road to junction 6 holds: a junction has one road per "
      "heading"},
     {"SlotTakenWhenAJunctionMoves", MoveJunction{12, {720, 700}},
      "the road from junction 12 to junction 13 would take the North slot of junction 12 (its "
