@@ -49,7 +49,9 @@ void BM_RemoveCar(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Step)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// The million takes a minute to place its cars; CI runs no benchmark, and
+// --benchmark_filter='BM_Step/1000+$' leaves it out by hand.
+BENCHMARK(BM_Step)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 // A fixed number of removals, so that the fleet stays near its size.
 BENCHMARK(BM_RemoveCar)
     ->Args({100000, 50})
