@@ -50,7 +50,7 @@ void BM_RemoveCar(benchmark::State& state) {
 } // namespace
 
 // The million takes a minute to place its cars; CI runs no benchmark, and
-// --benchmark_filter='BM_Step/1000+$' leaves it out by hand.
+// --benchmark_filter='BM_Step/10{3,5}$' leaves it out by hand.
 BENCHMARK(BM_Step)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 // A fixed number of removals, so that the fleet stays near its size.
 BENCHMARK(BM_RemoveCar)

@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
 # The cost of a step on graph-only grid cities of about ten cars a junction:
-# 10,000, 100,000 and 1,000,000 cars (32x32, 100x100 and 316x316). Per size it
+# 1,000, 10,000, 100,000 and 1,000,000 cars (10x10 to 316x316). Per size it
 # prints the median car-steps/s and steps/s of several timed runs, the fleet's
 # bytes per car, and, counted by callgrind over a few steps (the same on any
 # load of the machine), the instructions, first-level data cache misses and
 # last-level data cache misses per car-step; the simulated caches are fixed
 # (32 KiB D1, 8 MiB LL) so that counts compare across machines. With --vs
 # BUILD it runs that build's step_probe in turn with this one's and also
-# prints the ratios (this / that) of the medians, back to back.
+# prints the median of the run-by-run ratios (this / that) of car-steps/s.
 #
-# Usage: bench/step_profile.sh [--runs N] [--sizes "10000 100000 1000000"]
+# Usage: bench/step_profile.sh [--runs N] [--sizes "1000 10000 100000 1000000"]
 #                              [--no-callgrind] [--vs OTHER_BUILD]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
 runs=5
-sizes="10000 100000 1000000"
+sizes="1000 10000 100000 1000000"
 callgrind=yes
 other=""
 while [ $# -gt 0 ]; do
@@ -40,7 +40,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# About ten cars a junction: 32x32, 100x100 and 316x316 for the three sizes.
+# About ten cars a junction: 10x10, 32x32, 100x100 and 316x316.
 side_for() { awk -v cars="$1" 'BEGIN { print int(sqrt(cars / 10) + 0.5) }'; }
 # Timed steps and the settling steps before them, so that a run lasts seconds.
 steps_for() { awk -v cars="$1" 'BEGIN { s = int(2e7 / cars); print (s < 20) ? 20 : s }'; }
