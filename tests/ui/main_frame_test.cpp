@@ -1204,7 +1204,8 @@ class MainFrameTest : public QObject {
             return int(QDialog::Accepted);
         });
         Frame().Action(ID_APP_ABOUT)->trigger();
-        QVERIFY(texts.contains(QStringLiteral("This city's streets: ") + attribution));
+        QVERIFY(texts.contains(QStringLiteral("This city's streets:")));
+        QVERIFY(texts.contains(attribution));
         QCOMPARE(cutOff, QStringList());
 
         m_script->Expect(ChooseFile(plain + QStringLiteral("/World.txt")));
