@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -83,7 +84,7 @@ CImportDialog::CImportDialog(QWidget* parent, ImportFunction import)
     inputs->setContentsMargins(0, 0, 0, 0);
     auto* files = new QFormLayout;
     files->addRow(tr("OpenStreetMap &file:"), MakeSourceRow());
-    files->addRow(tr("World &folder:"), MakeFolderRow());
+    files->addRow(tr("World fol&der:"), MakeFolderRow());
     inputs->addLayout(files);
     m_previewWidget = new CStreetPreviewWidget(m_inputs);
     inputs->addWidget(m_previewWidget, 1);
@@ -100,7 +101,7 @@ CImportDialog::CImportDialog(QWidget* parent, ImportFunction import)
     m_report->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_report->setPlaceholderText(tr("The import's report: what was read, kept, merged, "
                                     "moved and dropped."));
-    m_report->setMinimumHeight(140);
+    m_report->setMinimumHeight(110);
 
     m_buttons = new QDialogButtonBox(this);
     m_importButton = m_buttons->addButton(tr("&Import"), QDialogButtonBox::ActionRole);
@@ -116,7 +117,7 @@ CImportDialog::CImportDialog(QWidget* parent, ImportFunction import)
     layout->addWidget(m_stage);
     layout->addWidget(m_report, 1);
     layout->addWidget(m_buttons);
-    resize(600, 860);
+    resize(620, 700);
     ShowState();
 }
 
@@ -148,7 +149,7 @@ QWidget* CImportDialog::MakeFolderRow() {
 
 QGroupBox* CImportDialog::MakeBoxGroup() {
     m_boxGroup =
-        new QGroupBox(tr("Only the streets inside a &box (the whole file otherwise)"), this);
+        new QGroupBox(tr("Only the streets inside a bo&x (the whole file otherwise)"), this);
     m_boxGroup->setCheckable(true);
     m_boxGroup->setChecked(false);
     m_west = DegreeBox(180, m_boxGroup);
@@ -438,8 +439,11 @@ void CImportDialog::ShowPreview() {
         m_stage->setText(
             tr("No streets of the chosen classes in %1.").arg(QFileInfo(SourceFile()).fileName()));
     } else {
-        m_stage->setText(tr("%n street(s) in the file. Press Import to make a city of them.",
-                            nullptr, static_cast<int>(streets)));
+        m_stage->setText(
+            (streets == 1
+                 ? tr("1 street in the file.")
+                 : tr("%1 streets in the file.").arg(QLocale().toString(qulonglong(streets)))) +
+            tr(" Press Import to make a city of them, or choose a box first."));
     }
     if (!m_boxGroup->isChecked() && streets > 0) {
         // One unit of the last decimal outwards, so that rounding to the

@@ -15,7 +15,7 @@ constexpr int kMargin = 6;
 } // namespace
 
 CStreetPreviewWidget::CStreetPreviewWidget(QWidget* parent) : QWidget(parent) {
-    setMinimumHeight(160);
+    setMinimumHeight(150);
     setToolTip(tr("The file's streets, north up; the box shows what the import keeps"));
 }
 
