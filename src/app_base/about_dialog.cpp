@@ -21,10 +21,10 @@ QLabel* AddText(QWidget* parent, const QString& text, const QRect& geometry) {
 
 } // namespace
 
-CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
+CAboutDialog::CAboutDialog(QWidget* parent, const QString& dataAttribution) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Velmora"));
     const CDialogUnits units(font());
-    setFixedSize(units.Size(235, 55));
+    setFixedSize(units.Size(235, dataAttribution.isEmpty() ? 55 : 80));
 
     // The icon is shown at its own size from the corner the layout gives it.
     auto* icon = new QLabel(this);
@@ -40,6 +40,10 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     AddText(this, QStringLiteral("© %1").arg(QString::fromUtf8(kCopyright)),
             units.Rect(39, 40, 134, 8));
+    if (!dataAttribution.isEmpty()) {
+        AddText(this, QStringLiteral("This city's streets:"), units.Rect(39, 55, 189, 8));
+        AddText(this, dataAttribution, units.Rect(39, 65, 189, 8));
+    }
 }
 
 } // namespace velmora

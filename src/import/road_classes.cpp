@@ -33,4 +33,8 @@ std::vector<std::string> DefaultRoadClasses() {
     return {kRanked.begin(), kRanked.begin() + kDefaultCount};
 }
 
+std::vector<std::string> KnownRoadClasses() {
+    return {kRanked.begin(), kRanked.end()};
+}
+
 } // namespace velmora::osm

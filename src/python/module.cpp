@@ -21,6 +21,10 @@
 #include "sim/car_status.hpp"
 #include "world_session.hpp"
 
+#ifdef VELMORA_PYTHON_IMPORT
+#include "import_osm.hpp"
+#endif
+
 namespace py = pybind11;
 
 namespace velmora {
@@ -254,6 +258,9 @@ PYBIND11_MODULE(_velmora, m) {
     m.attr("STATE_INFO") = velmora::Entries(velmora::kStateTable);
     m.attr("REASON_INFO") = velmora::Entries(velmora::kReasonTable);
     py::register_exception<velmora::FileError>(m, "FileError");
+#ifdef VELMORA_PYTHON_IMPORT
+    velmora::AddImportOsm(m);
+#endif
 
     py::class_<CWorldSession>(m, "World",
                               R"(A city loaded from its folder (the folder of World.txt).

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include "app_base/string_table.hpp"
 #include "load/snapshot.hpp"
 #include "ui/action_registry.hpp"
+#include "ui/import_dialog.hpp"
 #include "ui/sim_controller.hpp"
 
 namespace velmora {
@@ -75,6 +77,10 @@ void CDocumentCommands::CreateActions(CActionRegistry& actions) {
           .keys = {QKeySequence(Qt::CTRL | Qt::Key_O)},
           .command = ID_FILE_OPEN},
          [this] { OnFileOpen(); }},
+        {{.name = "file.import",
+          .text = "&Import OpenStreetMap...",
+          .prompt = "Make a city of the streets in an OpenStreetMap file and open it"},
+         [this] { OnFileImport(); }},
         {{.name = "file.save",
           .text = "&Save",
           .keys = {QKeySequence(Qt::CTRL | Qt::Key_S)},
@@ -145,6 +151,15 @@ void CDocumentCommands::OnFileOpen() {
     dialog.setDirectory(LastFolder());
     if (RunModal(dialog) == QDialog::Accepted && MayDiscardChanges()) {
         OpenDocumentFile(dialog.selectedFiles().value(0));
+    }
+}
+
+// The dialog writes the imported world; once the user opens it, it becomes the
+// document like any world opened by its list file.
+void CDocumentCommands::OnFileImport() {
+    CImportDialog dialog(&m_window);
+    if (RunModal(dialog) == QDialog::Accepted && MayDiscardChanges()) {
+        OpenDocumentFile(QDir(dialog.ImportedFolder()).filePath(QStringLiteral("World.txt")));
     }
 }
 

@@ -38,6 +38,7 @@
 #include "ui/time_controls.hpp"
 #include "ui/tool_bar_pictures.hpp"
 #include "ui/velmora_view.hpp"
+#include "ui/world_attribution.hpp"
 #include "ui/zoom_commands.hpp"
 
 namespace velmora {
@@ -66,8 +67,8 @@ const std::vector<MenuSpec>& Menus() {
     static const std::vector<MenuSpec> menus = {
         {"file",
          "&File",
-         {"file.open", "file.recent", "-", "file.save", "file.saveAs", "-", "file.print", "-",
-          "file.quit"}},
+         {"file.open", "file.import", "file.recent", "-", "file.save", "file.saveAs", "-",
+          "file.print", "-", "file.quit"}},
         {"command",
          "&Command",
          {"command.play", "command.stop", "-", "command.addCar", "command.removeCar", "-",
@@ -157,7 +158,8 @@ constexpr DockSpec kDocks[] = {
 
 // The status bar's panes after the message pane, left to right; the lock
 // keys' indicators follow them.
-constexpr const char* kStatusPanes[] = {"status.simulation", "status.mapPoint", "record.mark"};
+constexpr const char* kStatusPanes[] = {"status.attribution", "status.simulation",
+                                        "status.mapPoint", "record.mark"};
 
 // ---------------------------------------------------------------------------
 
@@ -542,7 +544,7 @@ void CMainFrame::OnKeyboardShortcuts() {
 }
 
 void CMainFrame::OnAppAbout() {
-    CAboutDialog about(this);
+    CAboutDialog about(this, WorldAttribution(m_controller->World()));
     RunModal(about);
 }
 

@@ -8,25 +8,32 @@
 #include "ui/sim_controller.hpp"
 #include "ui/sim_speed.hpp"
 #include "ui/velmora_view.hpp"
+#include "ui/world_attribution.hpp"
 
 namespace velmora {
 
 CSimStatusPanes::CSimStatusPanes(const CSimulationController& controller, const CVelmoraView& view,
                                  CActionRegistry& actions, QWidget& window)
     : QObject(&window), m_controller(controller), m_view(view), m_simulation(new QLabel(&window)),
-      m_mapPoint(new QLabel(&window)) {
+      m_mapPoint(new QLabel(&window)), m_attribution(new QLabel(&window)) {
     m_mapPoint->setToolTip(tr("The map pixel under the pointer, as the road-graph file counts"));
     actions.AddWidget("status.simulation", m_simulation);
     actions.AddWidget("status.mapPoint", m_mapPoint);
+    m_attribution->setToolTip(tr("Whose data this world's streets are made of"));
+    m_attribution->setVisible(false);
+    actions.AddWidget("status.attribution", m_attribution);
     connect(&controller, &CSimulationController::RunningChanged, this,
             &CSimStatusPanes::ShowSimulation);
     connect(&controller, &CSimulationController::SpeedChanged, this,
             &CSimStatusPanes::ShowSimulation);
     connect(&controller, &CSimulationController::WorldChanged, this,
             &CSimStatusPanes::ShowSimulation);
+    connect(&controller, &CSimulationController::WorldChanged, this,
+            &CSimStatusPanes::ShowAttribution);
     connect(&view, &CVelmoraView::ZoomChanged, this, &CSimStatusPanes::ShowSimulation);
     connect(&view, &CVelmoraView::PointerOnMap, this, &CSimStatusPanes::ShowMapPoint);
     ShowSimulation();
+    ShowAttribution();
 }
 
 void CSimStatusPanes::ShowSimulation() {
@@ -51,6 +58,18 @@ QString CSimStatusPanes::SpeedText() const {
     }
     const int rate = qRound(m_controller.RealRate());
     return tr("%1 · %2 steps/s").arg(speed, QLocale().toString(rate));
+}
+
+void CSimStatusPanes::ShowAttribution() {
+    const std::filesystem::path& folder = m_controller.World().m_sourceFolder;
+    if (m_attributionRead && folder == m_attributedFolder) {
+        return;
+    }
+    m_attributionRead = true;
+    m_attributedFolder = folder;
+    const QString text = WorldAttribution(m_controller.World());
+    m_attribution->setText(text);
+    m_attribution->setVisible(!text.isEmpty());
 }
 
 void CSimStatusPanes::ShowMapPoint(const QPoint& map) {

@@ -21,6 +21,17 @@ def world_dir():
 
 
 @pytest.fixture(scope="session")
+def osm_data():
+    """The importer's hand-written OpenStreetMap files."""
+    return _path("VELMORA_IMPORT_DATA")
+
+
+@pytest.fixture(scope="session")
+def importer():
+    return str(_path("VELMORA_IMPORT"))
+
+
+@pytest.fixture(scope="session")
 def cli():
     return str(_path("VELMORA_CLI"))
 

@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +38,7 @@
 #include "ui/action_registry.hpp"
 #include "ui/car_inspector.hpp"
 #include "ui/document_commands.hpp"
+#include "ui/import_dialog.hpp"
 #include "ui/log_language_setting.hpp"
 #include "ui/main_frame.hpp"
 #include "ui/shortcuts_dialog.hpp"
@@ -198,8 +200,8 @@ class MainFrameTest : public QObject {
         QCOMPARE(titles, QStringList({"&File", "&Command", "Log", "&View", "&Simulation", "&Zoom",
                                       "&Inspect", "&Help"}));
         QCOMPARE(MenuTexts(Menu("&File")),
-                 QStringList({"&Open...", "Open &Recent", "-", "&Save", "Save &As...", "-",
-                              "&Print...", "-", "&Quit"}));
+                 QStringList({"&Open...", "&Import OpenStreetMap...", "Open &Recent", "-", "&Save",
+                              "Save &As...", "-", "&Print...", "-", "&Quit"}));
         QCOMPARE(MenuTexts(Menu("&Command")), QStringList({"&Play", "&Stop", "-", "Add car",
                                                            "Remove car", "-", "View car info"}));
         QCOMPARE(MenuTexts(Menu("Log")), QStringList({"Show log"}));
@@ -1160,6 +1162,56 @@ class MainFrameTest : public QObject {
             bound += !action->shortcuts().isEmpty();
         }
         QCOMPARE(keys.size(), bound);
+    }
+
+    // File > Import OpenStreetMap writes the city and opens it; while it is
+    // open, the status bar and the About box say whose data its streets are.
+    void anImportedCityOpensWithItsAttribution() {
+        const QString plain = StartInWorldFolder();
+        const QString attribution = QStringLiteral("© OpenStreetMap contributors, ODbL");
+        const QString town = m_dir.filePath(QStringLiteral("town"));
+        m_script->Expect([&town](QDialog& dialog) {
+            auto& import = dynamic_cast<CImportDialog&>(dialog);
+            import.SetSourceFile(QStringLiteral(VELMORA_IMPORT_DATA "/neighbourhood.osm"));
+            import.SetWorldFolder(town);
+            QSignalSpy ended(&import, &CImportDialog::ImportEnded);
+            import.StartImport();
+            [&] { QVERIFY(ended.wait(120000)); }();
+            import.accept();
+            return import.result();
+        });
+        auto* pane = qobject_cast<QLabel*>(Frame().Actions().Widget("status.attribution"));
+        QVERIFY(pane->isHidden());
+        Frame().Action("file.import")->trigger();
+        QCOMPARE(m_script->Messages(), QStringList());
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("town - Velmora"));
+        QCOMPARE(QString::fromStdString(World().m_sourceFolder.string()),
+                 QFileInfo(town).absoluteFilePath());
+        QVERIFY(World().m_junctions.size() > 4);
+        QCOMPARE(pane->text(), attribution);
+        QVERIFY(pane->isVisible());
+
+        QStringList texts;
+        QStringList cutOff;
+        m_script->Expect([&](QDialog& dialog) {
+            dialog.show();
+            for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+                texts << label->text();
+                if (label->sizeHint().width() > label->width()) {
+                    cutOff << label->text();
+                }
+            }
+            return int(QDialog::Accepted);
+        });
+        Frame().Action(ID_APP_ABOUT)->trigger();
+        QVERIFY(texts.contains(QStringLiteral("This city's streets:")));
+        QVERIFY(texts.contains(attribution));
+        QCOMPARE(cutOff, QStringList());
+
+        m_script->Expect(ChooseFile(plain + QStringLiteral("/World.txt")));
+        Frame().Action("file.open")->trigger();
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("world - Velmora"));
+        QVERIFY(pane->isHidden());
     }
 
     void aboutBoxCloses_data() {

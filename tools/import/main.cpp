@@ -8,7 +8,7 @@
 #include "cmdline/command_line.hpp"
 #include "import/command_options.hpp"
 #include "import/importer.hpp"
-#include "import/world_folder.hpp"
+#include "import_world/world_folder.hpp"
 
 namespace {
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     try {
         const osm::ImportResult result =
             osm::ImportOsm(command.input, command.options, ProgressLine());
-        importer::WriteImportedWorld(result, command.out);
+        osm::WriteImportedWorld(result, command.out);
         std::cout << osm::ReportText(result.report) << "World written to " << command.out.string()
                   << "\n";
         return 0;

@@ -6,6 +6,8 @@
     >>> cars = world.cars()          # dict of NumPy arrays, one element per car
     >>> (cars["state"] == 4).sum()   # cars standing at a stop line
     >>> velmora.STATES[4], velmora.REASONS[cars["reason"][0]]
+    >>> report = velmora.import_osm("town.osm.pbf", "town")   # a city from OpenStreetMap
+    >>> town = velmora.World.load("town")
 
 STATES and REASONS name the automaton's states and the reasons as the
 runner's dump spells them ("at-stop-line", "red-light"); STATE_INFO and
@@ -37,3 +39,10 @@ __all__ = [
     "TrafficLightEnv",
     "WAITING_STATES",
 ]
+
+try:
+    from ._velmora import import_osm
+
+    __all__.append("import_osm")
+except ImportError:  # a build without the painter (VELMORA_GUI=OFF)
+    pass

@@ -35,6 +35,10 @@ inline constexpr double kDefaultMergeMetres = 25.0;
 // links. Service roads, tracks, footways, cycleways and paths are left out.
 std::vector<std::string> DefaultRoadClasses();
 
+// Every street class that the importer ranks, from the most important down:
+// the default ones, then service roads, roads of unknown class and tracks.
+std::vector<std::string> KnownRoadClasses();
+
 struct ImportOptions {
     std::optional<GeoBox> box; // streets outside are cut off; the data's extent without one
     std::vector<std::string> roadClasses = DefaultRoadClasses();

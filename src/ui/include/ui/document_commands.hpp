@@ -13,10 +13,10 @@ namespace velmora {
 class CActionRegistry;
 class CSimulationController;
 
-// The File menu and Restart: New, Open, Open Recent, Save, Save As, Quit,
-// and going back to the world as it was loaded. Before anything would throw
-// away unsaved changes (closing, restarting, opening another world) it asks
-// whether to save them. It names the window after the document's world.
+// The File menu and Restart: New, Open, Import OpenStreetMap, Open Recent,
+// Save, Save As, Quit, and going back to the world as it was loaded. Before
+// anything would throw away unsaved changes (closing, restarting, opening
+// another world) it asks whether to save them. It names the window after the document's world.
 class CDocumentCommands : public QObject {
     Q_OBJECT
 
@@ -45,6 +45,7 @@ class CDocumentCommands : public QObject {
     void CreateActions(CActionRegistry& actions);
     void OnFileNew();
     void OnFileOpen();
+    void OnFileImport();
     void OnOpenRecent(const QString& path);
     bool OnFileSave();
     bool OnFileSaveAs();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+
+#include "import/import_result.hpp"
+#include "import/importer.hpp"
+
+namespace velmora::osm {
+
+// Writes an imported world into `directory` (created if missing): World.txt,
+// the map picture Map.bmp, the road graph Roads.txt, the 12 junction and 28
+// car sprites, the signals (Signals.osm.json), the report (ImportReport.json)
+// and the data's attribution (ATTRIBUTION.txt). The files replace those of
+// `directory` only once all are written; a failure leaves it as it was. The
+// map is a plain tile of ground, as for a graph-only generated city: the
+// window scrolls as far as the junctions reach.
+void WriteImportedWorld(const ImportResult& result, const std::filesystem::path& directory);
+
+// Imports `file` (ImportOsm) and writes its world into `directory`, and
+// returns the report. The progress runs from 0 to 1 over both; returning
+// false from it before the world is written cancels (ImportCancelled) and
+// leaves `directory` as it was. Raises what ImportOsm and the write raise.
+ImportReport ImportWorld(const std::filesystem::path& file, const ImportOptions& options,
+                         const std::filesystem::path& directory,
+                         const ProgressCallback& progress = {});
+
+} // namespace velmora::osm
