@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <utility>
 
 #include "sim/car_status.hpp"
 #include "sim/directions.hpp"
@@ -78,6 +79,13 @@ Legend COverviewMarks::Key() {
              .label = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()))});
     }
     key.rows.push_back({.marker = LegendRow::kHeading, .label = QStringLiteral("Lights")});
+    for (LegendRow& row : LightKey()) {
+        key.rows.push_back(std::move(row));
+    }
+    return key;
+}
+
+std::vector<LegendRow> COverviewMarks::LightKey() {
     Junction light;
     const auto lightRow = [&light](int kind, int phase, const char* label) {
         light.kind = kind;
@@ -86,11 +94,10 @@ Legend COverviewMarks::Key() {
                          .colour = QColor::fromRgba(LightColour(light)),
                          .label = QString::fromUtf8(label)};
     };
-    key.rows.push_back(lightRow(0, LightPhase::GreenNorthSouth, "green north–south"));
-    key.rows.push_back(lightRow(0, LightPhase::GreenEastWest, "green east–west"));
-    key.rows.push_back(lightRow(0, LightPhase::YellowNorthSouth, "yellow, changing"));
-    key.rows.push_back(lightRow(-1, 0, "no lights"));
-    return key;
+    return {lightRow(0, LightPhase::GreenNorthSouth, "green north–south"),
+            lightRow(0, LightPhase::GreenEastWest, "green east–west"),
+            lightRow(0, LightPhase::YellowNorthSouth, "yellow, changing"),
+            lightRow(-1, 0, "no lights")};
 }
 
 void COverviewMarks::MarkJunction(const Junction& junction) {

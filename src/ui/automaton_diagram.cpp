@@ -1,34 +1,34 @@
 #include "ui/automaton_diagram.hpp"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <numbers>
 
 #include "sim/automaton_table.hpp"
+#include "sim/car_status.hpp"
 #include "sim/directions.hpp"
 
 namespace velmora {
 namespace {
 
-// The diagram is laid out in canvas units and scaled to the widget, so that
-// everything drawn, labels included, fits it.
+// The nodes and arrows are laid out in canvas units and scaled to the
+// widget's width; labels are measured in the widget's pixels, at the size the
+// canvas gives them but never below the widget's text.
 constexpr double kRadius = 25;
-constexpr int kLabelPixels = 12;
+constexpr double kLabelPixels = 12;
 constexpr double kMargin = 6;
 
-struct Node {
-    QPointF centre;
-    const char* name;
-};
-// The road runs left to right along the top (driving, approaching, stop line),
-// the waits sit above their states, the three ways across the junction below.
-const Node kNodes[8] = {
-    {{90, 200}, "driving"}, {{90, 60}, "waiting"},     {{340, 200}, "approaching"},
-    {{340, 60}, "queued"},  {{580, 200}, "stop line"}, {{580, 350}, "left"},
-    {{400, 350}, "right"},  {{210, 350}, "straight"},
+// The road runs left to right along the middle (driving, approaching, stop
+// line), the waits sit above their states, the three ways across the junction
+// below.
+const QPointF kNodes[8] = {
+    {90, 200}, {90, 60}, {340, 200}, {340, 60}, {580, 200}, {580, 350}, {400, 350}, {210, 350},
 };
 
 // How each row of the transition table is drawn: the bend of its curve
@@ -89,43 +89,41 @@ QString Label(const Transition& t) {
     return text;
 }
 
-void DrawArrowHead(QPainter& painter, const QPointF& tip, const QPointF& direction) {
+void DrawArrowHead(QPainter& painter, const QPointF& tip, const QPointF& direction, double length) {
     const QPointF d = Unit(direction);
     const QPointF n(-d.y(), d.x());
-    const QPointF base = tip - d * 9;
+    const QPointF base = tip - d * length;
     painter.setBrush(painter.pen().color());
-    painter.drawPolygon(QPolygonF({tip, base + n * 4.5, base - n * 4.5}));
+    painter.setPen(Qt::NoPen);
+    painter.drawPolygon(QPolygonF({tip, base + n * length / 2, base - n * length / 2}));
 }
 
-QFont LabelFont(bool bold) {
-    QFont font;
-    font.setPixelSize(kLabelPixels);
-    font.setBold(bold);
-    return font;
-}
-
-// A transition's arrow, the direction in which it ends, and where its label
-// goes.
+// A transition's arrow in canvas units, the direction in which it ends, the
+// point its label belongs to and where the label would best go; a self loop
+// points its label outwards along `out`.
 struct Arrow {
     QPainterPath path;
     QPointF endDirection;
+    QPointF anchor;
     QPointF labelAt;
+    QPointF out;
 };
 
 Arrow CurveArrow(const Transition& t, const EdgeStyle& style) {
-    const QPointF from = kNodes[t.from].centre;
-    const QPointF to = kNodes[t.to].centre;
+    const QPointF from = kNodes[t.from];
+    const QPointF to = kNodes[t.to];
     const QPointF along = Unit(to - from);
     const QPointF control = (from + to) / 2 + QPointF(along.y(), -along.x()) * style.bend;
     const QPointF start = from + Unit(control - from) * kRadius;
     const QPointF end = to + Unit(control - to) * (kRadius + 1);
     QPainterPath path(start);
     path.quadTo(control, end);
-    return {path, end - control, path.pointAtPercent(style.labelAt) + style.labelNudge};
+    const QPointF anchor = path.pointAtPercent(style.labelAt);
+    return {path, end - control, anchor, anchor + style.labelNudge, {}};
 }
 
-Arrow LoopArrow(const Transition& t, const EdgeStyle& style, double labelWidth) {
-    const QPointF centre = kNodes[t.from].centre;
+Arrow LoopArrow(const Transition& t, const EdgeStyle& style) {
+    const QPointF centre = kNodes[t.from];
     const QPointF start = centre + Polar(style.loopAngle + 28, kRadius);
     const QPointF end = centre + Polar(style.loopAngle - 28, kRadius + 1);
     const QPointF c1 = centre + Polar(style.loopAngle + 38, kRadius * 2.7);
@@ -134,65 +132,81 @@ Arrow LoopArrow(const Transition& t, const EdgeStyle& style, double labelWidth) 
     path.cubicTo(c1, c2, end);
     const QPointF out = Polar(style.loopAngle, 1);
     // Beyond the loop, far enough that a sideways label clears it.
-    const QPointF label =
-        centre + out * (kRadius * 2.6 + 8) + QPointF(out.x() * labelWidth / 2, out.y() * 4);
-    return {path, end - c2, label};
+    return {path, end - c2, path.pointAtPercent(0.5), centre + out * (kRadius * 2.6 + 8), out};
 }
 
-Arrow ArrowOf(int i, bool taken) {
+Arrow ArrowOf(int i) {
     const Transition& t = kTransitions[i];
-    if (t.from != t.to) {
-        return CurveArrow(t, kEdgeStyles[i]);
-    }
-    return LoopArrow(t, kEdgeStyles[i],
-                     QFontMetricsF(LabelFont(taken)).horizontalAdvance(Label(t)));
+    return t.from != t.to ? CurveArrow(t, kEdgeStyles[i]) : LoopArrow(t, kEdgeStyles[i]);
 }
 
-QRectF LabelBox(const QPointF& centre, const QString& text, bool taken) {
-    QRectF box = QFontMetricsF(LabelFont(taken)).boundingRect(text);
-    box.moveCenter(centre);
-    return box.adjusted(-2, 0, 2, 0);
+// The label's box with its centre at `at`, or beside it for a self loop.
+QRectF LabelBox(const Arrow& arrow, const QPointF& at, const QFontMetricsF& metrics,
+                const QString& text) {
+    QRectF box = metrics.boundingRect(text).adjusted(-3, -1, 3, 1);
+    box.moveCenter(at + QPointF(arrow.out.x() * box.width() / 2, arrow.out.y() * box.height() / 2));
+    return box;
 }
 
-// A state's name under its node, or over it for the two waits on top.
-QRectF CaptionBox(int state) {
-    const QPointF c = kNodes[state].centre;
-    const QRectF box(c.x() - 50, c.y() + kRadius + 1, 100, 14);
-    return state == 1 || state == 3 ? box.translated(0, -2 * kRadius - 17) : box;
+QFont LabelFont(const QFont& base, int pixels) {
+    QFont font = base;
+    font.setPixelSize(pixels);
+    // The bold label of the last transition takes the same room as the rest.
+    font.setBold(true);
+    return font;
 }
 
-// Everything the diagram draws, whichever transition is bold, in canvas units.
-QRectF CanvasBounds() {
+// Everything the diagram draws, in canvas units with labels at their canvas
+// size: the width the canvas is scaled to.
+QRectF CanvasBounds(const QFont& base) {
+    const QFontMetricsF metrics(LabelFont(base, static_cast<int>(kLabelPixels)));
     QRectF bounds;
     for (int i = 0; i < static_cast<int>(std::size(kTransitions)); ++i) {
-        for (bool taken : {false, true}) {
-            const Arrow arrow = ArrowOf(i, taken);
-            bounds |= arrow.path.boundingRect();
-            bounds |= LabelBox(arrow.labelAt, Label(kTransitions[i]), taken);
+        const Arrow arrow = ArrowOf(i);
+        bounds |= arrow.path.boundingRect();
+        bounds |= LabelBox(arrow, arrow.labelAt, metrics, Label(kTransitions[i]));
+    }
+    return bounds;
+}
+
+bool Overlaps(const QRectF& box, const std::vector<QRectF>& taken) {
+    return std::any_of(taken.begin(), taken.end(),
+                       [&box](const QRectF& other) { return box.intersects(other); });
+}
+
+// The nearest free place to `box`, straight up or down, within [left, right).
+QRectF FreePlace(QRectF box, double left, double right, const std::vector<QRectF>& taken) {
+    box.moveLeft(std::clamp(box.left(), left, std::max(left, right - box.width())));
+    const double step = box.height() / 2 + 1;
+    for (int k = 0;; ++k) {
+        const double dy = (k % 2 == 0 ? 1 : -1) * ((k + 1) / 2) * step;
+        if (const QRectF moved = box.translated(0, dy); !Overlaps(moved, taken)) {
+            return moved;
         }
     }
-    for (int s = 0; s < CarState::Count; ++s) {
-        bounds |= CaptionBox(s);
-    }
-    return bounds.adjusted(-kMargin, -kMargin, kMargin, kMargin);
 }
 
-const QRectF& Canvas() {
-    static const QRectF canvas = CanvasBounds();
-    return canvas;
-}
-
-void DrawLabel(QPainter& painter, const QPointF& centre, const QString& text, bool taken) {
-    painter.setFont(LabelFont(taken));
-    const QRectF box = LabelBox(centre, text, taken);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 225));
-    painter.drawRect(box);
-    painter.setPen(taken ? kTaken : kInk);
-    painter.drawText(box, Qt::AlignCenter, text);
+// The point of `box` nearest to `point`.
+QPointF Nearest(const QRectF& box, const QPointF& point) {
+    return {std::clamp(point.x(), box.left(), box.right()),
+            std::clamp(point.y(), box.top(), box.bottom())};
 }
 
 } // namespace
+
+// The diagram at one width, in the widget's pixels.
+struct CAutomatonDiagram::Layout {
+    double scale = 1;
+    int labelPixels = 0;
+    double radius = 0;
+    QPointF nodes[CarState::Count];
+    std::vector<QPainterPath> paths;
+    std::vector<QPointF> endDirections;
+    std::vector<QPointF> anchors;
+    std::vector<QRectF> labels;
+    std::vector<bool> moved; // the label sits away from its arrow
+    double height = 0;
+};
 
 CAutomatonDiagram::CAutomatonDiagram(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -206,16 +220,79 @@ void CAutomatonDiagram::SetCurrent(int state, int transition) {
     }
 }
 
-QSize CAutomatonDiagram::sizeHint() const {
-    return (Canvas().size() * 0.8).toSize();
+// Nodes and arrows scale with the width; labels are placed where their
+// arrows want them, then each one that would lie on a node or an earlier
+// label moves up or down to the nearest free place. The whole is then moved
+// down so that nothing is cut off at the top.
+CAutomatonDiagram::Layout CAutomatonDiagram::LayOut(int width) const {
+    const QRectF canvas = CanvasBounds(font());
+    Layout layout;
+    layout.scale = std::max(1.0, width - 2 * kMargin) / canvas.width();
+    QTransform toWidget;
+    toWidget.translate(kMargin, kMargin);
+    toWidget.scale(layout.scale, layout.scale);
+    toWidget.translate(-canvas.left(), -canvas.top());
+    layout.labelPixels = std::max(QFontInfo(font()).pixelSize(),
+                                  static_cast<int>(std::lround(kLabelPixels * layout.scale)));
+    layout.radius = kRadius * layout.scale;
+    std::vector<QRectF> taken;
+    for (int s = 0; s < CarState::Count; ++s) {
+        layout.nodes[s] = toWidget.map(kNodes[s]);
+        taken.emplace_back(layout.nodes[s] - QPointF(layout.radius + 2, layout.radius + 2),
+                           QSizeF(2, 2) * (layout.radius + 2));
+    }
+    QRectF bounds;
+    for (const QRectF& node : taken) {
+        bounds |= node;
+    }
+    const QFontMetricsF metrics(LabelFont(font(), layout.labelPixels));
+    for (int i = 0; i < static_cast<int>(std::size(kTransitions)); ++i) {
+        const Arrow arrow = ArrowOf(i);
+        layout.paths.push_back(toWidget.map(arrow.path));
+        layout.endDirections.push_back(toWidget.map(arrow.endDirection) - toWidget.map(QPointF()));
+        layout.anchors.push_back(toWidget.map(arrow.anchor));
+        const QRectF wanted =
+            LabelBox(arrow, toWidget.map(arrow.labelAt), metrics, Label(kTransitions[i]));
+        const QRectF box = FreePlace(wanted, kMargin, width - kMargin, taken);
+        layout.labels.push_back(box);
+        layout.moved.push_back(std::abs(box.center().y() - wanted.center().y()) > 0.5);
+        taken.push_back(box);
+        bounds |= box | layout.paths.back().boundingRect();
+    }
+    const QPointF down(0, kMargin - bounds.top());
+    for (QPointF& node : layout.nodes) {
+        node += down;
+    }
+    for (std::size_t i = 0; i < layout.paths.size(); ++i) {
+        layout.paths[i].translate(down);
+        layout.anchors[i] += down;
+        layout.labels[i].translate(down);
+    }
+    layout.height = bounds.height() + 2 * kMargin;
+    return layout;
 }
 
+std::vector<QRectF> CAutomatonDiagram::LabelBoxes() const {
+    return LayOut(width()).labels;
+}
+
+int CAutomatonDiagram::LabelPixels() const {
+    return LayOut(width()).labelPixels;
+}
+
+QSize CAutomatonDiagram::sizeHint() const {
+    const int width = static_cast<int>(CanvasBounds(font()).width() * 0.8);
+    return {width, heightForWidth(width)};
+}
+
+// Narrower, the widest label would not fit beside the nodes.
 QSize CAutomatonDiagram::minimumSizeHint() const {
-    return (Canvas().size() * 0.45).toSize();
+    const int width = static_cast<int>(CanvasBounds(font()).width() * 0.45);
+    return {width, heightForWidth(width)};
 }
 
 int CAutomatonDiagram::heightForWidth(int width) const {
-    return int(width * Canvas().height() / Canvas().width());
+    return static_cast<int>(std::ceil(LayOut(width).height));
 }
 
 void CAutomatonDiagram::paintEvent(QPaintEvent*) {
@@ -223,17 +300,11 @@ void CAutomatonDiagram::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.fillRect(rect(), Qt::white);
-    const QRectF& canvas = Canvas();
-    const double scale = std::min(width() / canvas.width(), height() / canvas.height());
-    painter.translate((width() - canvas.width() * scale) / 2,
-                      (height() - canvas.height() * scale) / 2);
-    painter.scale(scale, scale);
-    painter.translate(-canvas.topLeft());
-    const QFont font = LabelFont(false);
-
-    // Arrows first, the taken one last so that it lies on top; then labels,
-    // then the nodes over the arrows' ends.
-    QPointF labelAt[std::size(kTransitions)];
+    const Layout layout = LayOut(width());
+    const double line = std::max(1.0, layout.scale);
+    // Arrows first, the taken one last so that it lies on top; then the
+    // lines from moved labels to their arrows, the labels, and the nodes
+    // over the arrows' ends.
     const int count = static_cast<int>(std::size(kTransitions));
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < count; ++i) {
@@ -241,40 +312,48 @@ void CAutomatonDiagram::paintEvent(QPaintEvent*) {
             if (taken != (pass == 1)) {
                 continue;
             }
-            painter.setPen(QPen(taken ? kTaken : kInk, taken ? 3.2 : 1.2));
+            const QColor colour = taken ? kTaken : kInk;
+            painter.setPen(QPen(colour, (taken ? 3.2 : 1.2) * line));
             painter.setBrush(Qt::NoBrush);
-            const Arrow arrow = ArrowOf(i, taken);
-            painter.drawPath(arrow.path);
-            DrawArrowHead(painter, arrow.path.currentPosition(), arrow.endDirection);
-            labelAt[i] = arrow.labelAt;
+            painter.drawPath(layout.paths[i]);
+            painter.setPen(colour);
+            DrawArrowHead(painter, layout.paths[i].currentPosition(), layout.endDirections[i],
+                          (taken ? 11 : 9) * line);
         }
     }
     for (int i = 0; i < count; ++i) {
-        DrawLabel(painter, labelAt[i], Label(kTransitions[i]), i == m_transition);
+        if (layout.moved[i]) {
+            painter.setPen(QPen(i == m_transition ? kTaken : kInk, 1, Qt::DotLine));
+            painter.drawLine(layout.anchors[i], Nearest(layout.labels[i], layout.anchors[i]));
+        }
     }
+    QFont labelFont = LabelFont(font(), layout.labelPixels);
+    for (int i = 0; i < count; ++i) {
+        const bool taken = i == m_transition;
+        labelFont.setBold(taken);
+        painter.setFont(labelFont);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 225));
+        painter.drawRect(layout.labels[i]);
+        painter.setPen(taken ? kTaken : kInk);
+        painter.drawText(layout.labels[i], Qt::AlignCenter, Label(kTransitions[i]));
+    }
+    QFont number = font();
+    number.setPixelSize(
+        std::max(layout.labelPixels + 3, static_cast<int>(std::lround(18 * layout.scale))));
+    number.setBold(true);
+    painter.setFont(number);
     for (int s = 0; s < CarState::Count; ++s) {
         const bool lit = s == m_state;
-        painter.setPen(QPen(kInk, lit ? 2.5 : 1.5));
+        // Ringed in the colour of the state's cars on the map.
+        painter.setPen(QPen(QColor::fromRgba(kStateTable[static_cast<std::size_t>(s)].colour),
+                            (lit ? 4.5 : 3) * line));
         painter.setBrush(lit ? kLit : QColor(248, 249, 250));
-        painter.drawEllipse(kNodes[s].centre, kRadius, kRadius);
-        QFont big = font;
-        big.setPixelSize(18);
-        big.setBold(true);
-        painter.setFont(big);
+        painter.drawEllipse(layout.nodes[s], layout.radius, layout.radius);
         painter.setPen(kInk);
-        painter.drawText(
-            QRectF(kNodes[s].centre - QPointF(kRadius, kRadius), QSizeF(2 * kRadius, 2 * kRadius)),
-            Qt::AlignCenter, QString::number(s));
-        painter.setFont(font);
-    }
-    // Each state's name under (or, for the top row, over) its node.
-    QFont small = font;
-    small.setPixelSize(11);
-    small.setItalic(true);
-    painter.setFont(small);
-    painter.setPen(QColor(110, 118, 126));
-    for (int s = 0; s < CarState::Count; ++s) {
-        painter.drawText(CaptionBox(s), Qt::AlignCenter, QString::fromUtf8(kNodes[s].name));
+        painter.drawText(QRectF(layout.nodes[s] - QPointF(layout.radius, layout.radius),
+                                QSizeF(2, 2) * layout.radius),
+                         Qt::AlignCenter, QString::number(s));
     }
 }
 

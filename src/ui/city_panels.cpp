@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDockWidget>
-#include <QScrollArea>
 
 #include "ui/action_registry.hpp"
 #include "ui/light_strip.hpp"
@@ -15,11 +14,8 @@ CCityPanels::CCityPanels(CSimulationController& controller, CCityMonitor& monito
                          CActionRegistry& actions, QWidget& window)
     : QObject(&window), m_lightStrip(new CLightStrip(controller.World())),
       m_statistics(new CStatisticsPanel(monitor)) {
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(m_lightStrip);
-    scroll->setWidgetResizable(true);
     m_lightDock = AddDock(actions, window, "panels.lightPhases", tr("Light Phases"),
-                          QStringLiteral("lightPhasesDock"), scroll);
+                          QStringLiteral("lightPhasesDock"), m_lightStrip);
     connect(&controller, &CSimulationController::Stepped, m_lightStrip, &CLightStrip::RecordStep);
     connect(&controller, &CSimulationController::WorldChanged, m_lightStrip,
             [strip = m_lightStrip] { strip->update(); });

@@ -22,6 +22,7 @@
 #include "sim/step_trace.hpp"
 #include "sim/world.hpp"
 #include "ui/automaton_diagram.hpp"
+#include "ui/automaton_key.hpp"
 
 namespace velmora {
 namespace {
@@ -213,7 +214,13 @@ void CInspectorDock::CreateContents() {
     layout->addWidget(m_nowGroup);
 
     m_diagram = new CAutomatonDiagram;
-    layout->addWidget(Group(QStringLiteral("Automaton A0"), m_diagram));
+    m_key = new CAutomatonKey;
+    auto* automaton = new QWidget;
+    auto* automatonLayout = new QVBoxLayout(automaton);
+    automatonLayout->setContentsMargins(0, 0, 0, 0);
+    automatonLayout->addWidget(m_diagram);
+    automatonLayout->addWidget(m_key);
+    layout->addWidget(Group(QStringLiteral("Automaton A0"), automaton));
     m_lastStep = new QLabel;
     m_lastStep->setTextFormat(Qt::RichText);
     m_lastStepGroup = Group(QStringLiteral("Last step"), m_lastStep);

@@ -4,37 +4,25 @@
 #include <QChart>
 #include <QChartView>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineSeries>
 #include <QTimerEvent>
-#include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <deque>
+#include <vector>
 
 #include "sim/car_status.hpp"
+#include "ui/chart_key.hpp"
 #include "ui/city_monitor.hpp"
+#include "ui/round_ticks.hpp"
 
 namespace velmora {
 
 namespace {
-
-// The round number (1, 2 or 5 times a power of ten) at or above `value`, and
-// at least 1: the top of a value axis, or the distance between step ticks.
-double RoundTop(double value) {
-    double top = 1;
-    while (top < value) {
-        for (const double factor : {2.0, 2.5, 2.0}) {
-            top *= factor;
-            if (top >= value) {
-                break;
-            }
-        }
-    }
-    return top;
-}
 
 // Sets an axis's range and tick interval. The axis lays its ticks out, and
 // the chart its series, at each change: an axis that stays is left alone, and a wider interval goes
@@ -71,7 +59,9 @@ struct CStatisticsPanel::Chart {
 
     explicit Chart(const QString& title) {
         chart->setTitle(title);
-        chart->legend()->setAlignment(Qt::AlignRight);
+        // A chart's own legend shortens entries it has no room for; the
+        // panel shows a CChartKey beside the chart instead.
+        chart->legend()->hide();
         chart->setMargins(QMargins(4, 4, 4, 4));
         steps->setLabelFormat(QStringLiteral("%d"));
         steps->setTickType(QValueAxis::TicksDynamic);
@@ -115,6 +105,7 @@ CStatisticsPanel::CStatisticsPanel(CCityMonitor& monitor, QWidget* parent)
     for (QLineSeries*& bound : m_stateBounds) {
         bound = new QLineSeries(this);
     }
+    std::vector<CChartKey::Entry> states;
     for (int state = 0; state < CarState::Count; ++state) {
         auto* band = new QAreaSeries(m_stateBounds[state + 1], m_stateBounds[state]);
         const StatusEntry& entry = kStateTable[static_cast<std::size_t>(state)];
@@ -123,6 +114,7 @@ CStatisticsPanel::CStatisticsPanel(CCityMonitor& monitor, QWidget* parent)
         band->setColor(colour);
         band->setBorderColor(colour.darker(120));
         m_states->Attach(band);
+        states.emplace_back(colour, band->name());
     }
     m_meanWait = new QLineSeries;
     m_meanWait->setName(tr("Mean"));
@@ -132,16 +124,23 @@ CStatisticsPanel::CStatisticsPanel(CCityMonitor& monitor, QWidget* parent)
     m_waits->Attach(m_longestWait);
     m_crossed = new QLineSeries;
     m_crossings->Attach(m_crossed);
-    m_crossings->chart->legend()->hide();
+    // Listed from the top down, as the bands are stacked.
+    std::reverse(states.begin(), states.end());
+    m_stateKey = new CChartKey(states);
+    m_waitKey = new CChartKey({{m_meanWait->color(), m_meanWait->name()},
+                               {m_longestWait->color(), m_longestWait->name()}});
 
-    // The states, whose legend needs the height, beside the two smaller charts.
+    // The states, whose key needs the height, beside the two smaller charts.
     m_states->view->setMinimumHeight(250);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
     layout->addWidget(m_states->view, 3);
-    auto* right = new QVBoxLayout;
-    right->addWidget(m_waits->view);
-    right->addWidget(m_crossings->view);
+    layout->addWidget(m_stateKey);
+    auto* right = new QGridLayout;
+    right->addWidget(m_waits->view, 0, 0);
+    right->addWidget(m_waitKey, 0, 1);
+    right->addWidget(m_crossings->view, 1, 0);
     layout->addLayout(right, 2);
     // While the run goes on the timer redraws; a stopped run is shown at once.
     connect(&monitor, &CCityMonitor::Refreshed, this, [this](bool running) {

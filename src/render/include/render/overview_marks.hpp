@@ -29,6 +29,8 @@ class COverviewMarks {
     static QRgb LightColour(const Junction& junction);
     // What the marks' colours mean: the cars' states, then the lights.
     static Legend Key();
+    // What the lights' colours mean, one row per colour.
+    static std::vector<LegendRow> LightKey();
 
   private:
     void Mark(int x, int y, int size, QRgb colour);

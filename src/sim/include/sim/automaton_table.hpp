@@ -41,6 +41,28 @@ inline constexpr Transition kTransitions[] = {
     {7, 7, "else", "z0, z2"},
 };
 
+// What each input x0..x6 and each action z0..z6 means, in plain words, for
+// the keys that explain the conditions and actions above.
+inline constexpr const char* kInputMeanings[7] = {
+    "a car stands ahead",
+    "the junction is near",
+    "the car has reached the stop line",
+    "the chosen turn: 0 straight on, 1 right, 2 left",
+    "the junction is free for this car",
+    "the light is green for this car",
+    "the turn is over",
+};
+
+inline constexpr const char* kActionMeanings[7] = {
+    "toggle the lamp",
+    "drive dx pixels",
+    "one step of the turn",
+    "choose the turn",
+    "take hold of the junction ahead",
+    "begin the turn",
+    "let go of the junction",
+};
+
 // The index in kTransitions of the row from `from` to `to`, or -1.
 int FindTransition(int from, int to);
 

@@ -16,6 +16,7 @@ namespace velmora {
 
 class CWorld;
 class CAutomatonDiagram;
+class CAutomatonKey;
 
 // The dockable panel that explains the selected car: who it is, what state
 // it is in and why, the automaton with its last transition, the inputs and
@@ -50,6 +51,7 @@ class CInspectorDock : public QDockWidget {
     QGroupBox* NowGroup() const { return m_nowGroup; }
     QGroupBox* LastStepGroup() const { return m_lastStepGroup; }
     CAutomatonDiagram* Diagram() const { return m_diagram; }
+    CAutomatonKey* Key() const { return m_key; }
     QPlainTextEdit* LogView() const { return m_log; }
     QPushButton* ExportButton() const { return m_export; }
 
@@ -69,6 +71,7 @@ class CInspectorDock : public QDockWidget {
     QLabel* m_reason = nullptr;
     QLabel* m_turn = nullptr;
     CAutomatonDiagram* m_diagram = nullptr;
+    CAutomatonKey* m_key = nullptr;
     QLabel* m_lastStep = nullptr;
     QGroupBox* m_nowGroup = nullptr;
     QGroupBox* m_lastStepGroup = nullptr;

@@ -1,23 +1,26 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
+#include <cstdint>
 #include <vector>
+
+class QScrollBar;
 
 namespace velmora {
 
 class CWorld;
 
-// The light schedule at a glance: one row per junction, one column per recent
-// step, each cell in the colour of the junction's light then (green, yellow,
-// red for the cross direction's green; grey without a light). A light that
-// never changes shows as one long bar.
+// The light schedule at a glance: one row per junction, labelled with its
+// number, one column per recent step over a step axis, each cell in the
+// colour the map gives the junction's light then. Rows are as tall as a line
+// of text; a big city scrolls, and only the rows in sight are drawn.
 class CLightStrip : public QWidget {
     Q_OBJECT
 
   public:
     static constexpr int kSteps = 600;
-    static constexpr int kRowHeight = 3;
 
     explicit CLightStrip(const CWorld& world, QWidget* parent = nullptr);
 
@@ -29,17 +32,50 @@ class CLightStrip : public QWidget {
     QRgb CellColour(int junction, int age) const;
     int StepsRecorded() const { return m_recorded; }
 
+    int RowHeight() const;
+    QScrollBar* VerticalBar() const { return m_bar; }
+    // The junction numbers in sight, each with the box its label is drawn in.
+    struct RowLabel {
+        int junction;
+        QRect box;
+    };
+    std::vector<RowLabel> VisibleRowLabels() const;
+    // The step axis's ticks in sight: step number and x of the tick.
+    struct Tick {
+        int64_t step;
+        int x;
+    };
+    std::vector<Tick> StepTicks() const;
+    // Where the cells are drawn, between the labels, the axis and the bar.
+    QRect CellArea() const;
+
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
+    int Rows() const { return m_cells.height(); }
+    int LabelWidth() const;
+    int AxisHeight() const;
+    void FitBar();
+    // The junction of the row at `y`, or -1.
+    int RowAt(int y) const;
+    QString CellToolTip(const QPoint& at) const;
+    void DrawCells(QPainter& painter, int firstRow, int endRow) const;
+    void DrawAxis(QPainter& painter) const;
+
     const CWorld& m_world;
+    QScrollBar* m_bar = nullptr;
     // Rows of kSteps columns, written as a ring: column m_next is the oldest.
     QImage m_cells;
     int m_next = 0;
     int m_recorded = 0;
+    int64_t m_newestStep = 0; // the step of the newest column
 };
 
 } // namespace velmora

@@ -12,6 +12,7 @@ class QLineSeries;
 
 namespace velmora {
 
+class CChartKey;
 class CCityMonitor;
 
 // Live charts of the whole city over the monitor's history: the cars in each
@@ -36,6 +37,9 @@ class CStatisticsPanel : public QWidget {
     // The points drawn: the top of the stack (all cars), the longest wait.
     const QLineSeries& StackTop() const { return *m_stateBounds.back(); }
     const QLineSeries& LongestWait() const { return *m_longestWait; }
+    // The keys beside the states' and the waits' charts.
+    const CChartKey& StateKey() const { return *m_stateKey; }
+    const CChartKey& WaitKey() const { return *m_waitKey; }
     // Draws the newest numbers now rather than at the next redraw.
     void Redraw();
 
@@ -57,6 +61,8 @@ class CStatisticsPanel : public QWidget {
     QLineSeries* m_meanWait = nullptr;
     QLineSeries* m_longestWait = nullptr;
     QLineSeries* m_crossed = nullptr;
+    CChartKey* m_stateKey = nullptr;
+    CChartKey* m_waitKey = nullptr;
     QBasicTimer m_redraw;
     bool m_dirty = false;
 };
