@@ -174,14 +174,35 @@ bool Overlaps(const QRectF& box, const std::vector<QRectF>& taken) {
                        [&box](const QRectF& other) { return box.intersects(other); });
 }
 
-// The nearest free place to `box`, straight up or down, within [left, right).
+// The nearest free place to `box` within [left, right): first among nearby
+// places in any direction, nearest first, then straight up or down.
 QRectF FreePlace(QRectF box, double left, double right, const std::vector<QRectF>& taken) {
-    box.moveLeft(std::clamp(box.left(), left, std::max(left, right - box.width())));
-    const double step = box.height() / 2 + 1;
-    for (int k = 0;; ++k) {
-        const double dy = (k % 2 == 0 ? 1 : -1) * ((k + 1) / 2) * step;
-        if (const QRectF moved = box.translated(0, dy); !Overlaps(moved, taken)) {
-            return moved;
+    const auto inside = [&](QRectF place) {
+        place.moveLeft(std::clamp(place.left(), left, std::max(left, right - place.width())));
+        return place;
+    };
+    const double dx = box.height();
+    const double dy = box.height() / 2 + 1;
+    std::vector<QPointF> nearby;
+    for (int i = -6; i <= 6; ++i) {
+        for (int j = -8; j <= 8; ++j) {
+            nearby.emplace_back(i * dx, j * dy);
+        }
+    }
+    std::stable_sort(nearby.begin(), nearby.end(), [](const QPointF& a, const QPointF& b) {
+        return QPointF::dotProduct(a, a) < QPointF::dotProduct(b, b);
+    });
+    for (const QPointF& offset : nearby) {
+        if (const QRectF place = inside(box.translated(offset)); !Overlaps(place, taken)) {
+            return place;
+        }
+    }
+    for (int k = 9;; ++k) {
+        for (const int sign : {-1, 1}) {
+            if (const QRectF place = inside(box.translated(0, sign * k * dy));
+                !Overlaps(place, taken)) {
+                return place;
+            }
         }
     }
 }
@@ -222,7 +243,7 @@ void CAutomatonDiagram::SetCurrent(int state, int transition) {
 
 // Nodes and arrows scale with the width; labels are placed where their
 // arrows want them, then each one that would lie on a node or an earlier
-// label moves up or down to the nearest free place. The whole is then moved
+// label moves to the nearest free place. The whole is then moved
 // down so that nothing is cut off at the top.
 CAutomatonDiagram::Layout CAutomatonDiagram::LayOut(int width) const {
     const QRectF canvas = CanvasBounds(font());
@@ -255,7 +276,8 @@ CAutomatonDiagram::Layout CAutomatonDiagram::LayOut(int width) const {
             LabelBox(arrow, toWidget.map(arrow.labelAt), metrics, Label(kTransitions[i]));
         const QRectF box = FreePlace(wanted, kMargin, width - kMargin, taken);
         layout.labels.push_back(box);
-        layout.moved.push_back(std::abs(box.center().y() - wanted.center().y()) > 0.5);
+        const QPointF shift = box.center() - wanted.center();
+        layout.moved.push_back(QPointF::dotProduct(shift, shift) > box.height() * box.height());
         taken.push_back(box);
         bounds |= box | layout.paths.back().boundingRect();
     }

@@ -125,7 +125,7 @@ std::vector<CLightStrip::RowLabel> CLightStrip::VisibleRowLabels() const {
     const int first = m_bar->value() / rowHeight;
     for (int row = first; row < junctions; ++row) {
         const int top = area.top() + row * rowHeight - m_bar->value();
-        if (top > area.bottom()) {
+        if (top >= area.bottom()) {
             break;
         }
         labels.push_back({row, QRect(0, top, LabelWidth() - kGap, rowHeight)});
@@ -218,10 +218,13 @@ void CLightStrip::paintEvent(QPaintEvent*) {
         painter.restore();
     }
     painter.setPen(palette().windowText().color());
+    // A row cut off at the bottom keeps its number off the axis.
+    painter.setClipRect(QRect(0, 0, width(), CellArea().bottom() + 1));
     for (const RowLabel& label : labels) {
         painter.drawText(label.box, Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(label.junction));
     }
+    painter.setClipping(false);
     DrawAxis(painter);
 }
 

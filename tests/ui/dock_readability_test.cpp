@@ -218,8 +218,8 @@ class DockReadabilityTest : public QObject {
     void lightStepAxisNamesRoundSteps_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("steps");
-        QTest::newRow("narrow, few steps") << 260 << 30;
-        QTest::newRow("wide, ring full") << 1400 << 1234;
+        QTest::newRow("narrow, ring full") << 260 << 1234;
+        QTest::newRow("wide, few steps") << 1400 << 30;
     }
     void lightStepAxisNamesRoundSteps() {
         QFETCH(int, width);
