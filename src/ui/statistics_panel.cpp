@@ -141,6 +141,8 @@ CStatisticsPanel::CStatisticsPanel(CCityMonitor& monitor, QWidget* parent)
     right->addWidget(m_waits->view, 0, 0);
     right->addWidget(m_waitKey, 0, 1);
     right->addWidget(m_crossings->view, 1, 0);
+    // Room to spare goes to the charts, so the key stays beside its chart.
+    right->setColumnStretch(0, 1);
     layout->addLayout(right, 2);
     // While the run goes on the timer redraws; a stopped run is shown at once.
     connect(&monitor, &CCityMonitor::Refreshed, this, [this](bool running) {
