@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "check.hpp"
+#include "sim/road_rules.hpp"
 
 namespace velmora {
 
 namespace {
 
 constexpr int kStartDistance = 60;
-constexpr int kCarSpeed = 3;
 
 } // namespace
 
@@ -69,7 +69,7 @@ void CWorld::SwitchLights() {
 
 CCar CWorld::MakeCar(int junction) const {
     CCar car;
-    car.m_dx = kCarSpeed;
+    car.m_dx = kCarStep;
     car.m_distance = kStartDistance;
     car.m_from = junction;
     for (int n : m_junctions[junction].next) {

@@ -30,19 +30,6 @@ inline constexpr double kDefaultPixelsPerMetre = 5.0;
 // the two carriageways of a boulevard, a small roundabout, a short link.
 inline constexpr double kDefaultMergeMetres = 25.0;
 
-// The pixels a car drives in a step.
-inline constexpr int kCarStep = 3;
-
-// The shortest road of an imported world, in pixels. A car enters a road
-// kNewEdgeDistance (37) past the junction it leaves, and takes hold of the
-// junction ahead from kApproachZone (60) before its centre. With 100 pixels
-// it drives at least one step on the road before it must hold the next
-// junction, and the stop line (kStopLine, 25 before the centre) lies 38
-// pixels beyond where it entered, so it always stops there by driving on,
-// never by being put back. A car added at a junction (60 along its road)
-// also starts before the stop line.
-inline constexpr int kMinRoadPixels = kNewEdgeDistance + kApproachZone + kCarStep;
-
 // The street classes (OpenStreetMap's highway=*) kept when none are named:
 // motorway down to residential, unclassified and living streets, with their
 // links. Service roads, tracks, footways, cycleways and paths are left out.

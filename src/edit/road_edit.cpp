@@ -1,0 +1,156 @@
+#include "edit/road_edit.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "crossings.hpp"
+#include "edit/edit_command.hpp"
+#include "planner.hpp"
+
+namespace velmora::edit {
+
+namespace {
+
+std::string PointText(MapPoint at) {
+    return "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
+}
+
+std::string RoadText(int a, int b) {
+    return "the road between junctions " + std::to_string(a) + " and " + std::to_string(b);
+}
+
+// The junction a road starts or ends at: the one named, or a new one.
+int EndJunction(CPlanner& planner, const RoadEnd& end) {
+    if (end.junction < 0) {
+        return planner.Insert(end.at);
+    }
+    return planner.Exists(end.junction) ? end.junction : -1;
+}
+
+// The point of road a-b nearest to `at`, in whole pixels.
+MapPoint Nearest(const Junction& a, const Junction& b, MapPoint at) {
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    const double squared = dx * dx + dy * dy;
+    double t = squared == 0 ? 0 : ((at.x - a.x) * dx + (at.y - a.y) * dy) / squared;
+    t = std::clamp(t, 0.0, 1.0);
+    return {static_cast<int>(std::lround(a.x + t * dx)),
+            static_cast<int>(std::lround(a.y + t * dy))};
+}
+
+void SplitAt(CPlanner& planner, int a, int b, MapPoint at, std::vector<int>* made = nullptr) {
+    planner.Unlink(a, b);
+    const int n = planner.Insert(at);
+    planner.Link(a, n);
+    planner.Link(n, b);
+    if (made != nullptr) {
+        made->push_back(n);
+    }
+}
+
+EditPlan PlanEdit(const std::vector<Junction>& junctions, const AddJunction& edit) {
+    CPlanner planner(junctions);
+    planner.Insert(edit.at);
+    return planner.Finish("add a junction at " + PointText(edit.at));
+}
+
+EditPlan PlanEdit(const std::vector<Junction>& junctions, const AddRoad& edit) {
+    CPlanner planner(junctions);
+    const int from = EndJunction(planner, edit.from);
+    const int to = EndJunction(planner, edit.to);
+    if (planner.Refused()) {
+        return planner.Finish({});
+    }
+    if (from == to) {
+        planner.Refuse("a road needs two junctions, not " + planner.Name(from) + " twice");
+        return planner.Finish({});
+    }
+    const std::string description =
+        "add a road from " + planner.Name(from) + " to " + planner.Name(to);
+    std::string refusal;
+    const std::vector<Crossing> crossings = CrossingsOf(planner.Graph(), from, to, refusal);
+    if (!refusal.empty()) {
+        planner.Refuse(refusal);
+    }
+    std::vector<int> chain{from};
+    int split = 0;
+    for (const Crossing& crossing : crossings) {
+        if (crossing.junction >= 0) {
+            chain.push_back(crossing.junction);
+        } else {
+            SplitAt(planner, crossing.a, crossing.b, crossing.at, &chain);
+            ++split;
+        }
+    }
+    chain.push_back(to);
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        planner.Link(chain[i - 1], chain[i]);
+    }
+    return planner.Finish(split == 0 ? description
+                                     : description + ", with a junction on each of the " +
+                                           std::to_string(split) + " roads it crosses");
+}
+
+EditPlan PlanEdit(const std::vector<Junction>& junctions, const MoveJunction& edit) {
+    CPlanner planner(junctions);
+    if (!planner.Exists(edit.junction)) {
+        return planner.Finish({});
+    }
+    const std::array<int32_t, 4> roads = junctions[edit.junction].next;
+    for (int n : roads) {
+        if (n != -1) {
+            planner.Unlink(edit.junction, n);
+        }
+    }
+    planner.Move(edit.junction, edit.to);
+    for (int n : roads) {
+        if (n != -1) {
+            planner.Link(edit.junction, n);
+        }
+    }
+    return planner.Finish("move junction " + std::to_string(edit.junction) + " to " +
+                          PointText(edit.to));
+}
+
+EditPlan PlanEdit(const std::vector<Junction>& junctions, const DeleteJunction& edit) {
+    CPlanner planner(junctions);
+    if (!planner.Exists(edit.junction)) {
+        return planner.Finish({});
+    }
+    for (int n : junctions[edit.junction].next) {
+        if (n != -1) {
+            planner.Unlink(edit.junction, n);
+        }
+    }
+    planner.Erase(edit.junction);
+    return planner.Finish("delete junction " + std::to_string(edit.junction));
+}
+
+EditPlan PlanEdit(const std::vector<Junction>& junctions, const DeleteRoad& edit) {
+    CPlanner planner(junctions);
+    planner.Unlink(edit.a, edit.b);
+    return planner.Finish("delete " + RoadText(edit.a, edit.b));
+}
+
+EditPlan PlanEdit(const std::vector<Junction>& junctions, const SplitRoad& edit) {
+    CPlanner planner(junctions);
+    if (!planner.Exists(edit.a) || !planner.Exists(edit.b)) {
+        return planner.Finish({});
+    }
+    const MapPoint at = Nearest(junctions[edit.a], junctions[edit.b], edit.at);
+    SplitAt(planner, edit.a, edit.b, at);
+    return planner.Finish("split " + RoadText(edit.a, edit.b) + " at " + PointText(at));
+}
+
+} // namespace
+
+EditPlan Plan(const std::vector<Junction>& junctions, const RoadEdit& edit) {
+    return std::visit([&](const auto& e) { return PlanEdit(junctions, e); }, edit);
+}
+
+std::string Check(const std::vector<Junction>& junctions, const RoadEdit& edit) {
+    return Plan(junctions, edit).refusal;
+}
+
+} // namespace velmora::edit

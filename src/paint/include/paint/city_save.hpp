@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+
+#include "paint/world_folder.hpp"
+#include "sim/world.hpp"
+
+namespace velmora::paint {
+
+// Writes the road graph of `world` as it stands (an edited or a new city) as
+// a world folder, through WriteWorldFolder: junctions labelled by number in
+// the world's order, so that the folder loads back as the same graph, the
+// map painted afresh for it (or a plain tile for MapPicture::GraphOnly).
+// Cars are not written: a snapshot keeps them. Throws std::invalid_argument
+// when the world has no junction or its map would be too large for a picture
+// file, and std::runtime_error naming the file when writing fails; either
+// way `directory` is left as it was.
+void SaveCity(const CWorld& world, const std::filesystem::path& directory, MapPicture map);
+
+// The map a saved city gets by default: painted while its picture stays
+// within kMaxPaintedPixels, plain (roads drawn where the view is) beyond.
+inline constexpr long long kMaxPaintedPixels = 64LL * 1024 * 1024;
+MapPicture DefaultMapPicture(const CWorld& world);
+
+} // namespace velmora::paint
