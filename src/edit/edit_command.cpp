@@ -24,8 +24,9 @@ bool CRoadEditCommand::Apply(CCommandContext& context) const {
     // The cars let go of changed junctions in the table they took them in;
     // the graph then changes with the counters as they are left.
     ReleaseChangedJunctions(world, after, number);
-    ApplySteps(world.m_junctions, m_steps);
-    FollowGraph(world, after, number);
+    after = world.m_junctions;
+    ApplySteps(after, m_steps);
+    FollowGraph(world, std::move(after), number);
     return true;
 }
 
@@ -39,7 +40,7 @@ std::unique_ptr<CRoadEditCommand> CRoadEditCommand::Inverse() const {
     for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step) {
         steps.push_back(step->Inverse());
     }
-    return std::make_unique<CRoadEditCommand>(std::move(steps), "undo " + m_description);
+    return std::make_unique<CRoadEditCommand>(std::move(steps), "undo: " + m_description);
 }
 
 CRoadEditCommand::Box CRoadEditCommand::Bounds() const {

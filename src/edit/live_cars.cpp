@@ -33,6 +33,9 @@ bool Unchanged(const std::vector<Junction>& before, const std::vector<Junction>&
     }
     for (int slot = 0; slot < 4; ++slot) {
         const int n = old.next[slot];
+        if (n != -1 && number[n] < 0) {
+            return false;
+        }
         if ((n == -1 ? -1 : number[n]) != now.next[slot]) {
             return false;
         }

@@ -101,9 +101,9 @@ bool CPlanner::CheckRoad(int a, int b) {
             return false;
         }
         if (taken != -1) {
-            Refuse(road + " would leave " + Name(ends[e]) + " (" + endNames[e] + ") heading " +
-                   kHeadingNames[slots[e]] + ", but that slot is taken by the road to " +
-                   Name(taken) + ": a junction has one road per heading");
+            Refuse(road + " would take the " + kHeadingNames[slots[e]] + " slot of " +
+                   Name(ends[e]) + " (" + endNames[e] + "), which the road to " + Name(taken) +
+                   " holds: a junction has one road per heading");
             return false;
         }
     }

@@ -66,8 +66,7 @@ EditPlan PlanEdit(const std::vector<Junction>& junctions, const AddRoad& edit) {
         planner.Refuse("a road needs two junctions, not " + planner.Name(from) + " twice");
         return planner.Finish({});
     }
-    const std::string description =
-        "add a road from " + planner.Name(from) + " to " + planner.Name(to);
+    std::string description = "add a road from " + planner.Name(from) + " to " + planner.Name(to);
     std::string refusal;
     const std::vector<Crossing> crossings = CrossingsOf(planner.Graph(), from, to, refusal);
     if (!refusal.empty()) {
@@ -87,9 +86,11 @@ EditPlan PlanEdit(const std::vector<Junction>& junctions, const AddRoad& edit) {
     for (std::size_t i = 1; i < chain.size(); ++i) {
         planner.Link(chain[i - 1], chain[i]);
     }
-    return planner.Finish(split == 0 ? description
-                                     : description + ", with a junction on each of the " +
-                                           std::to_string(split) + " roads it crosses");
+    if (split > 0) {
+        description += ", with a junction where it crosses " +
+                       (split == 1 ? std::string("a road") : std::to_string(split) + " roads");
+    }
+    return planner.Finish(description);
 }
 
 EditPlan PlanEdit(const std::vector<Junction>& junctions, const MoveJunction& edit) {

@@ -6,11 +6,10 @@
 #include <variant>
 #include <vector>
 
+#include "edit/edit_command.hpp"
 #include "sim/junction.hpp"
 
 namespace velmora::edit {
-
-class CRoadEditCommand;
 
 // A point on the map picture, in pixels: x to the right, y downwards.
 struct MapPoint {

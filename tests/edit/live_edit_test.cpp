@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "edit/graph_queries.hpp"
+#include "edit_fixture.hpp"
+#include "sim/directions.hpp"
+
+namespace velmora::edit {
+namespace {
+
+struct EditCase {
+    const char* name;
+    RoadEdit edit;
+    int junctionsAdded;
+};
+
+const EditCase kEdits[] = {
+    {"AddJunction", AddJunction{{2000, 2000}}, 1},
+    {"AddRoadBetweenNewPoints", AddRoad{{-1, {2000, 2000}}, {-1, {2100, 1800}}}, 2},
+    {"AddRoadAcrossARoad", AddRoad{{-1, {540, 260}}, {-1, {620, 40}}}, 3},
+    {"AddRoadAcrossTwoRoads", AddRoad{{-1, {334, 560}}, {-1, {556, 190}}}, 4},
+    {"AddRoadFromAJunction", AddRoad{{4, {}}, {-1, {1400, 300}}}, 1},
+    {"MoveJunction", MoveJunction{12, {710, 545}}, 0},
+    {"DeleteJunction", DeleteJunction{12}, -1},
+    {"DeleteCornerJunction", DeleteJunction{0}, -1},
+    {"DeleteRoad", DeleteRoad{12, 13}, 0},
+    {"SplitRoad", SplitRoad{12, 13, {800, 570}}, 1},
+};
+
+class LiveEdit : public EditTest, public testing::WithParamInterface<EditCase> {};
+
+// Every edit keeps the world valid with the cars driving on, and its inverse
+// gives back the road graph byte for byte.
+TEST_P(LiveEdit, KeepsTheWorldValidAndUndoesExactly) {
+    const std::string before = GraphText();
+    const std::size_t junctions = Graph().size();
+    std::unique_ptr<CRoadEditCommand> command = Planned(GetParam().edit);
+    ASSERT_NE(command, nullptr);
+    std::unique_ptr<CRoadEditCommand> undo = command->Inverse();
+    Make(std::move(command));
+    EXPECT_EQ(Graph().size(), junctions + GetParam().junctionsAdded);
+    EXPECT_NE(GraphText(), before);
+    m_simulation.Step(200);
+    EXPECT_EQ(m_simulation.World().Validate(), "");
+
+    Make(std::move(undo));
+    EXPECT_EQ(GraphText(), before);
+    m_simulation.Step(200);
+    EXPECT_EQ(m_simulation.World().Validate(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, LiveEdit, testing::ValuesIn(kEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditTest, ARoadDrawnAcrossARoadMakesACrossingThere) {
+    Make(Planned(AddRoad{{-1, {540, 260}}, {-1, {620, 40}}}));
+    // Ends 25 and 26, the crossing 27 on the road from 0 to 1.
+    const Junction& crossing = Graph()[27];
+    EXPECT_EQ(crossing.x, 580);
+    EXPECT_EQ(crossing.y, 150);
+    EXPECT_EQ(crossing.next, (std::array<int32_t, 4>{26, 1, 25, 0}));
+    EXPECT_EQ(crossing.kind, 0);
+}
+
+TEST_F(EditTest, CarsOnADeletedRoadAreRemovedAndCounted) {
+    // The busiest road.
+    Road road;
+    int onRoad = 0;
+    for (const Road& r : Roads(Graph())) {
+        if (CarsOnRoad(m_simulation.World(), r.a, r.b) > onRoad) {
+            onRoad = CarsOnRoad(m_simulation.World(), r.a, r.b);
+            road = r;
+        }
+    }
+    ASSERT_GT(onRoad, 1);
+    const int cars = m_simulation.World().m_cars.size();
+    const EditOutcome outcome = Make(Planned(DeleteRoad{road.a, road.b}));
+    EXPECT_EQ(outcome.carsRemoved, onRoad);
+    EXPECT_EQ(m_simulation.World().m_cars.size(), cars - onRoad);
+    EXPECT_EQ(outcome.StatusText(),
+              std::to_string(onRoad) + (onRoad == 1 ? " car" : " cars") + " removed with the road");
+    EXPECT_EQ(CarsOnRoad(m_simulation.World(), road.a, road.b), 0);
+}
+
+TEST(EditOutcomeText, SaysHowManyCarsWentWithTheRoad) {
+    EXPECT_EQ((EditOutcome{true, 0}).StatusText(), "");
+    EXPECT_EQ((EditOutcome{true, 1}).StatusText(), "1 car removed with the road");
+    EXPECT_EQ((EditOutcome{true, 3}).StatusText(), "3 cars removed with the road");
+}
+
+// A car standing at the stop line of a junction that moves lets go of it:
+// the junction's counters fall back, and the car drives on.
+TEST(LiveEditCars, ACarHoldingAJunctionThatChangesLetsGo) {
+    CSimulation simulation;
+    simulation.Load([](CWorld& world) { world.m_junctions = GridCity{3, 3}.Build(); });
+    // Junction 4 is the centre; junction 3 lies West of it.
+    simulation.AddCar(3);
+    const CWorld& world = simulation.World();
+    while (world.m_cars[0].m_state < CarState::Approaching) {
+        simulation.Step();
+    }
+    const int held = world.m_cars[0].m_heldJunction;
+    ASSERT_GE(held, 0);
+    const Junction& junction = world.m_junctions[held];
+    EditPlan plan = Plan(world.m_junctions, MoveJunction{held, {junction.x + 4, junction.y + 2}});
+    ASSERT_EQ(plan.refusal, "");
+    EXPECT_TRUE(ApplyEdit(simulation, std::move(plan.command)).applied);
+    const CCar& car = simulation.World().m_cars[0];
+    EXPECT_EQ(car.m_state, CarState::Driving);
+    EXPECT_EQ(simulation.World().Validate(), "");
+    simulation.Step(500);
+    EXPECT_EQ(simulation.World().Validate(), "");
+}
+
+TEST_F(EditTest, JunctionKindsFollowTheirArms) {
+    // Junction 12 is a crossing; without its East road it is a T missing East.
+    ASSERT_EQ(Graph()[12].kind, 0);
+    Make(Planned(DeleteRoad{12, 13}));
+    EXPECT_EQ(Graph()[12].kind, DeriveJunctionKind({7, -1, 17, 11}));
+    EXPECT_EQ(Graph()[12].kind, 4);
+}
+
+TEST_F(EditTest, DeadEndsAreListed) {
+    EXPECT_TRUE(DeadEnds(Graph()).empty());
+    Make(Planned(AddRoad{{4, {}}, {-1, {1400, 300}}}));
+    EXPECT_EQ(DeadEnds(Graph()), std::vector<int>{25});
+}
+
+// Going back in time past an edit shows the city as it was; forward again,
+// the timeline makes the edit again.
+TEST_F(EditTest, TheTimelineReplaysAnEdit) {
+    m_simulation.SetHistory(true);
+    const int64_t start = m_simulation.StepNumber();
+    const std::string before = GraphText();
+    m_simulation.Step(50);
+    Make(Planned(DeleteJunction{12}));
+    const std::string after = GraphText();
+    m_simulation.Step(50);
+    ASSERT_TRUE(m_simulation.Seek(start + 10));
+    EXPECT_EQ(GraphText(), before);
+    EXPECT_EQ(m_simulation.World().Validate(), "");
+    ASSERT_TRUE(m_simulation.Seek(start + 100));
+    EXPECT_EQ(GraphText(), after);
+    EXPECT_EQ(m_simulation.World().Validate(), "");
+}
+
+TEST_F(EditTest, UndoingManyEditsGivesTheGraphBack) {
+    const std::string before = GraphText();
+    const RoadEdit edits[] = {
+        DeleteRoad{12, 13},
+        SplitRoad{6, 7, {690, 360}},
+        AddRoad{{-1, {540, 260}}, {-1, {620, 40}}},
+        MoveJunction{18, {815, 752}},
+        DeleteJunction{0},
+    };
+    std::vector<std::unique_ptr<CRoadEditCommand>> undo;
+    for (const RoadEdit& edit : edits) {
+        std::unique_ptr<CRoadEditCommand> command = Planned(edit);
+        ASSERT_NE(command, nullptr);
+        undo.push_back(command->Inverse());
+        Make(std::move(command));
+        m_simulation.Step(20);
+    }
+    for (auto command = undo.rbegin(); command != undo.rend(); ++command) {
+        Make(std::move(*command));
+        m_simulation.Step(20);
+    }
+    EXPECT_EQ(GraphText(), before);
+}
+
+TEST(EditCommand, RefusesToApplyToAnotherGraph) {
+    CSimulation simulation;
+    simulation.Load([](CWorld& world) { world.m_junctions = GridCity{3, 3}.Build(); });
+    EditPlan plan = Plan(GridCity{5, 5}.Build(), DeleteRoad{12, 13});
+    ASSERT_NE(plan.command, nullptr);
+    EXPECT_FALSE(ApplyEdit(simulation, std::move(plan.command)).applied);
+    EXPECT_EQ(simulation.World().m_junctions.size(), 9u);
+}
+
+TEST(EditCommand, DescribesWhatItDoes) {
+    const std::vector<Junction> graph = GridCity{5, 5}.Build();
+    EXPECT_EQ(Plan(graph, DeleteRoad{12, 13}).command->Describe(),
+              "delete the road between junctions 12 and 13");
+    EXPECT_EQ(Plan(graph, AddRoad{{-1, {540, 260}}, {-1, {620, 40}}}).command->Describe(),
+              "add a road from the new junction at (540, 260) to the new junction at (620, 40), "
+              "with a junction where it crosses a road");
+    EXPECT_EQ(Plan(graph, DeleteRoad{12, 13}).command->Inverse()->Describe(),
+              "undo: delete the road between junctions 12 and 13");
+}
+
+} // namespace
+} // namespace velmora::edit
