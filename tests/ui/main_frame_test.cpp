@@ -196,10 +196,13 @@ class MainFrameTest : public QObject {
             titles << popup->text();
         }
         QCOMPARE(titles, QStringList({"&File", "&Command", "Log", "&View", "&Simulation", "&Zoom",
-                                      "&Inspect", "&Help"}));
+                                      "&Inspect", "&Edit", "&Help"}));
         QCOMPARE(MenuTexts(Menu("&File")),
-                 QStringList({"&Open...", "Open &Recent", "-", "&Save", "Save &As...", "-",
-                              "&Print...", "-", "&Quit"}));
+                 QStringList({"New &City...", "&Open...", "Open &Recent", "-", "&Save",
+                              "Save &As...", "Save C&ity As...", "-", "&Print...", "-", "&Quit"}));
+        QCOMPARE(MenuTexts(Menu("&Edit")),
+                 QStringList({"&Undo", "&Redo", "-", "Add &Junction", "Draw &Road",
+                              "&Move Junction", "&Delete", "&Split Road"}));
         QCOMPARE(MenuTexts(Menu("&Command")), QStringList({"&Play", "&Stop", "-", "Add car",
                                                            "Remove car", "-", "View car info"}));
         QCOMPARE(MenuTexts(Menu("Log")), QStringList({"Show log"}));
@@ -1147,8 +1150,8 @@ class MainFrameTest : public QObject {
                 QVERIFY2(page.contains(row.command), qPrintable(row.command));
             }
         }
-        QCOMPARE(titles,
-                 QStringList({"File", "Simulation", "Zoom", "Inspect", "Help", "Other keys"}));
+        QCOMPARE(titles, QStringList({"File", "Simulation", "Zoom", "Inspect", "Edit", "Help",
+                                      "Other keys"}));
         QVERIFY(page.contains(QStringLiteral("Space")));
         QSet<QKeySequence> seen;
         int bound = 0;
