@@ -76,6 +76,7 @@ bool CCityCommands::SaveCity(const QString& folder) {
         return false;
     }
     RememberFolder(QDir(folder).filePath(QStringLiteral("World.txt")));
+    emit Notice(tr("City saved in %1").arg(QDir::toNativeSeparators(folder)));
     return true;
 }
 

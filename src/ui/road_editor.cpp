@@ -21,6 +21,8 @@ namespace {
 constexpr int kDeadEndRadius = 18;
 const QColor kAccepted(20, 110, 220);
 const QColor kRefused(220, 30, 30);
+// A lattice point's radius on the screen.
+constexpr double kLatticeDot = 4;
 // Map pixels beyond a new city's last lattice point that the map shows.
 constexpr int kLatticeMargin = 120;
 
@@ -207,6 +209,7 @@ void CRoadEditor::Press(const QPoint& map) {
 
 void CRoadEditor::Drag(const QPoint& map) {
     m_to = map;
+    const bool wasRefused = !m_refusal.isEmpty();
     m_refusal.clear();
     if (m_to != m_from) {
         if (const auto edit = EditFor(m_from, m_to)) {
@@ -214,7 +217,8 @@ void CRoadEditor::Drag(const QPoint& map) {
                 QString::fromStdString(edit::Check(m_controller.World().m_junctions, *edit));
         }
     }
-    if (!m_refusal.isEmpty()) {
+    // A reason shown for where the pointer was goes once it no longer holds.
+    if (!m_refusal.isEmpty() || wasRefused) {
         emit Notice(m_refusal);
     }
     emit OverlayChanged();
@@ -301,11 +305,14 @@ void CRoadEditor::DrawLattice(QPainter& painter, const QRect& area) const {
     if (!m_lattice) {
         return;
     }
+    // Four screen pixels across at every zoom.
+    const double radius = kLatticeDot / painter.combinedTransform().m11();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 170));
+    painter.setBrush(QColor(255, 255, 255, 200));
+    const QRectF reach = QRectF(area).adjusted(-radius, -radius, radius, radius);
     for (const edit::MapPoint& point : m_lattice->Points()) {
-        if (area.adjusted(-4, -4, 4, 4).contains(point.x, point.y)) {
-            painter.drawEllipse(QPoint(point.x, point.y), 4, 4);
+        if (reach.contains(point.x, point.y)) {
+            painter.drawEllipse(QPointF(point.x, point.y), radius, radius);
         }
     }
 }

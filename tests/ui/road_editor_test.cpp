@@ -290,6 +290,7 @@ class RoadEditorTest : public QObject {
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("my city"));
         QVERIFY(Frame().Cities().SaveCity(folder));
+        QVERIFY(Message().startsWith(QStringLiteral("City saved in")));
         CWorld loaded;
         LoadWorldAt(loaded, QFile::encodeName(folder).toStdString());
         QCOMPARE(loaded.m_junctions.size(), drawn.size());

@@ -30,6 +30,10 @@ class CCityCommands : public QObject {
     // shows why when it cannot, and leaves no half-written folder.
     bool SaveCity(const QString& folder);
 
+  signals:
+    // What was done, for the status bar.
+    void Notice(const QString& text);
+
   private:
     void OnNewCity();
     void OnSaveCityAs();
