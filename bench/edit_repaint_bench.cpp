@@ -66,6 +66,16 @@ int Run(const QString& folder, int edits) {
         }));
         undos.push_back(TimeToShow(view, [&] { editor.UndoStack().undo(); }));
     }
+    // The edit alone, shown by nothing: what the core and the undo stack take.
+    std::vector<double> alone;
+    for (int i = 0; i < edits; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        editor.Make(edit::DeleteRoad{road->a, road->b});
+        alone.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        editor.UndoStack().undo();
+        QApplication::processEvents();
+    }
     std::vector<double> whole;
     for (int i = 0; i < edits; ++i) {
         whole.push_back(TimeToShow(view, [&] { view.viewport()->update(); }));
@@ -75,6 +85,7 @@ int Run(const QString& folder, int edits) {
                 *std::max_element(deletes.begin(), deletes.end()));
     std::printf("undo it, shown          median %7.2f ms  max %7.2f ms\n", Median(undos),
                 *std::max_element(undos.begin(), undos.end()));
+    std::printf("the deletion alone      median %7.2f ms\n", Median(alone));
     std::printf("whole view repainted    median %7.2f ms\n", Median(whole));
     return 0;
 }
