@@ -1,8 +1,5 @@
 #include "render/scene_renderer.hpp"
 
-#include <QRegion>
-
-#include "paint/road_layer.hpp"
 #include "paint/sprite_anchors.hpp"
 #include "render/car_placement.hpp"
 #include "render/overview_marks.hpp"
@@ -92,12 +89,6 @@ const QImage* CSceneRenderer::Visible(const QImage& sprite, int x, int y, const 
 }
 
 void CSceneRenderer::DrawBackground(QPainter& painter, const QRect& area) {
-    // Beyond a map smaller than the city (a graph-only or new city's plain
-    // tile) lies the plain ground the road layer paints on.
-    const QRegion beyond = QRegion(area) - m_images.background.rect();
-    for (const QRect& rect : beyond) {
-        painter.fillRect(rect, paint::CRoadLayer::GroundColour());
-    }
     // The map is copied as it is; its black pixels are not transparent.
     const QRect source = area & m_images.background.rect();
     if (!source.isEmpty()) {
