@@ -105,8 +105,8 @@ const std::vector<MenuSpec>& Menus() {
 
 // The menu bar, left to right: File first, the window's own four menus as
 // they always were, the features' menus, Help last.
-const char* const kMenuBar[] = {"file", "command", "log",  "view", "simulation",
-                                "zoom", "inspect", "edit", "help"};
+const char* const kMenuBar[] = {"file", "command", "log",     "view", "simulation",
+                                "zoom", "edit",    "inspect", "help"};
 
 // The window's own tool bar, fixed along the top: six buttons with the
 // pictures of bitmap 131, in three groups.

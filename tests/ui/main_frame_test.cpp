@@ -196,7 +196,7 @@ class MainFrameTest : public QObject {
             titles << popup->text();
         }
         QCOMPARE(titles, QStringList({"&File", "&Command", "Log", "&View", "&Simulation", "&Zoom",
-                                      "&Inspect", "&Edit", "&Help"}));
+                                      "&Edit", "&Inspect", "&Help"}));
         QCOMPARE(MenuTexts(Menu("&File")),
                  QStringList({"New &City...", "&Open...", "Open &Recent", "-", "&Save",
                               "Save &As...", "Save C&ity As...", "-", "&Print...", "-", "&Quit"}));
@@ -1150,7 +1150,7 @@ class MainFrameTest : public QObject {
                 QVERIFY2(page.contains(row.command), qPrintable(row.command));
             }
         }
-        QCOMPARE(titles, QStringList({"File", "Simulation", "Zoom", "Inspect", "Edit", "Help",
+        QCOMPARE(titles, QStringList({"File", "Simulation", "Zoom", "Edit", "Inspect", "Help",
                                       "Other keys"}));
         QVERIFY(page.contains(QStringLiteral("Space")));
         QSet<QKeySequence> seen;
