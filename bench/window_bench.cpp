@@ -28,8 +28,19 @@
 namespace velmora {
 namespace {
 
-enum class Case { kBare, kSelected, kSelectedAndDocks };
-const char* const kCaseNames[] = {"bare window", "car selected", "car selected + both docks"};
+struct Case {
+    const char* name;
+    bool selected;
+    bool statistics;
+    bool lightPhases;
+};
+const Case kCases[] = {
+    {"bare window", false, false, false},
+    {"car selected", true, false, false},
+    {"car selected + Statistics", true, true, false},
+    {"car selected + Light Phases", true, false, true},
+    {"car selected + both docks", true, true, true},
+};
 
 struct Options {
     QString world = QStringLiteral(VELMORA_DEFAULT_WORLD);
@@ -41,7 +52,7 @@ struct Options {
 
 // One run: the window shown at 1280 x 800, the case set up, then the
 // fastest speed for `seconds` of the event loop.
-double StepsPerSecond(const Options& options, Case what, bool grab) {
+double StepsPerSecond(const Options& options, const Case& what, bool grab) {
     const WorldLoader load = [&](CSimulation& simulation) {
         simulation.Load([&](CWorld& world) { LoadWorldFolder(world, options.world); });
         simulation.SpawnNow(options.cars);
@@ -51,13 +62,11 @@ double StepsPerSecond(const Options& options, Case what, bool grab) {
     CMainFrame frame(document, load);
     frame.resize(1280, 800);
     frame.show();
-    if (what != Case::kBare) {
+    if (what.selected) {
         frame.Selection().SelectCar(0);
     }
-    if (what == Case::kSelectedAndDocks) {
-        frame.Actions().Dock("statisticsDock")->show();
-        frame.Actions().Dock("lightPhasesDock")->show();
-    }
+    frame.Actions().Dock("statisticsDock")->setVisible(what.statistics);
+    frame.Actions().Dock("lightPhasesDock")->setVisible(what.lightPhases);
     QApplication::processEvents();
     CSimulationController& controller = frame.Controller();
     controller.SetSpeed(kFastestSpeed);
@@ -113,18 +122,22 @@ int main(int argc, char* argv[]) {
     }
     std::printf("%d cars, %d runs of %.1f s, median steps/s\n", options.cars, options.runs,
                 options.seconds);
-    double bare = 0;
-    for (const Case what : {Case::kBare, Case::kSelected, Case::kSelectedAndDocks}) {
-        std::vector<double> rates;
-        for (int run = 0; run < options.runs; ++run) {
-            const bool grab = !options.picture.isEmpty() && what == Case::kSelectedAndDocks &&
-                              run == options.runs - 1;
-            rates.push_back(StepsPerSecond(options, what, grab));
+    // The cases take turns, run by run, so that a machine that slows down
+    // or speeds up meanwhile weighs on every case alike.
+    const std::size_t count = std::size(kCases);
+    std::vector<std::vector<double>> rates(count);
+    for (int run = 0; run < options.runs; ++run) {
+        for (std::size_t c = 0; c < count; ++c) {
+            const bool grab =
+                !options.picture.isEmpty() && c + 1 == count && run == options.runs - 1;
+            rates[c].push_back(StepsPerSecond(options, kCases[c], grab));
         }
-        const double median = Median(rates);
-        bare = what == Case::kBare ? median : bare;
-        std::printf("%-28s %10.0f steps/s  %5.1f %% of bare\n", kCaseNames[static_cast<int>(what)],
-                    median, 100.0 * median / bare);
+    }
+    const double bare = Median(rates[0]);
+    for (std::size_t c = 0; c < count; ++c) {
+        const double median = Median(rates[c]);
+        std::printf("%-30s %10.0f steps/s  %5.1f %% of bare\n", kCases[c].name, median,
+                    100.0 * median / bare);
     }
     return 0;
 }

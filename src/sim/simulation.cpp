@@ -17,7 +17,7 @@ void CSimulation::Load(const WorldFiller& fill) {
     m_stepping = {};
     m_lastSample = {};
     if (m_monitor) {
-        m_monitor.emplace(*m_world, StepNumber());
+        m_monitor.emplace(*m_world, StepNumber(), m_monitor->CountsReasons());
     }
     if (m_timeline) {
         StartTimeline(m_timeline->Budget());
@@ -145,12 +145,12 @@ void CSimulation::SpawnNow(int total, const std::function<bool(int placed)>& pla
     }
 }
 
-void CSimulation::SetMonitoring(bool on) {
+void CSimulation::SetMonitoring(bool on, bool reasons) {
     if (on == Monitoring()) {
         return;
     }
     if (on) {
-        m_monitor.emplace(*m_world, StepNumber());
+        m_monitor.emplace(*m_world, StepNumber(), reasons);
     } else {
         m_monitor.reset();
     }

@@ -41,7 +41,7 @@ void CSimulation::RestoreState(const SimulationState& state) {
         if (state.monitor) {
             m_monitor = state.monitor;
         } else {
-            m_monitor.emplace(world, state.stepNumber);
+            m_monitor.emplace(world, state.stepNumber, m_monitor->CountsReasons());
         }
     }
     m_lastSample = m_monitor ? state.lastSample : TrafficSample{};

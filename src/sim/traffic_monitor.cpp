@@ -10,7 +10,8 @@ CTrafficMonitor::Track CTrafficMonitor::TrackOf(const CCar& car, int64_t step) {
     return {car.m_from, car.m_to, car.m_distance, car.m_turnSteps, step};
 }
 
-CTrafficMonitor::CTrafficMonitor(const CWorld& world, int64_t step) {
+CTrafficMonitor::CTrafficMonitor(const CWorld& world, int64_t step, bool countReasons)
+    : m_countReasons(countReasons) {
     for (const CCar& car : world.m_cars) {
         m_tracks.push_back(TrackOf(car, step));
     }
@@ -29,7 +30,9 @@ TrafficSample CTrafficMonitor::CountStep(const CWorld& world, int64_t step) {
         } else {
             ++sample.otherStates;
         }
-        ++sample.byReason[static_cast<std::size_t>(ReasonOf(world, car))];
+        if (m_countReasons) {
+            ++sample.byReason[static_cast<std::size_t>(ReasonOf(world, car))];
+        }
         const Track now = TrackOf(car, step);
         Track& track = m_tracks[static_cast<std::size_t>(i)];
         if (now.from != track.from || now.to != track.to || now.distance != track.distance ||

@@ -46,7 +46,9 @@ void CCityMonitor::SetNeeded(const QObject* user, bool needed) {
 }
 
 void CCityMonitor::Start() {
-    m_controller.Simulation().SetMonitoring(true);
+    // Nothing in the window reads the samples' reasons: the map finds them
+    // itself for the cars on show.
+    m_controller.Simulation().SetMonitoring(true, /*reasons=*/false);
     m_history.clear();
     emit Cleared();
 }

@@ -36,10 +36,13 @@ double RoundTop(double value) {
     return top;
 }
 
-// Sets an axis's range and tick interval. The axis lays its ticks out at
-// each change, so a wider interval goes in before a wider range, or one
-// change would lay out a tick for every unit of a long range.
+// Sets an axis's range and tick interval. The axis lays its ticks out, and
+// the chart its series, at each change: an axis that stays is left alone, and a wider interval goes
+// in before a wider range, or one change would lay out a tick for every unit of a long range.
 void SetTicks(QValueAxis& axis, double first, double last, double interval) {
+    if (axis.min() == first && axis.max() == last && axis.tickInterval() == interval) {
+        return;
+    }
     if (interval >= axis.tickInterval()) {
         axis.setTickInterval(interval);
         axis.setRange(first, last);
@@ -181,7 +184,7 @@ void CStatisticsPanel::timerEvent(QTimerEvent* event) {
 
 // Whole series are replaced at once: far cheaper than point by point. A
 // chart is a few hundred pixels wide, so each series gets one point per
-// bucket of kBucketSteps-or-so samples, the bucket's highest: peaks stay in
+// bucket of samples (at most kMostPoints buckets), the bucket's highest: peaks stay in
 // sight, and painting costs a tenth of drawing every sample.
 void CStatisticsPanel::Redraw() {
     m_dirty = false;

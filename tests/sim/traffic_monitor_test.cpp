@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "sim/directions.hpp"
@@ -21,13 +22,15 @@ std::vector<int32_t> FromJunctions(const CWorld& world) {
 }
 
 // A crowded grid: cars queue, wait at lights, cross junctions and stand. Each
-// sample agrees with what the cars themselves and their explanations show.
+// sample agrees with what the cars themselves and their explanations show,
+// and a monitor that leaves the reasons out counts all the rest alike.
 TEST(TrafficMonitor, CountsStatesReasonsAndCrossingsOfEachStep) {
     CWorld world;
     world.m_junctions = GridCity{4, 3}.Build();
     world.CreateInitialFleet();
     CSpawner spawner(60);
     CTrafficMonitor monitor(world);
+    CTrafficMonitor withoutReasons(world, 0, /*countReasons=*/false);
     int64_t carSteps = 0;
     int64_t crossings = 0;
     std::vector<Explanation> explanations;
@@ -36,10 +39,18 @@ TEST(TrafficMonitor, CountsStatesReasonsAndCrossingsOfEachStep) {
         spawner.BeforeStep(world, step - 1);
         for (int car = before; car < world.m_cars.size(); ++car) {
             monitor.CarAdded(world, car, step - 1);
+            withoutReasons.CarAdded(world, car, step - 1);
         }
         const std::vector<int32_t> fromBefore = FromJunctions(world);
         world.Step();
         const TrafficSample sample = monitor.CountStep(world, step);
+        const TrafficSample reasonless = withoutReasons.CountStep(world, step);
+        ASSERT_EQ(reasonless.byReason, TrafficSample{}.byReason) << "step " << step;
+        const auto rest = [](const TrafficSample& s) {
+            return std::tuple(s.step, s.cars, s.byState, s.otherStates, s.meanWait, s.longestWait,
+                              s.crossings);
+        };
+        ASSERT_EQ(rest(reasonless), rest(sample)) << "step " << step;
 
         TrafficSample expected;
         const std::vector<int32_t> fromAfter = FromJunctions(world);

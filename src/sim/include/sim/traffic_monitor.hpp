@@ -19,7 +19,8 @@ struct TrafficSample {
     int64_t cars = 0;
     std::array<int64_t, CarState::Count> byState{}; // cars in each automaton state
     int64_t otherStates = 0;                        // cars in a state outside them
-    std::array<int64_t, kReasonCount> byReason{};   // indexed by Reason
+    // Indexed by Reason; zeros from a monitor that does not count reasons.
+    std::array<int64_t, kReasonCount> byReason{};
     // Each car waits the steps it has stood still until now (0 for a car that
     // moved in this step); the mean over all cars and the longest of them.
     double meanWait = 0;
@@ -38,7 +39,9 @@ class CTrafficMonitor {
     static constexpr int64_t kStalledSteps = 200;
 
     // Follows the world's cars from step `step`, the one it stands after.
-    explicit CTrafficMonitor(const CWorld& world, int64_t step = 0);
+    // Finding each car's reason costs about as much as the rest of the count,
+    // so a monitor whose samples' reasons nobody reads can leave them out.
+    explicit CTrafficMonitor(const CWorld& world, int64_t step = 0, bool countReasons = true);
 
     // After step `step`, the one after the last counted; returns the sample of that step.
     TrafficSample CountStep(const CWorld& world, int64_t step);
@@ -52,6 +55,7 @@ class CTrafficMonitor {
     // -1 without cars.
     int LongestWaiting() const;
     int64_t CarSteps() const { return m_carSteps; }
+    bool CountsReasons() const { return m_countReasons; }
     // The memory the monitor holds.
     std::size_t Bytes() const { return sizeof(*this) + m_tracks.capacity() * sizeof(Track); }
 
@@ -67,6 +71,7 @@ class CTrafficMonitor {
 
     std::vector<Track> m_tracks;
     int64_t m_carSteps = 0;
+    bool m_countReasons = true;
 };
 
 } // namespace velmora

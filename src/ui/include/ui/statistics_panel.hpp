@@ -24,8 +24,11 @@ class CStatisticsPanel : public QWidget {
 
   public:
     static constexpr int kRedrawMs = 250;
-    // The most points of a series: one per bucket of samples.
-    static constexpr std::size_t kMostPoints = 300;
+    // The most points of a series: one per bucket of samples. The stacked
+    // bands cost the chart far more than their pixels to lay out again (twice
+    // as many points took more than twice the time), and a few pixels per
+    // point still show every peak.
+    static constexpr std::size_t kMostPoints = 150;
 
     explicit CStatisticsPanel(CCityMonitor& monitor, QWidget* parent = nullptr);
     ~CStatisticsPanel() override;
