@@ -32,6 +32,7 @@ CVelmoraDoc::~CVelmoraDoc() {
 
 void CVelmoraDoc::OnLoad(const WorldLoader& loadWorld) {
     loadWorld(m_simulation);
+    m_startPath.clear();
     TitleFromWorld();
     MarkSaved();
 }

@@ -119,6 +119,10 @@ void CRoadLayer::PaintRoads(QPainter& painter, const QRect& area) const {
     painter.restore();
 }
 
+double CRoadLayer::Reach() {
+    return std::max(RoadMeasure::kPavement, PlateReach()) * Stretch() + kFringe;
+}
+
 QColor CRoadLayer::GroundColour() {
     return Palette::kMeadow;
 }

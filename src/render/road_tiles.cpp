@@ -18,14 +18,44 @@ QRect RectOf(QPoint tile) {
     return QRect(tile.x() * kSide, tile.y() * kSide, kSide, kSide);
 }
 
+QPoint TileOf(uint64_t key) {
+    return QPoint(static_cast<int32_t>(key >> 32), static_cast<int32_t>(key & 0xffffffffu));
+}
+
 int TileIndex(int pixel) {
     return static_cast<int>(std::floor(pixel / double(kSide)));
+}
+
+// The same place and roads: what the road layer paints of a junction.
+bool SameRoads(const Junction& a, const Junction& b) {
+    return a.x == b.x && a.y == b.y && a.next == b.next;
 }
 
 } // namespace
 
 CRoadTiles::CRoadTiles(const std::vector<Junction>& junctions, const QImage& background)
-    : m_layer(junctions, background.size()), m_background(&background) {}
+    : m_junctions(&junctions), m_painted(junctions), m_layer(junctions, background.size()),
+      m_background(&background) {}
+
+QRegion CRoadTiles::GraphChanged(const QRect& edited) {
+    const std::vector<Junction>& now = *m_junctions;
+    if (std::equal(now.begin(), now.end(), m_painted.begin(), m_painted.end(), SameRoads)) {
+        return {};
+    }
+    const QRect extent = m_layer.Extent();
+    m_layer = paint::CRoadLayer(now, m_background->size());
+    m_painted = now;
+    if (edited.isEmpty()) {
+        m_cache.clear();
+        return QRegion(extent | m_layer.Extent() | m_background->rect());
+    }
+    const int reach = static_cast<int>(std::ceil(paint::CRoadLayer::Reach()));
+    const QRect touched = edited.adjusted(-reach, -reach, reach, reach);
+    std::erase_if(m_cache, [&](const auto& entry) {
+        return touched.intersects(RectOf(TileOf(entry.first)));
+    });
+    return touched;
+}
 
 void CRoadTiles::Draw(QPainter& painter, const QRect& area) {
     const QRect reach = area & m_layer.Extent();

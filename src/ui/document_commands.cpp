@@ -244,6 +244,23 @@ bool CDocumentCommands::ConfirmReplace(const QString& path) {
     return RunModal(box) == QMessageBox::Yes;
 }
 
+bool CDocumentCommands::StartWorld(const WorldLoader& load) {
+    m_controller.Stop();
+    try {
+        m_document.OnLoad(load);
+    } catch (const std::exception& failure) {
+        ShowMessage(
+            &m_window,
+            QStringLiteral("Cannot start the city.\n%1").arg(QString::fromUtf8(failure.what())));
+        return false;
+    }
+    m_loadWorld = load;
+    m_document.OnNewDocument();
+    emit TitleChanged(WindowTitle());
+    ShowState();
+    return true;
+}
+
 // The world as loaded, stopped, so that a run can be watched again from its
 // first step; the document's file name and the view's zoom stay.
 void CDocumentCommands::OnRestart() {

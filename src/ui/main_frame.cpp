@@ -25,12 +25,14 @@
 #include "menu_style.hpp"
 #include "ui/action_registry.hpp"
 #include "ui/car_inspector.hpp"
+#include "ui/city_commands.hpp"
 #include "ui/city_monitor.hpp"
 #include "ui/city_panels.hpp"
 #include "ui/document_commands.hpp"
 #include "ui/log_language_setting.hpp"
 #include "ui/pause_watch.hpp"
 #include "ui/recording.hpp"
+#include "ui/road_editor.hpp"
 #include "ui/selection.hpp"
 #include "ui/sim_controller.hpp"
 #include "ui/sim_status_panes.hpp"
@@ -49,7 +51,7 @@ namespace velmora {
 
 // Raised whenever a tool bar or dock is added, so that a saved layout
 // without it, which would hide it, is not used.
-const int CMainFrame::kLayoutVersion = 2;
+const int CMainFrame::kLayoutVersion = 3;
 
 namespace {
 
@@ -67,8 +69,8 @@ const std::vector<MenuSpec>& Menus() {
     static const std::vector<MenuSpec> menus = {
         {"file",
          "&File",
-         {"file.open", "file.import", "file.recent", "-", "file.save", "file.saveAs", "-",
-          "file.print", "-", "file.quit"}},
+         {"file.newCity", "file.open", "file.import", "file.recent", "-", "file.save",
+          "file.saveAs", "file.saveCityAs", "-", "file.print", "-", "file.quit"}},
         {"command",
          "&Command",
          {"command.play", "command.stop", "-", "command.addCar", "command.removeCar", "-",
@@ -93,6 +95,10 @@ const std::vector<MenuSpec>& Menus() {
           "inspect.showRules", "inspect.carNumbers", "inspect.colourByReason", "-",
           "inspect.logLanguage", "inspect.exportLog"}},
         {"inspect.logLanguage", "Log &language", {"log.russian", "log.english"}},
+        {"edit",
+         "&Edit",
+         {"edit.undo", "edit.redo", "-", "edit.addJunction", "edit.drawRoad", "edit.moveJunction",
+          "edit.delete", "edit.splitRoad"}},
         {"help", "&Help", {"help.keyboard", "-", "help.about"}, true},
     };
     return menus;
@@ -100,8 +106,8 @@ const std::vector<MenuSpec>& Menus() {
 
 // The menu bar, left to right: File first, the window's own four menus as
 // they always were, the features' menus, Help last.
-const char* const kMenuBar[] = {"file",       "command", "log",     "view",
-                                "simulation", "zoom",    "inspect", "help"};
+const char* const kMenuBar[] = {"file", "command", "log",     "view", "simulation",
+                                "zoom", "edit",    "inspect", "help"};
 
 // The window's own tool bar, fixed along the top: six buttons with the
 // pictures of bitmap 131, in three groups.
@@ -139,6 +145,12 @@ const std::vector<ToolBarSpec>& ToolBars() {
          "Inspect",
          {"inspect.selectCar", "inspect.showInspector", "inspect.follow", "inspect.showRules",
           "inspect.carNumbers", "inspect.colourByReason"},
+         true,
+         Qt::ToolButtonTextOnly},
+        {"editToolBar",
+         "Edit",
+         {"edit.undo", "edit.redo", "-", "edit.addJunction", "edit.drawRoad", "edit.moveJunction",
+          "edit.delete", "edit.splitRoad"},
          true,
          Qt::ToolButtonTextOnly},
     };
@@ -293,6 +305,8 @@ void CMainFrame::CreateFeatures(const WorldLoader& loadWorld) {
     m_panels = new CCityPanels(*m_controller, *m_monitor, *m_actions, *this);
     m_inspector = new CCarInspector(*m_controller, *m_selection, *m_view, *m_actions, *this);
     m_panes = new CSimStatusPanes(*m_controller, *m_view, *m_actions, *this);
+    m_editor = new CRoadEditor(*m_controller, *m_view, *m_actions);
+    m_cities = new CCityCommands(*m_documentCommands, *m_controller, *m_editor, *m_actions, *this);
 }
 
 void CMainFrame::CreateMenus() {
@@ -437,6 +451,9 @@ void CMainFrame::ConnectServices() {
             &CActionRegistry::UpdateEnabled);
     connect(m_selection, &CSelection::Changed, m_actions, &CActionRegistry::UpdateEnabled);
     m_view->AddOverlay(m_inspector);
+    m_view->AddOverlay(m_editor);
+    connect(m_editor, &CRoadEditor::Notice, m_statusBar, &CStatusBar::ShowNotice);
+    connect(m_cities, &CCityCommands::Notice, m_statusBar, &CStatusBar::ShowNotice);
     connect(m_view, &CVelmoraView::ToolChecked, this,
             [this](CVelmoraView::ToolMode tool, bool checked) {
                 Action(ToolCommand(tool))->setChecked(checked);

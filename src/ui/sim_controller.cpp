@@ -5,6 +5,8 @@
 #include <chrono>
 #include <utility>
 
+#include "edit/edit_command.hpp"
+
 namespace velmora {
 
 namespace {
@@ -101,6 +103,16 @@ bool CSimulationController::AddCar(int junction) {
 void CSimulationController::RemoveCar(int car) {
     m_simulation.RemoveCar(car);
     emit WorldChanged();
+}
+
+edit::EditOutcome CSimulationController::Edit(std::unique_ptr<const edit::CRoadEditCommand> edit) {
+    const edit::CRoadEditCommand::Box box = edit->Bounds();
+    const edit::EditOutcome outcome = edit::ApplyEdit(m_simulation, std::move(edit));
+    if (outcome.applied) {
+        emit RoadsEdited(QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)));
+        emit WorldChanged();
+    }
+    return outcome;
 }
 
 double CSimulationController::RealRate() const {

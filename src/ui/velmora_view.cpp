@@ -60,9 +60,11 @@ CVelmoraView::CVelmoraView(CSimulationController& controller, CSelection& select
     setCursor(m_cursors[ToolNone]);
     connect(&controller, &CSimulationController::WorldReplaced, this,
             &CVelmoraView::OnWorldReplaced);
+    connect(&controller, &CSimulationController::RoadsEdited, this,
+            [this](const QRect& area) { m_editedArea |= area; });
     connect(&controller, &CSimulationController::WorldChanged, this, [this] {
         FollowSelection();
-        viewport()->update();
+        RepaintChanged();
     });
     for (auto signal : {&CSelection::Changed, &CSelection::Renumbered}) {
         connect(&selection, signal, this, [this] {
@@ -74,14 +76,37 @@ CVelmoraView::CVelmoraView(CSimulationController& controller, CSelection& select
 }
 
 void CVelmoraView::OnInitialUpdate() {
-    m_totalSize = m_renderer.SceneSize();
+    m_totalSize = SceneSize();
     UpdateScrollBars();
     viewport()->update();
 }
 
 void CVelmoraView::OnWorldReplaced() {
     m_renderer.ReloadPictures();
+    m_minimumScene = QSize();
     OnInitialUpdate();
+}
+
+void CVelmoraView::SetMinimumScene(const QSize& size) {
+    m_minimumScene = size;
+    OnInitialUpdate();
+}
+
+// Every change may have changed the road graph too (an edit, or a step of
+// the timeline that replays one); only an edit alone, with the clock
+// standing, repaints no more than what it touched.
+void CVelmoraView::RepaintChanged() {
+    const QRect edited = std::exchange(m_editedArea, QRect());
+    const QRegion roads = m_renderer.RoadsChanged(edited);
+    const bool onlyRoads = !edited.isEmpty() && !m_controller.IsRunning();
+    if (!roads.isEmpty() && SceneSize() != m_totalSize) {
+        m_totalSize = SceneSize();
+        UpdateScrollBars();
+    } else if (onlyRoads && !roads.isEmpty()) {
+        viewport()->update(MapToScreen().map(roads).boundingRect().adjusted(-1, -1, 2, 2));
+        return;
+    }
+    viewport()->update();
 }
 
 void CVelmoraView::AddOverlay(CMapOverlay* overlay) {

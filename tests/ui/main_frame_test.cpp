@@ -198,10 +198,14 @@ class MainFrameTest : public QObject {
             titles << popup->text();
         }
         QCOMPARE(titles, QStringList({"&File", "&Command", "Log", "&View", "&Simulation", "&Zoom",
-                                      "&Inspect", "&Help"}));
+                                      "&Edit", "&Inspect", "&Help"}));
         QCOMPARE(MenuTexts(Menu("&File")),
-                 QStringList({"&Open...", "&Import OpenStreetMap...", "Open &Recent", "-", "&Save",
-                              "Save &As...", "-", "&Print...", "-", "&Quit"}));
+                 QStringList({"New &City...", "&Open...", "&Import OpenStreetMap...",
+                              "Open &Recent", "-", "&Save", "Save &As...", "Save Cit&y As...", "-",
+                              "&Print...", "-", "&Quit"}));
+        QCOMPARE(MenuTexts(Menu("&Edit")),
+                 QStringList({"&Undo", "&Redo", "-", "Add &Junction", "Draw &Road",
+                              "&Move Junction", "&Delete", "&Split Road"}));
         QCOMPARE(MenuTexts(Menu("&Command")), QStringList({"&Play", "&Stop", "-", "Add car",
                                                            "Remove car", "-", "View car info"}));
         QCOMPARE(MenuTexts(Menu("Log")), QStringList({"Show log"}));
@@ -1149,8 +1153,8 @@ class MainFrameTest : public QObject {
                 QVERIFY2(page.contains(row.command), qPrintable(row.command));
             }
         }
-        QCOMPARE(titles,
-                 QStringList({"File", "Simulation", "Zoom", "Inspect", "Help", "Other keys"}));
+        QCOMPARE(titles, QStringList({"File", "Simulation", "Zoom", "Edit", "Inspect", "Help",
+                                      "Other keys"}));
         QVERIFY(page.contains(QStringLiteral("Space")));
         QSet<QKeySequence> seen;
         int bound = 0;

@@ -77,8 +77,9 @@ class CVelmoraDoc : private CSimulationObserver {
     QString m_title;
     QString m_pathName;
     bool m_pathIsSnapshot = false;
-    // The file whose world the simulation started from; empty for the world
-    // loaded at start-up. Saving under another name does not change it.
+    // The file whose world the simulation started from; empty for a world
+    // that OnLoad started (at start-up, or a new city). Saving under another
+    // name does not change it.
     QString m_startPath;
     int64_t m_stepsSinceSaved = 0;
     int m_carChangesSinceSaved = 0;

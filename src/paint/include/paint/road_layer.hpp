@@ -38,6 +38,10 @@ class CRoadLayer {
     // as it is.
     void PaintRoads(QPainter& painter, const QRect& area) const;
 
+    // How far from a junction's centre its plate, and the end of a road
+    // from it, may reach on the map, in map pixels.
+    static double Reach();
+
     // The colour of the plain ground that the roads lie on.
     static QColor GroundColour();
 

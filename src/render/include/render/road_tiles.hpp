@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,13 @@ class CRoadTiles {
     const QImage& Tile(QPoint tile);
     // Forgets every painted tile.
     void Clear() { m_cache.clear(); }
+    // Takes up the road graph as it stands now. When it changed, the tiles
+    // that reach into `edited` (the map pixels whose junctions and roads an
+    // edit changed, grown here by a road's width) are painted anew when next
+    // drawn and the others are kept; with `edited` empty (a change from
+    // elsewhere, such as the timeline) every tile is. Returns the map
+    // pixels to repaint: none when the graph is as it was.
+    QRegion GraphChanged(const QRect& edited);
     std::size_t CachedTiles() const { return m_cache.size(); }
 
   private:
@@ -45,6 +53,10 @@ class CRoadTiles {
     };
     QImage Paint(QPoint tile) const;
     void Evict();
+
+    const std::vector<Junction>* m_junctions;
+    // The road graph as last painted, to see whether it changed.
+    std::vector<Junction> m_painted;
 
     paint::CRoadLayer m_layer;
     const QImage* m_background;

@@ -21,6 +21,10 @@ class CSceneRenderer {
     // Wraps the world's pictures again, and starts the roads the map lacks
     // anew, after the world's content has been replaced.
     void ReloadPictures();
+    // Takes up the road graph as it stands now; `edited` is what an edit
+    // changed, or empty when not known. Returns the map pixels that show
+    // it differently now (see CRoadTiles::GraphChanged).
+    QRegion RoadsChanged(const QRect& edited) { return m_roads.GraphChanged(edited); }
 
     // Below this scale a sprite is too small to read: the scene is drawn as
     // an overview of roads, lights and cars as small coloured marks.

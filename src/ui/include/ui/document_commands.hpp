@@ -31,6 +31,11 @@ class CDocumentCommands : public QObject {
     // (Save, Discard, Cancel) and saves them if so. True when the caller may
     // go on and lose them.
     bool MayDiscardChanges();
+    // Starts the document afresh on the world that `load` makes (a new
+    // city), untitled, stopped; Restart makes that world again. It asks
+    // nothing: the caller has. Shows why when `load` fails, which leaves the
+    // simulation as it was.
+    bool StartWorld(const WorldLoader& load);
     // The window's title: the world's name, with Qt's mark of unsaved changes.
     QString WindowTitle() const;
     QMenu* RecentMenu() const { return m_recent; }

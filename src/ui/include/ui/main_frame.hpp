@@ -15,11 +15,13 @@ namespace velmora {
 
 class CActionRegistry;
 class CCarInspector;
+class CCityCommands;
 class CCityMonitor;
 class CCityPanels;
 class CDocumentCommands;
 class CPauseWatch;
 class CRecording;
+class CRoadEditor;
 class CSelection;
 class CSimStatusPanes;
 class CSimulationController;
@@ -59,6 +61,8 @@ class CMainFrame : public QMainWindow {
     CCityPanels& Panels() const { return *m_panels; }
     CCarInspector& Inspector() const { return *m_inspector; }
     CSimStatusPanes& Panes() const { return *m_panes; }
+    CRoadEditor& Editor() const { return *m_editor; }
+    CCityCommands& Cities() const { return *m_cities; }
 
     // The action of a numbered command, and any action by its name.
     QAction* Action(int command) const;
@@ -114,6 +118,8 @@ class CMainFrame : public QMainWindow {
     CCityPanels* m_panels = nullptr;
     CCarInspector* m_inspector = nullptr;
     CSimStatusPanes* m_panes = nullptr;
+    CRoadEditor* m_editor = nullptr;
+    CCityCommands* m_cities = nullptr;
 };
 
 } // namespace velmora

@@ -2,11 +2,14 @@
 
 #include <QBasicTimer>
 #include <QObject>
+#include <QRect>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 
+#include "edit/edit_command.hpp"
 #include "sim/simulation.hpp"
 #include "ui/sim_speed.hpp"
 
@@ -76,6 +79,10 @@ class CSimulationController : public QObject, private CSimulationObserver {
     // Adds a car at junction `junction`; false when it has no road to start on.
     bool AddCar(int junction);
     void RemoveCar(int car);
+    // Applies an edit of the road graph at the step shown, whether the
+    // simulation runs or stands. Cars on a road it takes away leave with it
+    // (CarRemoved for each); the outcome counts them.
+    edit::EditOutcome Edit(std::unique_ptr<const edit::CRoadEditCommand> edit);
 
   signals:
     void RunningChanged(bool running);
@@ -93,6 +100,9 @@ class CSimulationController : public QObject, private CSimulationObserver {
     void CarRemoved(int car);
     // Another world took the place of the one shown (opened, restarted).
     void WorldReplaced();
+    // An edit changed the road graph within `area` (map pixels);
+    // WorldChanged follows.
+    void RoadsEdited(const QRect& area);
     // The same city went to another step of its history (Step Back, the
     // timeline); it stood at step `from` before. Cars keep their numbers
     // only as far as the history says: CSimulation's History()->FollowCar.

@@ -38,6 +38,12 @@ class CVelmoraView : public QAbstractScrollArea {
     void OnCarInfo() { ToggleTool(ToolCarInfo); }
     // The fourth tool, beside the three: a click picks a car to inspect.
     void OnSelectCar() { ToggleTool(ToolSelectCar); }
+    // Puts the chosen tool down, so that another feature's tool takes the mouse.
+    void PutDownTool() {
+        if (m_toolMode != ToolNone) {
+            ToggleTool(m_toolMode);
+        }
+    }
     // Draws `overlay` over the scene from now on, and repaints when it changes.
     void AddOverlay(CMapOverlay* overlay);
     // The language of the log dialog's text.
@@ -64,6 +70,11 @@ class CVelmoraView : public QAbstractScrollArea {
     void OnZoomOut() { SetZoom(m_zoom / kZoomStep); }
     void OnZoomActualSize() { SetZoom(1.0); }
     void OnZoomToFit() { SetZoom(MinZoom()); }
+    // Lets the map scroll at least over `size` map pixels, wherever the
+    // junctions are: a new city's lattice, before its roads are drawn. Until
+    // another world is shown.
+    void SetMinimumScene(const QSize& size);
+
     // Scrolls so that the map point lies at the middle of the viewport.
     void CentreOn(const QPoint& map);
     // Scrolls to the middle of the junctions, where the city is, whatever
@@ -104,6 +115,7 @@ class CVelmoraView : public QAbstractScrollArea {
     void ToggleSelectTool();
     // Another world's pictures are taken up and the scroll range is set anew.
     void OnWorldReplaced();
+    void RepaintChanged();
     // Keeps the selected car in the middle while the selection is followed.
     void FollowSelection();
     void ShowCarLog(int car);
@@ -121,7 +133,12 @@ class CVelmoraView : public QAbstractScrollArea {
     CLogDialog m_logDialog;
     CSceneRenderer m_renderer;
     std::array<QCursor, 5> m_cursors;
+    QSize SceneSize() const { return m_renderer.SceneSize().expandedTo(m_minimumScene); }
+
     QSize m_totalSize;
+    QSize m_minimumScene;
+    // What the edits since the last repaint changed, in map pixels.
+    QRect m_editedArea;
     std::vector<CMapOverlay*> m_overlays;
     velmora::LogLanguage m_logLanguage = velmora::LogLanguage::kRussian;
 };

@@ -1,0 +1,326 @@
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "edit/graph_queries.hpp"
+#include "edit/new_city.hpp"
+#include "load/world_loader.hpp"
+#include "modal_script.hpp"
+#include "test_city.hpp"
+#include "test_program.hpp"
+#include "ui/city_commands.hpp"
+#include "ui/road_editor.hpp"
+#include "ui/status_bar.hpp"
+
+namespace velmora {
+
+namespace {
+
+using Tool = CRoadEditor::Tool;
+
+// The new city of every test but one: 5 × 4 lattice points.
+constexpr int kColumns = 5;
+constexpr int kRows = 4;
+
+QPoint LatticePoint(int column, int row) {
+    const edit::MapPoint point =
+        edit::NewCityLattice(kColumns, kRows).Points()[row * kColumns + column];
+    return QPoint(point.x, point.y);
+}
+
+QPoint Between(const QPoint& a, const QPoint& b, double share = 0.5) {
+    return a + (b - a) * share;
+}
+
+// The start of most tests: junctions A (1, 1), B (2, 1) and C (1, 2), with
+// the roads A–B (east) and A–C (south).
+const QPoint kA = LatticePoint(1, 1);
+const QPoint kB = LatticePoint(2, 1);
+const QPoint kC = LatticePoint(1, 2);
+
+bool SameGraph(const std::vector<Junction>& a, const std::vector<Junction>& b) {
+    return a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), a.size() * sizeof(Junction)) == 0;
+}
+
+} // namespace
+
+class RoadEditorTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestProgram> m_program;
+    std::unique_ptr<ModalScript> m_script;
+
+    CMainFrame& Frame() { return m_program->frame; }
+    CVelmoraView& View() { return Frame().View(); }
+    CRoadEditor& Editor() { return Frame().Editor(); }
+    const CWorld& World() { return Frame().Controller().World(); }
+    const std::vector<Junction>& Junctions() { return World().m_junctions; }
+    int Roads() { return static_cast<int>(edit::Roads(Junctions()).size()); }
+    QString Message() { return Frame().statusBar()->currentMessage(); }
+
+    QPoint OnScreen(const QPoint& map) { return View().FromMap(map); }
+    void Click(const QPoint& map) {
+        QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, OnScreen(map));
+    }
+    // Presses at `from`, moves to `to` on the way and stops there.
+    void Press(const QPoint& from) {
+        QTest::mousePress(View().viewport(), Qt::LeftButton, {}, OnScreen(from));
+    }
+    void MoveTo(const QPoint& to) { QTest::mouseMove(View().viewport(), OnScreen(to)); }
+    void Release(const QPoint& to) {
+        QTest::mouseRelease(View().viewport(), Qt::LeftButton, {}, OnScreen(to));
+    }
+    void Drag(const QPoint& from, const QPoint& to) {
+        Press(from);
+        MoveTo(Between(from, to));
+        MoveTo(to);
+        Release(to);
+    }
+    void Gesture(Tool tool, const QPoint& from, const QPoint& to) {
+        Editor().Choose(tool);
+        if (from == to) {
+            Click(from);
+        } else {
+            Drag(from, to);
+        }
+    }
+    // A new city with A, B and C, drawn with the tool.
+    void StartCity() {
+        QVERIFY(Frame().Cities().NewCity(kColumns, kRows));
+        QCOMPARE(Editor().CurrentTool(), CRoadEditor::ToolDrawRoad);
+        Drag(kA, kB);
+        Drag(kA, kC);
+        QCOMPARE(Junctions().size(), std::size_t{3});
+        QCOMPARE(Roads(), 2);
+    }
+    void ExpectValid() { QCOMPARE(QString::fromStdString(World().Validate()), QString()); }
+
+  private slots:
+    void init() {
+        m_script = std::make_unique<ModalScript>();
+        m_program = std::make_unique<TestProgram>();
+        Frame().resize(960, 600);
+        Frame().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
+    }
+    void cleanup() {
+        QCOMPARE(m_script->Unexpected(), 0);
+        QCOMPARE(m_script->Pending(), 0);
+        m_program.reset();
+        m_script.reset();
+    }
+
+    // Each tool, by the mouse on the map, makes its edit.
+    void eachToolMakesItsEdit_data() {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<int>("junctions");
+        QTest::addColumn<int>("roads");
+        // A junction that stands there afterwards, and one that does not.
+        QTest::addColumn<QPoint>("standing");
+        QTest::addColumn<QPoint>("gone");
+        const QPoint none(-1000, -1000);
+        const QPoint far = LatticePoint(4, 3);
+        QTest::newRow("add junction")
+            << int(Tool::ToolAddJunction) << far << far << 4 << 2 << far << none;
+        QTest::newRow("add junction off the lattice snaps")
+            << int(Tool::ToolAddJunction) << far + QPoint(12, -9) << far + QPoint(12, -9) << 4 << 2
+            << far << none;
+        QTest::newRow("draw road between two points")
+            << int(Tool::ToolDrawRoad) << LatticePoint(3, 0) << LatticePoint(4, 0) << 5 << 3
+            << LatticePoint(4, 0) << none;
+        QTest::newRow("draw road from a junction")
+            << int(Tool::ToolDrawRoad) << kB << LatticePoint(3, 1) << 4 << 3 << LatticePoint(3, 1)
+            << none;
+        QTest::newRow("move junction") << int(Tool::ToolMoveJunction) << kB << LatticePoint(2, 0)
+                                       << 3 << 2 << LatticePoint(2, 0) << kB;
+        QTest::newRow("delete junction") << int(Tool::ToolDelete) << kA << kA << 2 << 0 << kB << kA;
+        QTest::newRow("delete road")
+            << int(Tool::ToolDelete) << Between(kA, kB) << Between(kA, kB) << 3 << 1 << kA << none;
+        QTest::newRow("split road") << int(Tool::ToolSplit) << Between(kA, kB) << Between(kA, kB)
+                                    << 4 << 3 << Between(kA, kB) << none;
+    }
+    void eachToolMakesItsEdit() {
+        QFETCH(int, tool);
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(int, junctions);
+        QFETCH(int, roads);
+        StartCity();
+        Gesture(Tool(tool), from, to);
+        QCOMPARE(int(Junctions().size()), junctions);
+        QCOMPARE(Roads(), roads);
+        QFETCH(QPoint, standing);
+        QFETCH(QPoint, gone);
+        const auto junctionAt = [&](const QPoint& at) {
+            return std::any_of(Junctions().begin(), Junctions().end(), [&](const Junction& j) {
+                return (QPoint(j.x, j.y) - at).manhattanLength() <= 5;
+            });
+        };
+        QVERIFY2(junctionAt(standing), qPrintable(QStringLiteral("junction %1: (%2, %3)")
+                                                      .arg(Junctions().size() - 1)
+                                                      .arg(Junctions().back().x)
+                                                      .arg(Junctions().back().y)));
+        QVERIFY(!junctionAt(gone));
+        ExpectValid();
+        QVERIFY(Editor().UndoStack().canUndo());
+    }
+
+    // A refused edit changes nothing and says why, during the drag and after.
+    void refusedEditShowsItsMessage_data() {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("roads already joined")
+            << int(Tool::ToolDrawRoad) << kA << kB << QStringLiteral("already joined");
+        // A to (2, 2) heads East, where A's road to B leaves.
+        QTest::newRow("heading slot taken")
+            << int(Tool::ToolDrawRoad) << kA << LatticePoint(2, 2) << QStringLiteral("East");
+        QTest::newRow("split too short")
+            << int(Tool::ToolSplit) << Between(kA, kC) << Between(kA, kC) << QStringLiteral("100");
+    }
+    void refusedEditShowsItsMessage() {
+        QFETCH(int, tool);
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QString, words);
+        StartCity();
+        const std::vector<Junction> before = Junctions();
+        Editor().Choose(Tool(tool));
+        if (from == to) {
+            Click(from);
+        } else {
+            Press(from);
+            MoveTo(to);
+            QVERIFY2(Editor().Refusal().contains(words), qPrintable(Editor().Refusal()));
+            QCOMPARE(Message(), Editor().Refusal());
+            Release(to);
+        }
+        QVERIFY2(Message().contains(words), qPrintable(Message()));
+        QVERIFY(SameGraph(Junctions(), before));
+        QCOMPARE(Editor().UndoStack().count(), 2);
+    }
+
+    // Ctrl+Z takes edits back to the very bytes of the graph before them,
+    // Ctrl+Shift+Z makes them again.
+    void undoAndRedoRestoreTheGraph() {
+        StartCity();
+        const std::vector<Junction> start = Junctions();
+        Gesture(Tool::ToolSplit, Between(kA, kB), Between(kA, kB));
+        Gesture(Tool::ToolMoveJunction, kC, LatticePoint(0, 2));
+        Gesture(Tool::ToolDelete, kA, kA);
+        Gesture(Tool::ToolDrawRoad, LatticePoint(3, 2), LatticePoint(3, 3));
+        const std::vector<Junction> edited = Junctions();
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(&Frame(), Qt::Key_Z, Qt::ControlModifier);
+            ExpectValid();
+        }
+        QVERIFY(SameGraph(Junctions(), start));
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(&Frame(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        QVERIFY(SameGraph(Junctions(), edited));
+    }
+
+    // Edits apply while the cars drive; those on a road taken away leave,
+    // and the status bar counts them.
+    void deletingARoadWhileRunningRemovesItsCars() {
+        CSimulationController& controller = Frame().Controller();
+        for (int i = 0; i < 40; ++i) {
+            controller.StepOnce();
+        }
+        std::optional<edit::Road> busy;
+        int cars = 0;
+        for (const edit::Road& road : edit::Roads(Junctions())) {
+            if (const int on = edit::CarsOnRoad(World(), road.a, road.b); on > cars) {
+                busy = road;
+                cars = on;
+            }
+        }
+        QVERIFY(busy.has_value());
+        const std::size_t fleet = World().m_cars.size();
+        controller.Play();
+        Editor().Choose(Tool::ToolDelete);
+        const Junction& a = Junctions()[busy->a];
+        const Junction& b = Junctions()[busy->b];
+        Click(Between(QPoint(a.x, a.y), QPoint(b.x, b.y)));
+        QCOMPARE(World().m_cars.size(), fleet - cars);
+        ExpectValid();
+        QCOMPARE(Message(), cars == 1 ? QStringLiteral("1 car removed with the road")
+                                      : QStringLiteral("%1 cars removed with the road").arg(cars));
+        QTest::qWait(200);
+        QVERIFY(controller.IsRunning());
+        controller.Stop();
+        ExpectValid();
+    }
+
+    // The timeline holds an edit as a command: going back before it shows
+    // the city as it was, and forward again as it became.
+    void goingBackPastAnEditShowsTheCityAsItWas() {
+        CSimulationController& controller = Frame().Controller();
+        controller.StepOnce();
+        const std::vector<Junction> before = Junctions();
+        const int64_t step = World().StepNumber();
+        Gesture(Tool::ToolDelete, QPoint(before[4].x, before[4].y),
+                QPoint(before[4].x, before[4].y));
+        QCOMPARE(Junctions().size(), before.size() - 1);
+        controller.StepOnce();
+        controller.StepOnce();
+        controller.Seek(step - 1);
+        QCOMPARE(Junctions().size(), before.size());
+        QVERIFY(!Editor().UndoStack().canUndo());
+        controller.Seek(step + 2);
+        QCOMPARE(Junctions().size(), before.size() - 1);
+        ExpectValid();
+    }
+
+    // A new city, a few roads, Save City As, and opened again: the same roads.
+    void savedCityOpensAsTheSameWorld() {
+        StartCity();
+        Gesture(Tool::ToolDrawRoad, kB, LatticePoint(2, 2));
+        Gesture(Tool::ToolDrawRoad, kC, LatticePoint(2, 2));
+        const std::vector<Junction> drawn = Junctions();
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("my city"));
+        QVERIFY(Frame().Cities().SaveCity(folder));
+        QVERIFY(Message().startsWith(QStringLiteral("City saved in")));
+        CWorld loaded;
+        LoadWorldAt(loaded, QFile::encodeName(folder).toStdString());
+        QCOMPARE(loaded.m_junctions.size(), drawn.size());
+        for (std::size_t j = 0; j < drawn.size(); ++j) {
+            QCOMPARE(QPoint(loaded.m_junctions[j].x, loaded.m_junctions[j].y),
+                     QPoint(drawn[j].x, drawn[j].y));
+            QVERIFY(loaded.m_junctions[j].next == drawn[j].next);
+        }
+        QVERIFY(Frame().OpenDocumentFile(folder + QStringLiteral("/World.txt")));
+        QCOMPARE(Junctions().size(), drawn.size());
+        QCOMPARE(Roads(), 4);
+    }
+
+    // A folder that cannot be written is named with the reason; nothing of
+    // the city is left there.
+    void aFailedSaveSaysWhyAndLeavesNothing() {
+        StartCity();
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString folder = dir.filePath(QStringLiteral("file/city"));
+        QVERIFY(!Frame().Cities().SaveCity(folder));
+        QCOMPARE(m_script->Messages().size(), 1);
+        QVERIFY(m_script->Messages()[0].contains(QStringLiteral("file")));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+};
+
+} // namespace velmora
+
+QTEST_MAIN(velmora::RoadEditorTest)
+#include "road_editor_test.moc"
