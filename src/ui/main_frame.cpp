@@ -90,7 +90,7 @@ const std::vector<MenuSpec>& Menus() {
          "&Inspect",
          {"inspect.selectCar", "inspect.showInspector", "inspect.goToCar", "-", "inspect.follow",
           "inspect.showRules", "inspect.carNumbers", "inspect.colourByReason", "-",
-          "inspect.logLanguage", "inspect.exportLog"}},
+          "inspect.logLanguage", "inspect.exportLog", "inspect.exportHistory"}},
         {"inspect.logLanguage", "Log &language", {"log.russian", "log.english"}},
         {"help", "&Help", {"help.keyboard", "-", "help.about"}, true},
     };
