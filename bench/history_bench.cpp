@@ -101,11 +101,12 @@ void BM_CarHistory200Steps(benchmark::State& state) {
 }
 
 // The whole history of car 0 as the window makes it, a piece between two
-// keyframes at a time, after kCoverageSteps steps with the history on: what
-// the budget holds at least, at full density. The longest piece is how long
-// the window waits between two repaints of its progress.
+// keyframes at a time, after the second argument's steps with the history
+// on: kCoverageSteps, what the budget holds at least at full density, or as
+// many as a whole history shows at most. The longest piece is how long the
+// window waits between two repaints of its progress.
 void BM_WholeCarHistory(benchmark::State& state) {
-    CSimulation& simulation = Running(static_cast<int>(state.range(0)), CTimeline::kCoverageSteps);
+    CSimulation& simulation = Running(static_cast<int>(state.range(0)), state.range(1));
     double longestPiece = 0;
     for (auto _ : state) {
         auto last = std::chrono::steady_clock::now();
@@ -122,6 +123,9 @@ void BM_WholeCarHistory(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(range->last - range->first + 1);
     state.counters["pieces"] = static_cast<double>(WholeHistoryPieces(simulation).size());
     state.counters["longest_piece_ms"] = longestPiece * 1000;
+    const std::string text =
+        StepLinesText(CollectWholeHistory(simulation, 0).value(), LogLanguage::kRussian);
+    state.counters["text_MB"] = static_cast<double>(text.size()) / (1 << 20);
 }
 
 } // namespace
@@ -133,7 +137,14 @@ BENCHMARK(BM_StepBackThroughInterval)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 BENCHMARK(BM_StepBackThroughInterval)->Arg(2)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarHistory200Steps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarHistory200Steps)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeCarHistory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeCarHistory)->Arg(2)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeCarHistory)
+    ->Args({0, CTimeline::kCoverageSteps})
+    ->Args({1, CTimeline::kCoverageSteps})
+    ->Args({1, kWholeHistoryMaxSteps})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeCarHistory)
+    ->Args({2, CTimeline::kCoverageSteps})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace velmora

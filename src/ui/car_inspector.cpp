@@ -281,13 +281,11 @@ void CCarInspector::ShowWholeHistory() {
     if (m_selection.Car() < 0) {
         return;
     }
-    const std::optional<StepRange> range = WholeHistoryRange(m_controller.Simulation());
-    if (!range) {
-        return;
-    }
     if (const std::optional<std::vector<CarStepLines>> steps = CollectSelectedHistory()) {
         m_dock->show();
-        m_dock->ShowWholeHistory(*steps, *range, m_language);
+        m_dock->ShowWholeHistory(
+            *steps, WholeHistoryRangeText(m_controller.Simulation(), LogLanguage::kEnglish),
+            m_language);
     }
 }
 

@@ -375,8 +375,8 @@ void CInspectorDock::ShowNewSteps(const CCarHistory& history, LogLanguage langua
     }
 }
 
-void CInspectorDock::ShowWholeHistory(const std::vector<CarStepLines>& steps,
-                                      const StepRange& range, LogLanguage language) {
+void CInspectorDock::ShowWholeHistory(const std::vector<CarStepLines>& steps, const QString& range,
+                                      LogLanguage language) {
     m_log->clear();
     m_linesPerStep.clear();
     m_wholeHistoryShown = true;
@@ -384,8 +384,7 @@ void CInspectorDock::ShowWholeHistory(const std::vector<CarStepLines>& steps,
     for (const CarStepLines& step : steps) {
         m_linesPerStep.push_back(static_cast<int>(step.lines.size()) + 1);
     }
-    m_logGroup->setTitle(QStringLiteral("Whole history: %1 (newest at the bottom)")
-                             .arg(StepRangeText(range, LogLanguage::kEnglish)));
+    m_logGroup->setTitle(QStringLiteral("Whole history: %1 (newest at the bottom)").arg(range));
     const std::string text = StepLinesText(steps, language);
     if (!text.empty()) {
         AppendText(text);

@@ -80,7 +80,8 @@ void CLogDialog::ShowRange() {
     const std::optional<StepRange> range =
         m_simulation != nullptr ? WholeHistoryRange(*m_simulation) : std::nullopt;
     m_wholeBox->setEnabled(range.has_value());
-    m_rangeLabel->setText(range && WholeHistory() ? StepRangeText(*range, m_language) : QString());
+    m_rangeLabel->setText(range && WholeHistory() ? WholeHistoryRangeText(*m_simulation, m_language)
+                                                  : QString());
 }
 
 void CLogDialog::OnWholeHistoryToggled() {
@@ -157,7 +158,7 @@ void CLogDialog::CreateControls() {
                        "last 100 lines"));
     m_wholeBox->hide();
     m_rangeLabel = new QLabel(this);
-    m_rangeLabel->setGeometry(units.Rect(187, 14, 150, 8));
+    m_rangeLabel->setGeometry(units.Rect(187, 14, 265, 8));
 
     setTabOrder(m_okButton, m_logEdit);
     setTabOrder(m_logEdit, m_numberEdit);

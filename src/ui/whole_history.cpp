@@ -21,12 +21,20 @@ class CWaitCursor {
 
 } // namespace
 
-std::optional<StepRange> WholeHistoryRange(const CSimulation& simulation) {
+std::optional<StepRange> CoveredRange(const CSimulation& simulation) {
     const CTimeline* timeline = simulation.History();
     if (timeline == nullptr || simulation.StepNumber() <= timeline->First()) {
         return std::nullopt;
     }
     return StepRange{timeline->First() + 1, simulation.StepNumber()};
+}
+
+std::optional<StepRange> WholeHistoryRange(const CSimulation& simulation) {
+    std::optional<StepRange> range = CoveredRange(simulation);
+    if (range) {
+        range->first = std::max(range->first, range->last - kWholeHistoryMaxSteps + 1);
+    }
+    return range;
 }
 
 std::vector<StepRange> WholeHistoryPieces(const CSimulation& simulation) {
@@ -100,6 +108,21 @@ QString StepRangeText(const StepRange& range, LogLanguage language) {
                                               : QStringLiteral("шаги с %1 по %2"))
         .arg(range.first)
         .arg(range.last);
+}
+
+QString WholeHistoryRangeText(const CSimulation& simulation, LogLanguage language) {
+    const std::optional<StepRange> covered = CoveredRange(simulation);
+    const std::optional<StepRange> shown = WholeHistoryRange(simulation);
+    if (!shown) {
+        return {};
+    }
+    QString text = StepRangeText(*shown, language);
+    if (shown->first > covered->first) {
+        text += (language == LogLanguage::kEnglish ? QStringLiteral(", the newest %1")
+                                                   : QStringLiteral(", последние %1"))
+                    .arg(kWholeHistoryMaxSteps);
+    }
+    return text;
 }
 
 } // namespace velmora

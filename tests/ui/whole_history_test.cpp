@@ -152,6 +152,28 @@ class WholeHistoryTest : public QObject {
         QVERIFY(!CollectWholeHistory(simulation, 0, [](int64_t, int64_t) { return false; }));
     }
 
+    // A timeline longer than a whole history shows gives its newest steps,
+    // and the label says so.
+    void showsTheNewestStepsOfALongTimeline() {
+        CSimulation simulation;
+        LoadTestCity(simulation);
+        simulation.SetHistory(true);
+        simulation.Step(kWholeHistoryMaxSteps + 100);
+        const std::optional<StepRange> range = WholeHistoryRange(simulation);
+        QVERIFY(range.has_value());
+        QCOMPARE(range->first, 101);
+        QCOMPARE(range->last, kWholeHistoryMaxSteps + 100);
+        QCOMPARE(CoveredRange(simulation)->first, 1);
+        QCOMPARE(WholeHistoryRangeText(simulation, LogLanguage::kEnglish),
+                 QStringLiteral("steps 101 to %1, the newest %2")
+                     .arg(kWholeHistoryMaxSteps + 100)
+                     .arg(kWholeHistoryMaxSteps));
+        const std::vector<CarStepLines> steps = CollectWholeHistory(simulation, 0).value();
+        QCOMPARE(steps.front().step, 101);
+        QCOMPARE(steps.back().step, kWholeHistoryMaxSteps + 100);
+        QCOMPARE(steps.size(), std::size_t(kWholeHistoryMaxSteps));
+    }
+
     // The Log dialog's box switches between the last 100 lines and the whole
     // history, which follows the number typed; the label says which steps.
     void logDialogShowsTheWholeHistoryOnDemand() {

@@ -40,9 +40,10 @@ class CInspectorDock : public QDockWidget {
     // seen go by; it shows the whole history again once the run stops.
     void ShowNewSteps(const CCarHistory& history, LogLanguage language, bool running);
     static constexpr std::size_t kRunningSteps = 100;
-    // Replaces the log with the car's whole history, `range`, until the
-    // history is shown again or the next steps push its oldest out.
-    void ShowWholeHistory(const std::vector<CarStepLines>& steps, const StepRange& range,
+    // Replaces the log with the car's whole history, of the steps `range`
+    // says in words, until the history is shown again or the next steps push
+    // its oldest out.
+    void ShowWholeHistory(const std::vector<CarStepLines>& steps, const QString& range,
                           LogLanguage language);
 
     QLabel* TitleLabel() const { return m_title; }

@@ -23,9 +23,16 @@ struct StepRange {
     int64_t last;
 };
 
-// The steps a whole history covers: from the step after the timeline's
-// oldest keyframe (the one before is needed to re-run it) to the step the
-// world stands at; nothing without a history or before any step was taken.
+// A small city's timeline reaches back hundreds of thousands of steps; a
+// whole history shows at most this many, the newest, so that its text stays
+// a few megabytes that a text view and a file take in at once.
+constexpr int64_t kWholeHistoryMaxSteps = 20'000;
+
+// The steps the timeline can re-run: from the step after its oldest keyframe
+// (the one before is needed to re-run it) to the step the world stands at;
+// nothing without a history or before any step was taken.
+std::optional<StepRange> CoveredRange(const CSimulation& simulation);
+// The steps a whole history shows: the newest kWholeHistoryMaxSteps of those.
 std::optional<StepRange> WholeHistoryRange(const CSimulation& simulation);
 
 // The range cut at the keyframes, so that each piece re-runs from a keyframe
@@ -51,5 +58,8 @@ CollectWholeHistoryShowingProgress(const CSimulation& simulation, int car, QWidg
 
 // "steps 51 to 700", for the labels of a whole history.
 QString StepRangeText(const StepRange& range, LogLanguage language);
+// The steps a whole history shows, in words; "the newest 20000" when the
+// timeline covers more.
+QString WholeHistoryRangeText(const CSimulation& simulation, LogLanguage language);
 
 } // namespace velmora
