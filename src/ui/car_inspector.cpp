@@ -111,8 +111,8 @@ void CCarInspector::CreateActions(CActionRegistry& actions) {
         {.name = "inspect.exportHistory",
          .text = "Export whole history…",
          .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)},
-         .prompt = "Save every step of the selected car that the timeline covers, re-run "
-                   "exactly, as a UTF-8 text file",
+         .prompt = "Save the selected car's whole history, re-run exactly from the timeline, as "
+                   "a UTF-8 text file",
          .enabledWhen = [&selection] { return selection.Car() >= 0; }},
     };
     for (const ActionSpec& spec : specs) {

@@ -243,7 +243,8 @@ void CInspectorDock::CreateContents() {
     connect(m_export, &QPushButton::clicked, this, &CInspectorDock::ExportRequested);
     m_whole = new QPushButton(QStringLiteral("Whole history"));
     m_whole->setToolTip(QStringLiteral(
-        "Show every step of this car that the timeline still covers, re-run exactly"));
+        "Show this car's steps that the timeline still covers (the newest 20,000 at most), "
+        "re-run exactly"));
     connect(m_whole, &QPushButton::clicked, this, &CInspectorDock::WholeHistoryRequested);
     auto* logPage = new QWidget;
     auto* logLayout = new QVBoxLayout(logPage);

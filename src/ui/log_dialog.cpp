@@ -154,8 +154,8 @@ void CLogDialog::CreateControls() {
     m_wholeBox = new QCheckBox(this);
     m_wholeBox->setGeometry(units.Rect(113, 12, 70, 12));
     m_wholeBox->setToolTip(
-        QStringLiteral("Show every step the timeline still covers, re-run exactly, instead of the "
-                       "last 100 lines"));
+        QStringLiteral("Show the car's steps that the timeline still covers (the newest 20,000 "
+                       "at most), re-run exactly, instead of its last 100 lines"));
     m_wholeBox->hide();
     m_rangeLabel = new QLabel(this);
     m_rangeLabel->setGeometry(units.Rect(187, 14, 265, 8));
