@@ -1,8 +1,11 @@
 // Going back in time: one step back, and a car's lines re-run from the
-// history, on the bundled city (its nine cars, and 300 more spawned as the
+// history (200 steps, and the whole history the window shows piece by piece),
+// on the bundled city (its nine cars, and 300 more spawned as the
 // runner's --spawn does) and on a generated 100 x 100 city with 100,000 cars.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -10,6 +13,7 @@
 #include "load/world_loader.hpp"
 #include "sim/simulation.hpp"
 #include "sim/spawner.hpp"
+#include "ui/whole_history.hpp"
 
 namespace velmora {
 
@@ -27,11 +31,12 @@ const City kCities[] = {
     {VELMORA_BIG_CITY, 100'000},
 };
 
-// A city loaded, populated and run with its history on until it has a few
-// keyframes behind it; built once per city, since the big one takes seconds.
-CSimulation& Running(int city) {
-    static std::map<int, std::unique_ptr<CSimulation>> running;
-    std::unique_ptr<CSimulation>& simulation = running[city];
+// A city loaded, populated and run with its history on for `steps`, or until
+// it has a few keyframes behind it; built once per city and length, since the
+// big one takes seconds.
+CSimulation& Running(int city, int64_t steps = 0) {
+    static std::map<std::pair<int, int64_t>, std::unique_ptr<CSimulation>> running;
+    std::unique_ptr<CSimulation>& simulation = running[{city, steps}];
     if (!simulation) {
         const City& c = kCities[city];
         simulation = std::make_unique<CSimulation>();
@@ -39,7 +44,7 @@ CSimulation& Running(int city) {
         simulation->Spawn(c.spawn);
         simulation->Step(StepsToSpawn(simulation->World(), c.spawn));
         simulation->SetHistory(true);
-        simulation->Step(3 * simulation->History()->Interval());
+        simulation->Step(steps > 0 ? steps : 3 * simulation->History()->Interval());
     }
     return *simulation;
 }
@@ -95,6 +100,34 @@ void BM_CarHistory200Steps(benchmark::State& state) {
     Counters(state, simulation);
 }
 
+// The whole history of car 0 as the window makes it, a piece between two
+// keyframes at a time, after the second argument's steps with the history
+// on: kCoverageSteps, what the budget holds at least at full density, or as
+// many as a whole history shows at most. The longest piece is how long the
+// window waits between two repaints of its progress.
+void BM_WholeCarHistory(benchmark::State& state) {
+    CSimulation& simulation = Running(static_cast<int>(state.range(0)), state.range(1));
+    double longestPiece = 0;
+    for (auto _ : state) {
+        auto last = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(CollectWholeHistory(simulation, 0, [&](int64_t, int64_t) {
+            const auto now = std::chrono::steady_clock::now();
+            longestPiece =
+                std::max(longestPiece, std::chrono::duration<double>(now - last).count());
+            last = now;
+            return true;
+        }));
+    }
+    Counters(state, simulation);
+    const std::optional<StepRange> range = WholeHistoryRange(simulation);
+    state.counters["steps"] = static_cast<double>(range->last - range->first + 1);
+    state.counters["pieces"] = static_cast<double>(WholeHistoryPieces(simulation).size());
+    state.counters["longest_piece_ms"] = longestPiece * 1000;
+    const std::string text =
+        StepLinesText(CollectWholeHistory(simulation, 0).value(), LogLanguage::kRussian);
+    state.counters["text_MB"] = static_cast<double>(text.size()) / (1 << 20);
+}
+
 } // namespace
 
 // The bundled city with 9 and 309 cars (0, 1), the 100 x 100 city with 100,000 (2).
@@ -104,5 +137,14 @@ BENCHMARK(BM_StepBackThroughInterval)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 BENCHMARK(BM_StepBackThroughInterval)->Arg(2)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarHistory200Steps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarHistory200Steps)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeCarHistory)
+    ->Args({0, CTimeline::kCoverageSteps})
+    ->Args({1, CTimeline::kCoverageSteps})
+    ->Args({1, kWholeHistoryMaxSteps})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeCarHistory)
+    ->Args({2, CTimeline::kCoverageSteps})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace velmora

@@ -69,8 +69,13 @@ std::string CCarHistory::StepMarker(int64_t number, LogLanguage language) {
 }
 
 std::string CCarHistory::StepText(const Step& step, LogLanguage language) {
-    std::string text = StepMarker(step.number, language);
-    for (const CEventLog::Record& record : step.records) {
+    return StepText(step.number, step.records, language);
+}
+
+std::string CCarHistory::StepText(int64_t number, const std::vector<CEventLog::Record>& records,
+                                  LogLanguage language) {
+    std::string text = StepMarker(number, language);
+    for (const CEventLog::Record& record : records) {
         CEventLog::AppendRecord(text, record, language);
     }
     return text;

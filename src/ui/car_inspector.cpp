@@ -49,7 +49,8 @@ CCarInspector::CCarInspector(CSimulationController& controller, CSelection& sele
         }
     });
     connect(m_dock, &CInspectorDock::CarLinkActivated, &selection, &CSelection::SelectCar);
-    connect(m_dock, &CInspectorDock::ExportRequested, this, &CCarInspector::ChooseExportFile);
+    connect(m_dock, &CInspectorDock::ExportRequested, this, [this] { ChooseExportFile(false); });
+    connect(m_dock, &CInspectorDock::WholeHistoryRequested, this, &CCarInspector::ShowWholeHistory);
 }
 
 void CCarInspector::CreateActions(CActionRegistry& actions) {
@@ -107,6 +108,12 @@ void CCarInspector::CreateActions(CActionRegistry& actions) {
          .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
          .prompt = "Save the selected car's log, grouped by step, as a UTF-8 text file",
          .enabledWhen = [&selection] { return selection.Car() >= 0; }},
+        {.name = "inspect.exportHistory",
+         .text = "Export whole history…",
+         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)},
+         .prompt = "Save the selected car's whole history, re-run exactly from the timeline, as "
+                   "a UTF-8 text file",
+         .enabledWhen = [&selection] { return selection.Car() >= 0; }},
     };
     for (const ActionSpec& spec : specs) {
         actions.Add(spec);
@@ -139,7 +146,9 @@ void CCarInspector::CreateActions(CActionRegistry& actions) {
     connect(m_english, &QAction::triggered, this, [this] { SetLanguage(LogLanguage::kEnglish); });
     m_russian->setChecked(true);
     connect(actions.Action("inspect.exportLog"), &QAction::triggered, this,
-            &CCarInspector::ChooseExportFile);
+            [this] { ChooseExportFile(false); });
+    connect(actions.Action("inspect.exportHistory"), &QAction::triggered, this,
+            [this] { ChooseExportFile(true); });
 }
 
 // Another car, or none: its history starts from the steps still in its log,
@@ -245,30 +254,60 @@ void CCarInspector::GoToCar() {
     m_view.CentreOn(QPoint(place.cx, place.cy));
 }
 
-bool CCarInspector::ExportLog(const QString& path, QString& error) const {
+bool CCarInspector::ExportLog(const QString& path, QString& error, bool whole) {
     if (m_selection.Car() < 0) {
         error = QStringLiteral("No car is selected.");
         return false;
     }
-    return SaveFile(path, m_history.Text(m_language), error);
+    if (!whole) {
+        return SaveFile(path, m_history.Text(m_language), error);
+    }
+    const std::optional<std::vector<CarStepLines>> steps = CollectSelectedHistory();
+    if (!steps) {
+        error.clear();
+        return false;
+    }
+    return SaveFile(path, StepLinesText(*steps, m_language), error);
 }
 
-void CCarInspector::ChooseExportFile() {
+std::optional<std::vector<CarStepLines>> CCarInspector::CollectSelectedHistory() {
+    // A running clock would move the world on under the re-run.
+    m_controller.Stop();
+    return CollectWholeHistoryShowingProgress(m_controller.Simulation(), m_selection.Car(),
+                                              &m_window);
+}
+
+void CCarInspector::ShowWholeHistory() {
     if (m_selection.Car() < 0) {
         return;
     }
-    QFileDialog dialog(&m_window, QStringLiteral("Export log"));
+    if (const std::optional<std::vector<CarStepLines>> steps = CollectSelectedHistory()) {
+        m_dock->show();
+        m_dock->ShowWholeHistory(
+            *steps, WholeHistoryRangeText(m_controller.Simulation(), LogLanguage::kEnglish),
+            m_language);
+    }
+}
+
+void CCarInspector::ChooseExportFile(bool whole) {
+    if (m_selection.Car() < 0) {
+        return;
+    }
+    QFileDialog dialog(&m_window, whole ? QStringLiteral("Export whole history")
+                                        : QStringLiteral("Export log"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("Text files (*.txt);;All Files (*)"));
     dialog.setDirectory(LastFolder());
-    dialog.selectFile(QStringLiteral("car-%1-log.txt").arg(m_selection.Car()));
+    dialog.selectFile(
+        (whole ? QStringLiteral("car-%1-history.txt") : QStringLiteral("car-%1-log.txt"))
+            .arg(m_selection.Car()));
     if (RunModal(dialog) != QDialog::Accepted) {
         return;
     }
     const QString path = dialog.selectedFiles().value(0);
     RememberFolder(path);
     QString error;
-    if (!ExportLog(path, error)) {
+    if (!ExportLog(path, error, whole) && !error.isEmpty()) {
         ShowMessage(&m_window, QStringLiteral("Cannot export the log to %1.\n%2").arg(path, error));
     }
 }

@@ -27,6 +27,8 @@
 namespace velmora {
 namespace {
 
+const QString kLiveLogTitle = QStringLiteral("Log, by step (newest at the bottom)");
+
 QString Words(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -246,15 +248,22 @@ void CInspectorDock::CreateContents() {
     });
     m_export = new QPushButton(QStringLiteral("Export log…"));
     connect(m_export, &QPushButton::clicked, this, &CInspectorDock::ExportRequested);
+    m_whole = new QPushButton(QStringLiteral("Whole history"));
+    m_whole->setToolTip(QStringLiteral(
+        "Show this car's steps that the timeline still covers (the newest 20,000 at most), "
+        "re-run exactly"));
+    connect(m_whole, &QPushButton::clicked, this, &CInspectorDock::WholeHistoryRequested);
     auto* logPage = new QWidget;
     auto* logLayout = new QVBoxLayout(logPage);
     logLayout->setContentsMargins(0, 0, 0, 0);
     logLayout->addWidget(m_log);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(m_whole);
     buttons->addWidget(m_export);
     logLayout->addLayout(buttons);
-    layout->addWidget(Group(QStringLiteral("Log, by step (newest at the bottom)"), logPage), 1);
+    m_logGroup = Group(kLiveLogTitle, logPage);
+    layout->addWidget(m_logGroup, 1);
 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -279,6 +288,7 @@ void CInspectorDock::ShowCar(const CWorld& world, int car, const Explanation& ex
     m_lastStepGroup->setTitle(
         QStringLiteral("Last step (%1): what the car read and did").arg(world.StepNumber()));
     m_export->setEnabled(true);
+    m_whole->setEnabled(true);
 }
 
 void CInspectorDock::ShowNoCar() {
@@ -294,6 +304,8 @@ void CInspectorDock::ShowNoCar() {
     m_linesPerStep.clear();
     m_newestShown = -1;
     m_export->setEnabled(false);
+    m_whole->setEnabled(false);
+    ShowLiveTitle();
 }
 
 void CInspectorDock::AppendText(const std::string& text) {
@@ -317,6 +329,7 @@ void CInspectorDock::ShowSteps(const CCarHistory& history, LogLanguage language,
     m_linesPerStep.clear();
     m_newestShown = -1;
     m_wholeHistoryShown = newest >= steps.size();
+    ShowLiveTitle();
     std::string text;
     for (std::size_t i = steps.size() - std::min(newest, steps.size()); i < steps.size(); ++i) {
         text += CCarHistory::StepText(steps[i], language);
@@ -349,6 +362,7 @@ void CInspectorDock::ShowNewSteps(const CCarHistory& history, LogLanguage langua
         ShowHistory(history, language);
         return;
     }
+    ShowLiveTitle();
     std::string text;
     for (auto step = fresh; step != steps.end(); ++step) {
         text += CCarHistory::StepText(*step, language);
@@ -367,6 +381,26 @@ void CInspectorDock::ShowNewSteps(const CCarHistory& history, LogLanguage langua
         cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, dropped);
         cursor.removeSelectedText();
     }
+}
+
+void CInspectorDock::ShowWholeHistory(const std::vector<CarStepLines>& steps, const QString& range,
+                                      LogLanguage language) {
+    m_log->clear();
+    m_linesPerStep.clear();
+    m_wholeHistoryShown = true;
+    m_newestShown = steps.empty() ? -1 : steps.back().step;
+    for (const CarStepLines& step : steps) {
+        m_linesPerStep.push_back(static_cast<int>(step.lines.size()) + 1);
+    }
+    m_logGroup->setTitle(QStringLiteral("Whole history: %1 (newest at the bottom)").arg(range));
+    const std::string text = StepLinesText(steps, language);
+    if (!text.empty()) {
+        AppendText(text);
+    }
+}
+
+void CInspectorDock::ShowLiveTitle() {
+    m_logGroup->setTitle(kLiveLogTitle);
 }
 
 } // namespace velmora

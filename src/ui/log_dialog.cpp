@@ -1,5 +1,6 @@
 #include "ui/log_dialog.hpp"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <climits>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "app_base/modal_runner.hpp"
 #include "sim/world.hpp"
 #include "ui/car_history.hpp"
+#include "ui/whole_history.hpp"
 
 namespace velmora {
 
@@ -54,6 +57,41 @@ CLogDialog::CLogDialog(const CWorld& world, QWidget* parent) : QDialog(parent), 
     CreateControls();
     SetLanguage(m_language);
     connect(m_numberEdit, &QLineEdit::textChanged, this, &CLogDialog::OnCarNumberChanged);
+    connect(m_wholeBox, &QCheckBox::toggled, this, &CLogDialog::OnWholeHistoryToggled);
+}
+
+void CLogDialog::SetSimulation(const CSimulation* simulation) {
+    m_simulation = simulation;
+    m_wholeBox->setVisible(simulation != nullptr);
+    ShowRange();
+}
+
+void CLogDialog::SetWholeHistory(bool on) {
+    m_wholeBox->setChecked(on);
+}
+
+bool CLogDialog::WholeHistory() const {
+    return m_wholeBox->isChecked();
+}
+
+// The box is enabled only while there is a history to re-run; checked, the
+// label beside it says which steps the text covers.
+void CLogDialog::ShowRange() {
+    const std::optional<StepRange> range =
+        m_simulation != nullptr ? WholeHistoryRange(*m_simulation) : std::nullopt;
+    m_wholeBox->setEnabled(range.has_value());
+    m_rangeLabel->setText(range && WholeHistory() ? WholeHistoryRangeText(*m_simulation, m_language)
+                                                  : QString());
+}
+
+void CLogDialog::OnWholeHistoryToggled() {
+    ShowRange();
+    if (m_exchanging || !isVisible()) {
+        return;
+    }
+    // The text follows the box for the car shown, as it follows the number.
+    m_logText = LogTextOf(m_carNumber);
+    UpdateData(false);
 }
 
 void CLogDialog::SetLanguage(LogLanguage language) {
@@ -61,11 +99,22 @@ void CLogDialog::SetLanguage(LogLanguage language) {
     const bool english = language == LogLanguage::kEnglish;
     setWindowTitle(english ? QStringLiteral("Car log") : QStringLiteral("Журнал автомобиля"));
     m_label->setText(english ? QStringLiteral("Car") : QStringLiteral("Автомобиль"));
+    m_wholeBox->setText(english ? QStringLiteral("Whole history") : QStringLiteral("Вся история"));
+    ShowRange();
 }
 
-QString CLogDialog::LogTextOf(int car) const {
+QString CLogDialog::LogTextOf(int car) {
     if (car < 0 || car >= m_world.m_cars.size()) {
         return {};
+    }
+    if (m_simulation != nullptr && WholeHistory()) {
+        if (const std::optional<std::vector<CarStepLines>> steps =
+                CollectWholeHistoryShowingProgress(*m_simulation, car, this)) {
+            return QString::fromStdString(StepLinesText(*steps, m_language));
+        }
+        const QSignalBlocker quiet(m_wholeBox);
+        SetWholeHistory(false);
+        ShowRange();
     }
     return QString::fromStdString(
         MarkedLogText(m_world.m_cars[car], m_world.StepNumber(), m_language));
@@ -100,8 +149,20 @@ void CLogDialog::CreateControls() {
     m_numberEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_numberEdit));
 
+    // Beside the number: the choice between the last 100 lines and the whole
+    // history, and the steps the whole history covers.
+    m_wholeBox = new QCheckBox(this);
+    m_wholeBox->setGeometry(units.Rect(113, 12, 70, 12));
+    m_wholeBox->setToolTip(
+        QStringLiteral("Show the car's steps that the timeline still covers (the newest 20,000 "
+                       "at most), re-run exactly, instead of its last 100 lines"));
+    m_wholeBox->hide();
+    m_rangeLabel = new QLabel(this);
+    m_rangeLabel->setGeometry(units.Rect(187, 14, 265, 8));
+
     setTabOrder(m_okButton, m_logEdit);
     setTabOrder(m_logEdit, m_numberEdit);
+    setTabOrder(m_numberEdit, m_wholeBox);
 }
 
 bool CLogDialog::UpdateData(bool saveAndValidate) {

@@ -93,7 +93,7 @@ const std::vector<MenuSpec>& Menus() {
          "&Inspect",
          {"inspect.selectCar", "inspect.showInspector", "inspect.goToCar", "-", "inspect.follow",
           "inspect.showRules", "inspect.carNumbers", "inspect.colourByReason", "-",
-          "inspect.logLanguage", "inspect.exportLog"}},
+          "inspect.logLanguage", "inspect.exportLog", "inspect.exportHistory"}},
         {"inspect.logLanguage", "Log &language", {"log.russian", "log.english"}},
         {"edit",
          "&Edit",

@@ -58,6 +58,7 @@ CVelmoraView::CVelmoraView(CSimulationController& controller, CSelection& select
     viewport()->setMouseTracking(true);
     // Set on the scroll area itself, the cursor covers the scroll bars too.
     setCursor(m_cursors[ToolNone]);
+    m_logDialog.SetSimulation(&controller.Simulation());
     connect(&controller, &CSimulationController::WorldReplaced, this,
             &CVelmoraView::OnWorldReplaced);
     connect(&controller, &CSimulationController::RoadsEdited, this,
@@ -133,6 +134,7 @@ void CVelmoraView::OnShowLog() {
 void CVelmoraView::ShowCarLog(int car) {
     m_controller.Stop();
     m_logDialog.m_carNumber = car;
+    m_logDialog.SetWholeHistory(false);
     m_logDialog.SetLanguage(m_logLanguage);
     m_logDialog.m_logText = m_logDialog.LogTextOf(car);
     RunModal(m_logDialog);

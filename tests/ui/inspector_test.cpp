@@ -616,7 +616,7 @@ class InspectorTest : public QObject {
              {Act("inspect.selectCar"), Act("inspect.showInspector"), Act("inspect.follow"),
               Act("inspect.showRules"), Act("inspect.carNumbers"), Act("inspect.colourByReason"),
               Act("inspect.goToCar"), Act("log.russian"), Act("log.english"),
-              Act("inspect.exportLog")}) {
+              Act("inspect.exportLog"), Act("inspect.exportHistory")}) {
             QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->text()));
             QVERIFY2(!action->statusTip().isEmpty(), qPrintable(action->text()));
             QVERIFY(!keys.contains(action->shortcut()));

@@ -1094,6 +1094,7 @@ class MainFrameTest : public QObject {
         QTest::newRow("Open") << "file.open";
         QTest::newRow("Save As") << "file.saveAs";
         QTest::newRow("Export log") << "inspect.exportLog";
+        QTest::newRow("Export whole history") << "inspect.exportHistory";
         QTest::newRow("Record Video") << "record.video";
     }
     void fileDialogsStartInTheFolderLastUsed() {

@@ -40,6 +40,8 @@ class CCarHistory {
     static std::string StepMarker(int64_t number, LogLanguage language);
     // The text of one step: a heading with its number, then its lines.
     static std::string StepText(const Step& step, LogLanguage language);
+    static std::string StepText(int64_t number, const std::vector<CEventLog::Record>& records,
+                                LogLanguage language);
     // All steps, oldest first.
     std::string Text(LogLanguage language) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "render/inspect_overlay.hpp"
@@ -8,6 +9,7 @@
 #include "sim/explanation.hpp"
 #include "ui/car_history.hpp"
 #include "ui/map_overlay.hpp"
+#include "ui/whole_history.hpp"
 
 class QAction;
 class QWidget;
@@ -44,9 +46,13 @@ class CCarInspector : public CMapOverlay {
     const ReasonCounts& Counts() const { return m_counts; }
     CInspectorDock& Dock() const { return *m_dock; }
 
-    // Writes the selected car's history as UTF-8 text to `path`; on failure
-    // `error` says why.
-    bool ExportLog(const QString& path, QString& error) const;
+    // Writes the selected car's history as UTF-8 text to `path`: the steps
+    // the inspector keeps, or (`whole`) every step the timeline covers,
+    // re-run. False on failure, with `error` saying why, and when the user
+    // cancelled the re-run, with `error` empty.
+    bool ExportLog(const QString& path, QString& error, bool whole = false);
+    // Stops the run and shows the selected car's whole history in the panel.
+    void ShowWholeHistory();
 
     void DrawOverlay(QPainter& painter, const QRect& area, const CVelmoraView& view) override;
     void DrawOnScreen(QPainter& painter, const CVelmoraView& view) override;
@@ -66,9 +72,12 @@ class CCarInspector : public CMapOverlay {
     void Refresh();
     void ExplainEveryCar();
     void GoToCar();
-    void ChooseExportFile();
+    void ChooseExportFile(bool whole);
+    // The selected car's whole history, after stopping the run; nothing
+    // when the user cancelled it.
+    std::optional<std::vector<CarStepLines>> CollectSelectedHistory();
 
-    const CSimulationController& m_controller;
+    CSimulationController& m_controller;
     const CWorld& m_world;
     CSelection& m_selection;
     CVelmoraView& m_view;

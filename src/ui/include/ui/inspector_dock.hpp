@@ -6,6 +6,7 @@
 #include "sim/event_log.hpp"
 #include "sim/explanation.hpp"
 #include "ui/car_history.hpp"
+#include "ui/whole_history.hpp"
 
 class QGroupBox;
 class QLabel;
@@ -40,6 +41,11 @@ class CInspectorDock : public QDockWidget {
     // seen go by; it shows the whole history again once the run stops.
     void ShowNewSteps(const CCarHistory& history, LogLanguage language, bool running);
     static constexpr std::size_t kRunningSteps = 100;
+    // Replaces the log with the car's whole history, of the steps `range`
+    // says in words, until the history is shown again or the next steps push
+    // its oldest out.
+    void ShowWholeHistory(const std::vector<CarStepLines>& steps, const QString& range,
+                          LogLanguage language);
 
     QLabel* TitleLabel() const { return m_title; }
     QLabel* StateLabel() const { return m_state; }
@@ -54,15 +60,20 @@ class CInspectorDock : public QDockWidget {
     CAutomatonKey* Key() const { return m_key; }
     QPlainTextEdit* LogView() const { return m_log; }
     QPushButton* ExportButton() const { return m_export; }
+    QPushButton* WholeHistoryButton() const { return m_whole; }
+    QGroupBox* LogGroup() const { return m_logGroup; }
 
   signals:
     // The blocker link in the reason was clicked.
     void CarLinkActivated(int car);
     void ExportRequested();
+    void WholeHistoryRequested();
 
   private:
     void CreateContents();
     void AppendText(const std::string& text);
+    // The log's title says again that it shows the live history.
+    void ShowLiveTitle();
     // Replaces the log with the `newest` steps of the history.
     void ShowSteps(const CCarHistory& history, LogLanguage language, std::size_t newest);
 
@@ -77,6 +88,8 @@ class CInspectorDock : public QDockWidget {
     QGroupBox* m_lastStepGroup = nullptr;
     QPlainTextEdit* m_log = nullptr;
     QPushButton* m_export = nullptr;
+    QPushButton* m_whole = nullptr;
+    QGroupBox* m_logGroup = nullptr;
     // Lines shown per step, oldest first, so the oldest can be dropped.
     std::deque<int> m_linesPerStep;
     int64_t m_newestShown = -1;
