@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -288,6 +289,22 @@ void CImportDialog::ChooseWorldFolder() {
     }
 }
 
+// The import writes the world's files in one go over those already in the
+// folder: a city someone built or imported there is lost unless they agree.
+bool CImportDialog::ConfirmReplace() {
+    const QString folder = WorldFolder();
+    if (!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("World.txt")))) {
+        return true;
+    }
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    tr("%1 already holds a world.\nDo you want to replace it with the imported "
+                       "city?")
+                        .arg(QDir::toNativeSeparators(folder)),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return RunModal(box) == QMessageBox::Yes;
+}
+
 void CImportDialog::StartImport() {
     if (m_worker && m_job == Job::Import) {
         return;
@@ -295,6 +312,9 @@ void CImportDialog::StartImport() {
     const osm::ImportOptions options = Options();
     if (const std::string fault = osm::CheckOptions(options); !fault.empty()) {
         m_stage->setText(tr("Cannot import: %1.").arg(QString::fromStdString(fault)));
+        return;
+    }
+    if (!ConfirmReplace()) {
         return;
     }
     StopWorker(); // a preview still loading is not needed now

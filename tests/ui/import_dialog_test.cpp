@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <atomic>
 
 #include "import/import_options.hpp"
+#include "modal_script.hpp"
 #include "ui/import_dialog.hpp"
 #include "ui/street_preview_widget.hpp"
 
@@ -171,6 +173,35 @@ class ImportDialogTest : public QObject {
         QVERIFY(open->isVisibleTo(&dialog));
         QTest::mouseClick(open, Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    // A folder that already holds a world is replaced only when the user
+    // agrees; No leaves its files as they were and starts nothing.
+    void aWorldInTheFolderIsReplacedOnlyWhenAsked_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("no") << int(QMessageBox::No) << false;
+        QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+    }
+    void aWorldInTheFolderIsReplacedOnlyWhenAsked() {
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        QFile world(dir.filePath(QStringLiteral("World.txt")));
+        QVERIFY(world.open(QIODevice::WriteOnly));
+        world.write("a city someone built\n");
+        world.close();
+        ModalScript script;
+        script.Expect([answer](QDialog&) { return answer; });
+        EndlessImport import;
+        CImportDialog dialog(nullptr, import.Function());
+        dialog.SetSourceFile(QStringLiteral("/maps/town.osm"));
+        dialog.SetWorldFolder(dir.path());
+        dialog.StartImport();
+        QCOMPARE(script.Pending(), 0);
+        QVERIFY(script.Messages().value(0).contains(QStringLiteral("already holds a world")));
+        QCOMPARE(dialog.IsRunning(), replaced);
+        QCOMPARE(ReadText(world.fileName()), QStringLiteral("a city someone built\n"));
     }
 
     // Cancel stops the import at its next report and keeps the dialog open;

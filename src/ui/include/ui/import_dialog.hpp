@@ -87,6 +87,8 @@ class CImportDialog : public QDialog {
     void ChooseWorldFolder();
     void ShowProgress(double fraction, const QString& stage);
     void StartPreview();
+    // Whether the import may go on: asks first when the folder holds a world.
+    bool ConfirmReplace();
     void RunInBackground(Job job, std::function<void(const osm::ProgressCallback&)> work);
     // Stops the worker, if any, and waits for it.
     void StopWorker();
