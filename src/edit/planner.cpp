@@ -116,6 +116,19 @@ void CPlanner::Add(const EditStep& step) {
     m_steps.push_back(step);
 }
 
+// The step of a road between a and b, with both ends' places as they stand.
+EditStep CPlanner::RoadStep(EditStep::Kind kind, int a, int b) const {
+    EditStep step;
+    step.kind = kind;
+    step.junction = a;
+    step.other = b;
+    step.x = m_graph[a].x;
+    step.y = m_graph[a].y;
+    step.fromX = m_graph[b].x;
+    step.fromY = m_graph[b].y;
+    return step;
+}
+
 int CPlanner::Insert(MapPoint at) {
     if (Refused() || !CheckPlace(at, -1)) {
         return -1;
@@ -168,35 +181,19 @@ void CPlanner::Link(int a, int b) {
     if (!CheckRoad(a, b)) {
         return;
     }
-    EditStep step;
-    step.kind = EditStep::Kind::Link;
-    step.junction = a;
-    step.other = b;
-    step.x = m_graph[a].x;
-    step.y = m_graph[a].y;
-    step.fromX = m_graph[b].x;
-    step.fromY = m_graph[b].y;
-    Add(step);
+    Add(RoadStep(EditStep::Kind::Link, a, b));
 }
 
 void CPlanner::Unlink(int a, int b) {
     if (Refused() || !Exists(a) || !Exists(b)) {
         return;
     }
-    EditStep step;
-    step.kind = EditStep::Kind::Unlink;
-    step.junction = a;
-    step.other = b;
-    step.x = m_graph[a].x;
-    step.y = m_graph[a].y;
-    step.fromX = m_graph[b].x;
-    step.fromY = m_graph[b].y;
     const std::array<int32_t, 4>& next = m_graph[a].next;
     if (std::find(next.begin(), next.end(), b) == next.end()) {
         Refuse("there is no road between " + Name(a) + " and " + Name(b));
         return;
     }
-    Add(step);
+    Add(RoadStep(EditStep::Kind::Unlink, a, b));
 }
 
 EditPlan CPlanner::Finish(std::string description) {

@@ -34,6 +34,7 @@ class CPlanner {
 
   private:
     void Add(const EditStep& step);
+    EditStep RoadStep(EditStep::Kind kind, int a, int b) const;
     bool CheckPlace(MapPoint at, int except);
     bool CheckRoad(int a, int b);
 
