@@ -1174,7 +1174,9 @@ class MainFrameTest : public QObject {
     void anImportedCityOpensWithItsAttribution() {
         const QString plain = StartInWorldFolder();
         const QString attribution = QStringLiteral("© OpenStreetMap contributors, ODbL");
-        const QString town = m_dir.filePath(QStringLiteral("town"));
+        // A folder of its own: other cases leave a world in m_dir's "town".
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("imported")));
+        const QString town = m_dir.filePath(QStringLiteral("imported/town"));
         m_script->Expect([&town](QDialog& dialog) {
             auto& import = dynamic_cast<CImportDialog&>(dialog);
             import.SetSourceFile(QStringLiteral(VELMORA_IMPORT_DATA "/neighbourhood.osm"));
