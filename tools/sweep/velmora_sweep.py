@@ -224,16 +224,21 @@ def flatten(stats, prefix=""):
 
 
 # The programs that this process's tasks run now, so that an interrupted sweep
-# can stop the runs of its local cluster, whose tasks share this process.
+# can stop the runs of its local cluster, whose tasks share this process. Once
+# it stops, no task starts another: the cluster's shutdown waits for its tasks.
 _running = set()
 _running_lock = threading.Lock()
+_stopping = False
 
 
 def _run(command):
     """Runs a program to its end; returns (status, standard output, standard
     error)."""
-    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     with _running_lock:
+        if _stopping:
+            raise RuntimeError("the sweep is stopping")
+        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   text=True)
         _running.add(process)
     try:
         out, err = process.communicate()
@@ -243,9 +248,19 @@ def _run(command):
     return process.returncode, out, err
 
 
-def stop_local_runs():
-    """Ends the programs that local tasks are running."""
+def allow_local_runs():
+    """Lets local tasks start their programs again (a new sweep)."""
+    global _stopping
     with _running_lock:
+        _stopping = False
+
+
+def stop_local_runs():
+    """Ends the programs that local tasks are running, and keeps any more from
+    starting."""
+    global _stopping
+    with _running_lock:
+        _stopping = True
         for process in _running:
             process.send_signal(signal.SIGTERM)
 
@@ -479,29 +494,44 @@ def make_client(scheduler, workers, timeout=SCHEDULER_TIMEOUT):
 def sweep(todo, results, client, cli, worldgen, work, log):
     """Runs the scenarios `todo` on `client`, appending a CSV row to
     `results` as each finishes; progress and failures go to `log`. Returns
-    the number of rows written and of failed scenarios."""
-    from distributed import as_completed
+    the number of rows written and of failed scenarios. Ctrl+C stops it with
+    KeyboardInterrupt, every run stopped and whole rows written."""
+    from distributed import wait
 
-    futures = {
-        client.submit(run_scenario, scenario, cli, worldgen, work, pure=False): scenario
-        for scenario in todo
-    }
-    progress = Progress(len(futures), log)
+    futures = {}
+    progress = Progress(len(todo), log)
     written = failed = 0
+    allow_local_runs()
+    # Ctrl+C only sets a flag that the loop reads between waits: raised where
+    # the signal lands, the interrupt could fall in Dask's own callbacks,
+    # which swallow it, and the sweep would wait for ever.
+    interrupted = threading.Event()
+    previous = signal.signal(signal.SIGINT, lambda *_: interrupted.set())
     try:
-        for future in as_completed(futures):
-            scenario = futures[future]
+        for scenario in todo:
+            futures[client.submit(run_scenario, scenario, cli, worldgen, work,
+                                  pure=False)] = scenario
+        pending = set(futures)
+        while pending:
+            if interrupted.is_set():
+                raise KeyboardInterrupt
             try:
-                row = future.result()
-            except Exception as error:  # one scenario's failure must not stop the others
-                failed += 1
-                progress.update(failed=True)
-                log.write(f"\nfailed: {json.dumps(scenario)}: {error}\n")
+                done, pending = wait(pending, timeout=0.2, return_when="FIRST_COMPLETED")
+            except TimeoutError:
                 continue
-            results.append(row)
-            written += 1
-            progress.update()
+            for future in done:
+                try:
+                    row = future.result()
+                except Exception as error:  # one scenario's failure must not stop the others
+                    failed += 1
+                    progress.update(failed=True)
+                    log.write(f"\nfailed: {json.dumps(futures[future])}: {error}\n")
+                    continue
+                results.append(row)
+                written += 1
+                progress.update()
     finally:
+        signal.signal(signal.SIGINT, previous)
         progress.finish()
         # An interrupted or failed sweep leaves no run going on behind it.
         client.cancel(list(futures))
