@@ -155,6 +155,15 @@ class MainFrameTest : public QObject {
         [&] { QVERIFY(QTest::qWaitForWindowActive(&Frame())); }();
         return folder;
     }
+    // The texts of a dialog's labels, and those too wide for their label.
+    static void ReadLabels(const QDialog& dialog, QStringList& texts, QStringList& cutOff) {
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            texts << label->text();
+            if (label->sizeHint().width() > label->width()) {
+                cutOff << label->text();
+            }
+        }
+    }
     void Steps(int count) {
         for (int i = 0; i < count; ++i) {
             World().Step();
@@ -1202,12 +1211,7 @@ class MainFrameTest : public QObject {
         QStringList cutOff;
         m_script->Expect([&](QDialog& dialog) {
             dialog.show();
-            for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-                texts << label->text();
-                if (label->sizeHint().width() > label->width()) {
-                    cutOff << label->text();
-                }
-            }
+            ReadLabels(dialog, texts, cutOff);
             return int(QDialog::Accepted);
         });
         Frame().Action(ID_APP_ABOUT)->trigger();
@@ -1234,12 +1238,7 @@ class MainFrameTest : public QObject {
         QStringList cutOff;
         m_script->Expect([&](QDialog& dialog) {
             dialog.show();
-            for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-                texts << label->text();
-                if (label->sizeHint().width() > label->width()) {
-                    cutOff << label->text();
-                }
-            }
+            ReadLabels(dialog, texts, cutOff);
             texts << dialog.windowTitle();
             if (escape) {
                 QTest::keyClick(&dialog, Qt::Key_Escape);
