@@ -30,7 +30,7 @@ void ForEachChunk(std::size_t count, std::size_t minChunk, std::size_t threads, 
 }
 
 // Below this many cars or roads a drawing thread costs more than it saves.
-inline constexpr std::size_t kCarsPerDrawingThread = 16384;
-inline constexpr std::size_t kRoadsPerDrawingThread = 16384;
+inline constexpr std::size_t kCarsPerDrawingThread = 65536;
+inline constexpr std::size_t kRoadsPerDrawingThread = 32768;
 
 } // namespace velmora
