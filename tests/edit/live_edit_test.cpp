@@ -23,6 +23,9 @@ const EditCase kEdits[] = {
     {"AddRoadAcrossARoad", AddRoad{{-1, {540, 260}}, {-1, {620, 40}}}, 3},
     {"AddRoadAcrossTwoRoads", AddRoad{{-1, {334, 560}}, {-1, {556, 190}}}, 4},
     {"AddRoadFromAJunction", AddRoad{{4, {}}, {-1, {1400, 300}}}, 1},
+    // From the middle of the road from 12 to 13; to that of 17 to 18.
+    {"AddRoadFromARoad", AddRoad{{-1, {800, 570}, 12, 13}, {-1, {755, 720}}}, 2},
+    {"AddRoadBetweenRoads", AddRoad{{-1, {800, 570}, 12, 13}, {-1, {710, 720}, 17, 18}}, 2},
     {"MoveJunction", MoveJunction{12, {710, 545}}, 0},
     {"DeleteJunction", DeleteJunction{12}, -1},
     {"DeleteCornerJunction", DeleteJunction{0}, -1},
@@ -198,6 +201,25 @@ TEST_F(EditTest, JunctionKindsFollowTheirArms) {
     Make(Planned(DeleteRoad{12, 13}));
     EXPECT_EQ(Graph()[12].kind, DeriveJunctionKind({7, -1, 17, 11}));
     EXPECT_EQ(Graph()[12].kind, 4);
+}
+
+// A road drawn from a point on a road splits that road there and starts at
+// the new junction.
+TEST_F(EditTest, ARoadDrawnFromARoadJoinsIt) {
+    std::unique_ptr<CRoadEditCommand> command =
+        Planned(AddRoad{{-1, {801, 566}, 12, 13}, {-1, {755, 720}}});
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->Describe(),
+              "add a road from the new junction at (800, 570) to the new junction at (755, 720), "
+              "joining the road between junctions 12 and 13");
+    Make(std::move(command));
+    // 25 on the road, 26 the far end.
+    const Junction& joint = Graph()[25];
+    EXPECT_EQ((MapPoint{joint.x, joint.y}), (MapPoint{800, 570}));
+    std::array<int32_t, 4> arms = joint.next;
+    std::sort(arms.begin(), arms.end());
+    EXPECT_EQ(arms, (std::array<int32_t, 4>{-1, 12, 13, 26}));
+    EXPECT_EQ(CarsOnRoad(m_simulation.World(), 12, 13), 0);
 }
 
 TEST_F(EditTest, DeadEndsAreListed) {
