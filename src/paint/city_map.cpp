@@ -64,11 +64,13 @@ QImage PaintCityMap(const CityDescription& city) {
     SpeckleMeadow(map, speckles);
 
     const CGround ground(QPointF(0, 0));
-    const StreetPlan streets = PlanStreets(junctions);
+    const StreetPlan streets = PlanStreets(junctions, CRoadCourses(city));
     const CRoadClearance roads(streets);
     std::vector<GroundPatch> patches;
     CScenery scenery;
-    LayOutAreas(city, roads, areas, patches, scenery);
+    // The real ground goes over whatever the painter lays out of its own.
+    std::vector<GroundPatch> realGround;
+    LayOutAreas(city, roads, areas, realGround, scenery);
     if (city.buildings.empty()) {
         const CAreaSet keepOff(AreasToKeepOff(city));
         const std::vector<GraphBlock> blocks = FindBlocks(junctions);
@@ -76,8 +78,9 @@ QImage PaintCityMap(const CityDescription& city) {
         LayOutGraphCountryside(WorldBounds(size, ground), blocks, roads, keepOff, country, patches,
                                scenery);
     } else {
-        AddFootprints(city, town, scenery);
+        AddFootprints(city, roads, town, scenery);
     }
+    patches.insert(patches.end(), realGround.begin(), realGround.end());
 
     QPainter painter(&map);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -43,8 +43,10 @@ void CWorldSession::RemoveCar(int car) {
 }
 
 void CWorldSession::SetPhase(int junction, int phase) {
-    CheckManualLights();
     CheckJunction(junction);
+    if (!World().LightIsManual(junction)) {
+        CheckManualLights();
+    }
     CheckPhase(phase);
     m_simulation.SetPhase(junction, phase);
 }

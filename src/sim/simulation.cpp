@@ -168,6 +168,13 @@ void CSimulation::SetPhase(int junction, int phase) {
     Do(std::make_unique<CSetPhaseCommand>(junction, phase));
 }
 
+void CSimulation::SetSignal(int junction, const SignalSettings& settings) {
+    VELMORA_CHECK(junction >= -1 && junction < static_cast<int>(m_world->m_junctions.size()),
+                  "SetSignal: junction out of range");
+    VELMORA_CHECK(SignalSettingsFault(settings).empty(), "SetSignal: settings out of range");
+    Do(std::make_unique<CSetSignalCommand>(junction, settings));
+}
+
 void CSimulation::AddObserver(CSimulationObserver* observer) {
     m_observers.push_back(observer);
 }

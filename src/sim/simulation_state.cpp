@@ -8,7 +8,7 @@ namespace velmora {
 std::size_t SimulationState::Bytes() const {
     return sizeof(*this) + junctions.capacity() * sizeof(Junction) +
            cars.capacity() * sizeof(CCar) + carIds.capacity() * sizeof(int64_t) +
-           (monitor ? monitor->Bytes() : 0);
+           controllers.capacity() * sizeof(SignalController) + (monitor ? monitor->Bytes() : 0);
 }
 
 SimulationState CSimulation::CaptureState() const {
@@ -23,6 +23,7 @@ SimulationState CSimulation::CaptureState() const {
     state.randomState = world.m_random.State();
     state.seed = world.Seed();
     state.manualLights = world.ManualLights();
+    state.controllers = world.Signals().List();
     state.pendingSpawn = m_spawner.Remaining();
     state.monitor = m_monitor;
     state.lastSample = m_lastSample;
@@ -38,6 +39,7 @@ void CSimulation::RestoreState(const SimulationState& state) {
     world.SetSeed(state.seed);
     world.RestoreCounters(state.stepNumber, state.lightCounter, state.randomState);
     world.SetManualLights(state.manualLights);
+    world.RestoreSignals(state.controllers);
     ValidateAfter(world, "after restoring a state");
     m_spawner = CSpawner(state.pendingSpawn);
     if (m_monitor) {

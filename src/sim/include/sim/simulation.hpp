@@ -117,6 +117,9 @@ class CSimulation {
     // checks that the junction exists and the phase is one of 0..3.
     void SetManualLights(bool manual);
     void SetPhase(int junction, int phase);
+    // Gives junction `junction` (-1: every junction with a light) a
+    // controller; the caller checks the settings with SignalSettingsFault.
+    void SetSignal(int junction, const SignalSettings& settings);
 
     // The history: off until turned on, so that a run that never goes back
     // pays nothing. Turning it on starts a timeline at the step the world

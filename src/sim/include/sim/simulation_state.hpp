@@ -7,6 +7,7 @@
 
 #include "sim/car.hpp"
 #include "sim/junction.hpp"
+#include "sim/signals.hpp"
 #include "sim/traffic_monitor.hpp"
 
 namespace velmora {
@@ -29,6 +30,7 @@ struct SimulationState {
     uint32_t randomState = 0;
     uint32_t seed = 0;
     bool manualLights = false;
+    std::vector<SignalController> controllers; // the lights' controllers with their clocks
     // The session.
     int pendingSpawn = 0;
     std::optional<CTrafficMonitor> monitor; // when the session was counting
