@@ -7,6 +7,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -195,6 +196,9 @@ py::dict CarArrays(const CWorldSession& session) {
     }
     result["reason"] = reasons;
     result["blocker"] = blockers;
+    py::array_t<int64_t> ids(static_cast<py::ssize_t>(count));
+    std::copy(cars.Ids().begin(), cars.Ids().end(), ids.mutable_data());
+    result["id"] = ids;
     return result;
 }
 
@@ -303,8 +307,9 @@ Ctrl+C stops a long run with KeyboardInterrupt after a whole step.)")
              R"(The cars' fields as a dict of int32 NumPy arrays, one element per car:
 state (0..7, an index into velmora.STATES), from and to (the junctions of the car's road), distance (pixels
 from `from`), turn (0 straight, 1 right, 2 left, -1 back), reason (why the car
-does what it does, an index into velmora.REASONS) and blocker (the car in its
-way, or -1).)")
+does what it does, an index into velmora.REASONS), blocker (the car in its
+way, or -1) and id (int64: the car's id, counted from 0 as cars join and never
+given again, so that it names the car while numbers change).)")
         .def("phases", velmora::WithLock(&velmora::Phases),
              "The junctions' light phases as an int32 NumPy array (0..3).")
         .def("set_phase", velmora::Locked(&CWorldSession::SetPhase), py::arg("junction"),

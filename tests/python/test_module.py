@@ -21,6 +21,8 @@ def test_arrays_hold_what_the_dump_shows(world_dir):
     for field in ("state", "from", "to", "distance", "turn", "blocker"):
         assert cars[field].dtype == np.int32
         assert cars[field].tolist() == [car[field] for car in dump["cars"]], field
+    assert cars["id"].dtype == np.int64
+    assert cars["id"].tolist() == [car["id"] for car in dump["cars"]]
     reasons = [velmora.REASONS[r] for r in cars["reason"]]
     assert reasons == [car["reason"] for car in dump["cars"]]
     # One spelling of every name: as a value with hyphens, as a key with
@@ -74,6 +76,11 @@ def test_cars_come_and_go_with_their_logs(world_dir):
     world.remove_car(4)
     assert world.car_count == 9
     assert world.log_text(4) == log_of_car_5
+    # Numbers close up; ids stay with their cars and are not given again.
+    assert world.cars()["id"].tolist() == [0, 1, 2, 3, 5, 6, 7, 8, 9]
+    world.remove_car(8)
+    world.add_car(3)
+    assert world.cars()["id"][-1] == 10
 
 
 @pytest.mark.parametrize(
