@@ -11,16 +11,19 @@ namespace velmora {
 
 // A snapshot is a running simulation saved as JSON: the world folder it was
 // loaded from, the step number, the light counter, the random generator's
-// state, every junction's phase and counters, every car with all its fields
-// and its log ring, and the cars that the run has still to spawn. The
+// state, every junction's phase and counters, the lights' controllers, every
+// car with all its fields and its log ring, and the cars that the run has
+// still to spawn. The
 // pictures and the road graph are not in it: they come from the world folder,
 // which must still hold the same graph.
 inline constexpr const char* kSnapshotFormat = "velmora-snapshot";
-// Version 2 added "pendingSpawn". A snapshot without cars to spawn is written
-// as version 1, which every reader takes; one with them as version 2, which
-// an older reader refuses rather than drop the cars. Without the field a
-// snapshot has no cars to spawn.
-inline constexpr int kSnapshotVersion = 2;
+// Version 2 added "pendingSpawn", version 3 "signals", the controllers of the
+// lights that do not cycle, with their clocks. A snapshot is written in the
+// oldest version that holds it: without cars to spawn and with every light
+// cycling as version 1, which every reader takes, so that an older reader
+// refuses a snapshot rather than drop its cars or controllers. Without the
+// fields a snapshot has no cars to spawn and every light cycles.
+inline constexpr int kSnapshotVersion = 3;
 
 // What a snapshot holds beside the world: the run's cars still to be spawned.
 struct SnapshotSession {
