@@ -134,7 +134,7 @@ TEST(SignalsFile, ASnapshotKeepsTheControllersWithTheirClocks) {
         world.Step();
     }
     const std::string text = SnapshotText(world);
-    EXPECT_EQ(nlohmann::json::parse(text)["version"], 3);
+    EXPECT_EQ(nlohmann::json::parse(text)["version"], 4);
     TempDir files;
     WriteFile(files.Path() / "city.velmora", text);
     // The snapshot's controllers count, not those of the folder's file now.

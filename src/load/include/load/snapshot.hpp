@@ -17,13 +17,16 @@ namespace velmora {
 // pictures and the road graph are not in it: they come from the world folder,
 // which must still hold the same graph.
 inline constexpr const char* kSnapshotFormat = "velmora-snapshot";
-// Version 2 added "pendingSpawn", version 3 "signals", the controllers of the
-// lights that do not cycle, with their clocks. A snapshot is written in the
-// oldest version that holds it: without cars to spawn and with every light
-// cycling as version 1, which every reader takes, so that an older reader
-// refuses a snapshot rather than drop its cars or controllers. Without the
-// fields a snapshot has no cars to spawn and every light cycles.
-inline constexpr int kSnapshotVersion = 3;
+// Version 2 added "pendingSpawn", version 3 the cars' ids ("id" in every car
+// and "nextCarId"). A snapshot is written as the oldest version that holds
+// it: 1 without cars to spawn and with ids that go without saying (each car's
+// number, as when no car has left), 2 with cars to spawn, 3 with ids of their
+// own; an older reader refuses what it would lose. Without "pendingSpawn" a
+// snapshot has no cars to spawn; without ids its cars take their numbers.
+// Version 4 added "signals", the controllers of the lights that do not cycle,
+// with their clocks; it is written only when some light does not cycle, and
+// without it every light cycles.
+inline constexpr int kSnapshotVersion = 4;
 
 // What a snapshot holds beside the world: the run's cars still to be spawned.
 struct SnapshotSession {
