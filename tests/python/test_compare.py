@@ -158,7 +158,8 @@ def test_compares_on_a_generated_grid(runner, worldgen, tmp_path, capsys):
     assert compare(runner(), tmp_path, "--grid", "3x3", "--worldgen", worldgen, "--work",
                    str(tmp_path / "cities"), "--seeds", "2", "--steps", "60", "--no-plot") == 0
     out = capsys.readouterr().out
-    city = out.split(":", 1)[0]
+    assert out.startswith("3x3 grid (")
+    city = out.split(": ", 1)[0].removeprefix("3x3 grid (").removesuffix(")")
     assert Path(city).parent == tmp_path / "cities" / "cities"
     assert (Path(city) / "World.txt").is_file()
 
@@ -213,3 +214,23 @@ def test_the_program_starts_and_says_its_version(cli):
     helped = subprocess.run([sys.executable, str(program), "--help"], capture_output=True,
                             text=True, check=True)
     assert helped.stdout.startswith("Usage: velmora-compare [options] VARIANT VARIANT...")
+
+
+def test_compares_the_runners_own_controllers(world_dir, cli, tmp_path, capsys):
+    if "--controller" not in subprocess.run([cli, "--help"], capture_output=True,
+                                            text=True).stdout:
+        pytest.skip("the runner has no light controllers")
+    assert velmora_compare.main(["cycle", "max-pressure", "--cli", cli, "--city", str(world_dir),
+                                 "--seeds", "2", "--steps", "300", "--spawn", "100",
+                                 "--workers", "2", "--no-plot"]) == 0
+    lines = capsys.readouterr().out.splitlines()
+    # The cycle is every light's own: its figures are those of runs without
+    # a controller named.
+    queues = []
+    for seed in (1, 2):
+        summary = subprocess.run([cli, "--dir", world_dir, "--seed", str(seed), "--spawn", "100",
+                                  "--steps", "300", "--measures", "--stats-json", "-"],
+                                 capture_output=True, text=True, check=True).stdout
+        queues.append(json.loads(summary)["measures"]["city"]["queue"])
+    assert lines[3].split()[:3] == ["queue", "cycle", f"{sum(queues) / 2:.3f}"]
+    assert lines[4].split()[0] == "max-pressure" and lines[4].endswith(" %")

@@ -392,7 +392,8 @@ def main(argv=None):
         rows = table(labels, [[run["measures"] for run in results] for results in runs],
                      measures)
         where = options.scheduler or "a local cluster"
-        sys.stdout.write(f"{city}: {options.seeds} seeds x {options.steps} steps, spawn "
+        shown = city if options.grid is None else f"{name} ({city})"
+        sys.stdout.write(f"{shown}: {options.seeds} seeds x {options.steps} steps, spawn "
                          f"{options.spawn}; {len(variants) * options.seeds} runs in "
                          f"{seconds:.1f} s on {where}\n\n" + format_table(rows))
         sys.stdout.flush()
