@@ -174,6 +174,10 @@ class CSnapshotParser {
             m_fields.Refuse("cars", "more than " + std::to_string(kMaxCars) + " cars");
         }
         m_content.cars.push_back(ReadCar(value, where, m_fields));
+        m_content.carIds.push_back(
+            value.contains("id")
+                ? m_fields.Integer(value["id"], CSnapshotFields::Path(where, "id"), 0, kMaxCarId)
+                : -1);
     }
 
     const CSnapshotFields& m_fields;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <istream>
 #include <limits>
@@ -142,6 +143,30 @@ void CheckCarJunctions(const CWorld& world, const CCar& car, std::size_t i,
                   last);
 }
 
+// The cars' ids, all given with the next one, or none (cars numbered before
+// ids were saved, or with ids that are their numbers, take their numbers).
+void RestoreCars(CWorld& world, const SnapshotContent& content, const CSnapshotFields& fields) {
+    const json& root = content.root;
+    const auto withoutId = std::find(content.carIds.begin(), content.carIds.end(), -1);
+    const bool anyId = withoutId != content.carIds.begin() || root.contains("nextCarId");
+    if (!anyId) {
+        world.RestoreFleet(content.cars);
+        return;
+    }
+    if (withoutId != content.carIds.end()) {
+        fields.Refuse(CSnapshotFields::Path(
+                          CSnapshotFields::Index("cars", withoutId - content.carIds.begin()), "id"),
+                      "\"id\" is missing; in a snapshot with car ids every car has one");
+    }
+    const int64_t nextId =
+        fields.Integer(fields.Member(root, "", "nextCarId"), "nextCarId", 0, kMaxCarId);
+    if (const std::string fault = CFleet::CheckIds(content.carIds, content.cars.size(), nextId);
+        !fault.empty()) {
+        fields.Refuse("", fault);
+    }
+    world.RestoreFleet(content.cars, content.carIds, nextId);
+}
+
 SnapshotSession RestoreSimulation(CWorld& world, const SnapshotContent& content,
                                   const CSnapshotFields& fields) {
     const json& root = content.root;
@@ -157,7 +182,7 @@ SnapshotSession RestoreSimulation(CWorld& world, const SnapshotContent& content,
     for (std::size_t i = 0; i < content.cars.size(); ++i) {
         CheckCarJunctions(world, content.cars[i], i, fields);
     }
-    world.RestoreFleet(content.cars);
+    RestoreCars(world, content, fields);
     // The seed that the run started from; snapshots written before it was
     // saved ran from the default one.
     if (root.contains("seed")) {

@@ -25,6 +25,7 @@ class CWorldSession {
         uint32_t seed = CWorld::kDefaultSeed;
         int spawn = 0;
         bool manualLights = false;
+        bool measures = false; // measure every junction each step
     };
 
     explicit CWorldSession(const Options& options);
@@ -49,6 +50,9 @@ class CWorldSession {
     // The runner's dump line for the world as it stands, without its "\n".
     std::string Dump() const;
     RunSummary Summary() const;
+    // The junctions' measures as the runner's --stats-json gives them: over
+    // the run, or of the last step alone. Needs Options::measures.
+    std::string MeasuresText(bool lastStep) const;
 
     std::mutex& Mutex() const { return m_mutex; }
 

@@ -7,8 +7,8 @@ namespace velmora {
 
 std::size_t SimulationState::Bytes() const {
     return sizeof(*this) + junctions.capacity() * sizeof(Junction) +
-           cars.capacity() * sizeof(CCar) + controllers.capacity() * sizeof(SignalController) +
-           (monitor ? monitor->Bytes() : 0);
+           cars.capacity() * sizeof(CCar) + carIds.capacity() * sizeof(int64_t) +
+           controllers.capacity() * sizeof(SignalController) + (monitor ? monitor->Bytes() : 0);
 }
 
 SimulationState CSimulation::CaptureState() const {
@@ -17,6 +17,8 @@ SimulationState CSimulation::CaptureState() const {
     state.stepNumber = world.StepNumber();
     state.junctions = world.m_junctions;
     state.cars.assign(world.m_cars.begin(), world.m_cars.end());
+    state.carIds = world.m_cars.Ids();
+    state.nextCarId = world.m_cars.NextId();
     state.lightCounter = world.LightCounter();
     state.randomState = world.m_random.State();
     state.seed = world.Seed();
@@ -33,7 +35,7 @@ SimulationState CSimulation::CaptureState() const {
 void CSimulation::RestoreState(const SimulationState& state) {
     CWorld& world = *m_world;
     world.m_junctions = state.junctions;
-    world.RestoreFleet(state.cars);
+    world.RestoreFleet(state.cars, state.carIds, state.nextCarId);
     world.SetSeed(state.seed);
     world.RestoreCounters(state.stepNumber, state.lightCounter, state.randomState);
     world.SetManualLights(state.manualLights);
@@ -44,7 +46,8 @@ void CSimulation::RestoreState(const SimulationState& state) {
         if (state.monitor) {
             m_monitor = state.monitor;
         } else {
-            m_monitor.emplace(world, state.stepNumber, m_monitor->CountsReasons());
+            m_monitor.emplace(world, state.stepNumber, m_monitor->CountsReasons(),
+                              m_monitor->MeasuresJunctions());
         }
     }
     m_lastSample = m_monitor ? state.lastSample : TrafficSample{};

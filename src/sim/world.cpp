@@ -110,6 +110,11 @@ void CWorld::RestoreFleet(const std::vector<CCar>& cars) {
     m_cars.Assign(cars);
 }
 
+void CWorld::RestoreFleet(const std::vector<CCar>& cars, const std::vector<int64_t>& ids,
+                          int64_t nextId) {
+    m_cars.Assign(cars, ids, nextId);
+}
+
 void CWorld::RestoreCounters(int64_t stepNumber, int32_t lightCounter, uint32_t randomState) {
     m_stepNumber = stepNumber;
     m_lightCounter = lightCounter;

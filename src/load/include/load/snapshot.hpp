@@ -16,11 +16,13 @@ namespace velmora {
 // pictures and the road graph are not in it: they come from the world folder,
 // which must still hold the same graph.
 inline constexpr const char* kSnapshotFormat = "velmora-snapshot";
-// Version 2 added "pendingSpawn". A snapshot without cars to spawn is written
-// as version 1, which every reader takes; one with them as version 2, which
-// an older reader refuses rather than drop the cars. Without the field a
-// snapshot has no cars to spawn.
-inline constexpr int kSnapshotVersion = 2;
+// Version 2 added "pendingSpawn", version 3 the cars' ids ("id" in every car
+// and "nextCarId"). A snapshot is written as the oldest version that holds
+// it: 1 without cars to spawn and with ids that go without saying (each car's
+// number, as when no car has left), 2 with cars to spawn, 3 with ids of their
+// own; an older reader refuses what it would lose. Without "pendingSpawn" a
+// snapshot has no cars to spawn; without ids its cars take their numbers.
+inline constexpr int kSnapshotVersion = 3;
 
 // What a snapshot holds beside the world: the run's cars still to be spawned.
 struct SnapshotSession {

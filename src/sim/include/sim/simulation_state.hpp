@@ -24,6 +24,8 @@ struct SimulationState {
     int64_t stepNumber = 0;
     std::vector<Junction> junctions; // the graph, the lights and the counters
     std::vector<CCar> cars;          // with their log rings
+    std::vector<int64_t> carIds;     // per car
+    int64_t nextCarId = 0;
     int32_t lightCounter = 0;
     uint32_t randomState = 0;
     uint32_t seed = 0;

@@ -51,9 +51,12 @@ class CWorld {
     int64_t StepNumber() const { return m_stepNumber; }
 
     // Restoring a saved simulation into a freshly loaded world: the fleet is
-    // replaced by `cars` (linked to this world), and the counters and the
-    // random generator continue from where they were saved.
+    // replaced by `cars` (linked to this world), with their ids and the next
+    // one (see CFleet::Assign), and the counters and the random generator
+    // continue from where they were saved.
     void RestoreFleet(const std::vector<CCar>& cars);
+    void RestoreFleet(const std::vector<CCar>& cars, const std::vector<int64_t>& ids,
+                      int64_t nextId);
     void RestoreCounters(int64_t stepNumber, int32_t lightCounter, uint32_t randomState);
     // Exchanges everything two worlds hold, so that a world loaded aside can
     // take the place of a running one in a single step that cannot fail.
