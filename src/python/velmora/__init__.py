@@ -18,6 +18,7 @@ The stepping runs in C++; Python only reads the results.
 """
 
 from ._velmora import (
+    __version__,
     DEFAULT_SEED,
     REASON_INFO,
     REASONS,
@@ -29,6 +30,7 @@ from ._velmora import (
 from .env import TrafficLightEnv, WAITING_STATES
 
 __all__ = [
+    "__version__",
     "DEFAULT_SEED",
     "REASON_INFO",
     "REASONS",

@@ -42,8 +42,10 @@ RunSummary Summarize(const CWorld& world, const CTrafficMonitor& monitor, int64_
 // default one, so that the summary of a run without a seed stays as it was.
 void WriteSummaryText(std::ostream& out, const RunSummary& summary);
 
-// The summary as one line of JSON without its "\n": {"world":...,"seed":...},
-// the rates null when no time was measured.
+// The summary as one line of JSON without its "\n": {"version":...,
+// "world":...,"seed":...,...,"timing":{...}}, the figures that vary from run
+// to run (the seconds, the rates, null when no time was measured, and the
+// bytes per car) all in "timing".
 std::string SummaryJson(const RunSummary& summary);
 
 } // namespace velmora
