@@ -69,6 +69,10 @@ void CheckTogether(const CliOptions& options, const GivenOptions& given) {
     if (given.contains("--dump-every") && !given.contains("--dump")) {
         throw UsageError("--dump-every: needs --dump");
     }
+    if (given.contains("--measures") && !given.contains("--stats") &&
+        !given.contains("--stats-json") && !given.contains("--series")) {
+        throw UsageError("--measures: needs --stats, --stats-json or --series");
+    }
     for (const char* option : {"--frames-every", "--viewport"}) {
         if (given.contains(option) && !given.contains("--frames") && !given.contains("--video")) {
             throw UsageError(std::string(option) + ": needs --frames or --video");
@@ -128,6 +132,10 @@ COptionTable OptionTable(CliOptions& o) {
             TextRow("--series", "FILE",
                     "write a CSV row per step to FILE: cars per state and reason, waits, crossings",
                     o.seriesFile))
+        .Add(FlagRow("--measures",
+                     "with --stats, --stats-json or --series: measure every junction each "
+                     "step (queues by arm, wait, stops, crossings)",
+                     o.measures))
         .Add(TurnSeedRow(o.seed))
         .Add(SpawnRow(o.spawn))
         .Add(TextRow("--frames", "DIR",

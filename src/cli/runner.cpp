@@ -197,6 +197,14 @@ void WriteSummaries(const CliOptions& options, const RunSummary& summary, std::o
     json.Close();
 }
 
+std::optional<std::size_t> MeasuredJunctions(const CliOptions& options,
+                                             const CSimulation& simulation) {
+    if (!options.measures) {
+        return {};
+    }
+    return simulation.World().m_junctions.size();
+}
+
 // The runner's outputs after every step: frames, the series row, the script's
 // commands and the dump, in that order, and the progress bar.
 class CRunOutputs : public CSimulationObserver {
@@ -205,7 +213,8 @@ class CRunOutputs : public CSimulationObserver {
                 int64_t firstCommandStep, std::ostream& out, std::ostream& err, bool showProgress,
                 const COutputGuard& guard, CSimulation& simulation)
         : m_options(options), m_script(script), m_out(out), m_simulation(simulation),
-          m_dump(options.dumpFile, out), m_series(options.seriesFile, out),
+          m_dump(options.dumpFile, out),
+          m_series(options.seriesFile, out, MeasuredJunctions(options, simulation)),
           m_progress(err, options.steps, showProgress), m_first(simulation.StepNumber()),
           m_spawn(simulation.PendingSpawn() + options.spawn) {
         m_nextCommand =
@@ -225,7 +234,7 @@ class CRunOutputs : public CSimulationObserver {
             m_frames->AfterStep(step);
         }
         if (m_series.IsOpen()) {
-            m_series.Write(simulation.LastSample());
+            m_series.Write(simulation.LastSample(), simulation.Monitor()->StepMeasures());
         }
         AfterCommands(step);
         m_progress.Update(step - m_first, PlacedNote(simulation, m_spawn));
@@ -289,7 +298,8 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
                         simulation);
     // The monitor follows every car, so it runs only when asked for.
     simulation.SetMonitoring(options.stats || !options.statsJsonFile.empty() ||
-                             outputs.WantsSeries());
+                                 outputs.WantsSeries(),
+                             true, options.measures);
     simulation.Spawn(options.spawn);
     outputs.AfterCommands(first);
     simulation.AddObserver(&outputs);

@@ -45,9 +45,9 @@ double Area(const QPolygonF& polygon) {
 }
 
 void PlantIn(const QPolygonF& area, double groundPerTree, double conifers,
-             const CRoadClearance& roads, CRandomStream& random, CScenery& scenery) {
-    static const CAreaSet kNothing({});
-    CBlockLand land(area, roads, kNothing);
+             const CRoadClearance& roads, const CAreaSet& keepOff, CRandomStream& random,
+             CScenery& scenery) {
+    CBlockLand land(area, roads, keepOff);
     const QRectF box = area.boundingRect();
     const int attempts = static_cast<int>(
         std::min<double>(kMostTreeAttempts, std::ceil(Area(area) / groundPerTree)));
@@ -104,8 +104,8 @@ std::vector<QPolygonF> HolesOf(const GroundArea& area, double grownBy) {
     return holes;
 }
 
-void LayOutArea(const GroundArea& area, const CRoadClearance& roads, CRandomStream& random,
-                std::vector<GroundPatch>& ground, CScenery& scenery) {
+void LayOutArea(const GroundArea& area, const CRoadClearance& roads, const CAreaSet& keepOff,
+                CRandomStream& random, std::vector<GroundPatch>& ground, CScenery& scenery) {
     const QPolygonF outline = WithHoles(GroundOutline(area.outline), HolesOf(area, 0));
     if (outline.size() < 3) {
         return; // every corner at one point: nothing to draw
@@ -119,11 +119,11 @@ void LayOutArea(const GroundArea& area, const CRoadClearance& roads, CRandomStre
         return;
     case GroundKind::Park:
         ground.push_back({outline, Palette::kPark});
-        PlantIn(outline, kParkGroundPerTree, 0.12, roads, random, scenery);
+        PlantIn(outline, kParkGroundPerTree, 0.12, roads, keepOff, random, scenery);
         return;
     case GroundKind::Wood:
         ground.push_back({outline, kWoodFloor});
-        PlantIn(outline, kWoodGroundPerTree, 0.4, roads, random, scenery);
+        PlantIn(outline, kWoodGroundPerTree, 0.4, roads, keepOff, random, scenery);
         return;
     case GroundKind::Field: {
         const QColor crop = Pick(kCrops, random);
@@ -140,6 +140,21 @@ double HeightInPixels(const BuildingFootprint& building, double pixelsPerMetre) 
                                                 : BuildingFootprint::kDefaultLevels *
                                                       BuildingFootprint::kMetresPerLevel;
     return metres * pixelsPerMetre;
+}
+
+// What no tree of a park or wood stands on: the water (a pond in a park)
+// and the buildings.
+std::vector<QPolygonF> TreesKeepOff(const CityDescription& city) {
+    std::vector<QPolygonF> keepOff;
+    for (const GroundArea& area : city.areas) {
+        if (area.kind == GroundKind::Water) {
+            keepOff.push_back(GroundOutline(area.outline));
+        }
+    }
+    for (const BuildingFootprint& building : city.buildings) {
+        keepOff.push_back(GroundOutline(building.outline));
+    }
+    return keepOff;
 }
 
 } // namespace
@@ -189,8 +204,9 @@ QPolygonF GroundOutline(const std::vector<MapPointF>& outline) {
 
 void LayOutAreas(const CityDescription& city, const CRoadClearance& roads, CRandomStream& random,
                  std::vector<GroundPatch>& ground, CScenery& scenery) {
+    const CAreaSet keepOff(TreesKeepOff(city));
     for (const GroundArea& area : city.areas) {
-        LayOutArea(area, roads, random, ground, scenery);
+        LayOutArea(area, roads, keepOff, random, ground, scenery);
     }
 }
 

@@ -22,7 +22,8 @@ void CheckFeatures(const CityDescription& city);
 QPolygonF GroundOutline(const std::vector<MapPointF>& outline);
 
 // The ground areas, in the order given, their holes left open: water within
-// a rim of shore, parks and woods with their trees, fields in rows.
+// a rim of shore, parks and woods with their trees (off the water and the
+// buildings), fields in rows.
 void LayOutAreas(const CityDescription& city, const CRoadClearance& roads, CRandomStream& random,
                  std::vector<GroundPatch>& ground, CScenery& scenery);
 // The areas that no generated building, tree or ground may cover: the real

@@ -15,12 +15,12 @@ CWorldSession::CWorldSession(const Options& options) {
         LoadWorldAt(world, options.folder);
     });
     m_simulation.SetManualLights(options.manualLights);
-    m_simulation.SetMonitoring(true);
+    m_simulation.SetMonitoring(true, true, options.measures);
     m_simulation.Spawn(options.spawn);
 }
 
 CWorldSession::CWorldSession(const Saved& saved) {
-    m_simulation.SetMonitoring(true);
+    m_simulation.SetMonitoring(true, true, saved.measures);
     RestoreSnapshot(m_simulation, saved.snapshot);
     m_simulation.SetManualLights(saved.manualLights);
 }
@@ -119,6 +119,15 @@ std::string CWorldSession::Dump() const {
     AppendDumpLine(line, World(), Steps());
     line.pop_back();
     return line;
+}
+
+std::string CWorldSession::MeasuresText(bool lastStep) const {
+    const CTrafficMonitor& monitor = *m_simulation.Monitor();
+    if (!monitor.MeasuresJunctions()) {
+        throw std::logic_error("the junctions are not measured: load the world with "
+                               "measures=True");
+    }
+    return MeasuresJson(lastStep ? *monitor.StepMeasures() : *monitor.RunMeasures());
 }
 
 RunSummary CWorldSession::Summary() const {

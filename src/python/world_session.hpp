@@ -25,6 +25,7 @@ class CWorldSession {
         uint32_t seed = CWorld::kDefaultSeed;
         int spawn = 0;
         bool manualLights = false;
+        bool measures = false; // measure every junction each step
     };
 
     explicit CWorldSession(const Options& options);
@@ -33,6 +34,7 @@ class CWorldSession {
     struct Saved {
         std::filesystem::path snapshot;
         bool manualLights = false;
+        bool measures = false;
     };
     explicit CWorldSession(const Saved& saved);
     CWorldSession(const CWorldSession&) = delete;
@@ -58,6 +60,9 @@ class CWorldSession {
     RunSummary Summary() const;
     // Saves the simulation as a snapshot file, all at once or not at all.
     void SaveState(const std::filesystem::path& path) const;
+    // The junctions' measures as the runner's --stats-json gives them: over
+    // the run, or of the last step alone. Needs Options::measures.
+    std::string MeasuresText(bool lastStep) const;
 
     std::mutex& Mutex() const { return m_mutex; }
 

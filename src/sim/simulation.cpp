@@ -17,7 +17,8 @@ void CSimulation::Load(const WorldFiller& fill) {
     m_stepping = {};
     m_lastSample = {};
     if (m_monitor) {
-        m_monitor.emplace(*m_world, StepNumber(), m_monitor->CountsReasons());
+        m_monitor.emplace(*m_world, StepNumber(), m_monitor->CountsReasons(),
+                          m_monitor->MeasuresJunctions());
     }
     if (m_timeline) {
         StartTimeline(m_timeline->Budget());
@@ -145,12 +146,13 @@ void CSimulation::SpawnNow(int total, const std::function<bool(int placed)>& pla
     }
 }
 
-void CSimulation::SetMonitoring(bool on, bool reasons) {
-    if (on == Monitoring()) {
+void CSimulation::SetMonitoring(bool on, bool reasons, bool junctions) {
+    if (on == Monitoring() && (!on || (m_monitor->CountsReasons() == reasons &&
+                                       m_monitor->MeasuresJunctions() == junctions))) {
         return;
     }
     if (on) {
-        m_monitor.emplace(*m_world, StepNumber(), reasons);
+        m_monitor.emplace(*m_world, StepNumber(), reasons, junctions);
     } else {
         m_monitor.reset();
     }

@@ -46,7 +46,8 @@ void CSimulation::RestoreState(const SimulationState& state) {
         if (state.monitor) {
             m_monitor = state.monitor;
         } else {
-            m_monitor.emplace(world, state.stepNumber, m_monitor->CountsReasons());
+            m_monitor.emplace(world, state.stepNumber, m_monitor->CountsReasons(),
+                              m_monitor->MeasuresJunctions());
         }
     }
     m_lastSample = m_monitor ? state.lastSample : TrafficSample{};

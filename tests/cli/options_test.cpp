@@ -97,6 +97,7 @@ TEST(ParseOptions, RejectsWhatCannotBeRun) {
         {{"--dump", "-", "--dump-every", "0"},
          "--dump-every: expected a whole number from 1 to 9223372036854775807, found \"0\""},
         {{"--dump-every", "2"}, "--dump-every: needs --dump"},
+        {{"--measures", "--dump", "-"}, "--measures: needs --stats, --stats-json or --series"},
         {{"--stats=yes"}, "--stats: takes no value"},
         {{"--steps", "1", "--steps", "2"}, "--steps: given twice"},
         {{"--frames-every", "2"}, "--frames-every: needs --frames or --video"},

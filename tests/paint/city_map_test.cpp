@@ -106,6 +106,19 @@ TEST(CityMap, LeavesTheHolesOfGroundOpen) {
     EXPECT_FALSE(ShowsNear(map, {540, 180}, Palette::kWater, 10));
 }
 
+// A pond in a park stays open water: the park's trees stand around it.
+TEST(CityMap, PlantsNoTreeInTheWater) {
+    CityDescription city = CityOf({{100, 560}, {700, 590}}, {{0, 1}});
+    city.areas.push_back({GroundKind::Park, Square({250, 40}, 300)});
+    city.areas.push_back({GroundKind::Water, Square({330, 120}, 140)});
+    const QImage map = PaintCityMap(city);
+    for (int y = 150; y <= 230; y += 10) {
+        for (int x = 360; x <= 440; x += 10) {
+            EXPECT_TRUE(Shows(map, {x, y}, Palette::kWater)) << x << ", " << y;
+        }
+    }
+}
+
 TEST(CityMap, RefusesOutlinesWithTooFewCorners) {
     CityDescription city = CityOf({{100, 500}, {700, 560}}, {{0, 1}});
     city.buildings.push_back({{{1, 1}, {5, 5}}, 2, 0});

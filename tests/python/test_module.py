@@ -256,3 +256,30 @@ def test_manual_lights_keep_the_phases_that_are_set(world_dir):
     with pytest.raises(ValueError, match="expected"):
         world.set_phases([0])
     assert world.phases().tolist() == phases.tolist(), "a refused call changes nothing"
+
+
+def test_measures_are_the_runners_and_named_by_the_table(world_dir, run_cli, tmp_path):
+    stats_file = tmp_path / "stats.json"
+    run_cli("--dir", world_dir, "--seed", 3, "--spawn", 60, "--steps", 150, "--measures",
+            "--stats-json", stats_file)
+    world = velmora.World.load(world_dir, seed=3, spawn=60, measures=True)
+    world.step(150)
+    measures = world.measures()
+    assert measures == json.loads(stats_file.read_text())["measures"] == world.stats()["measures"]
+    assert list(measures["city"]) == [m.replace("-", "_") for m in velmora.MEASURES]
+    assert [info[0] for info in velmora.MEASURE_INFO] == list(velmora.MEASURES)
+    assert len(measures["junctions"]) == world.junction_count
+    # The last step alone: whole cars, and the queue is the cars in states 1 to 4.
+    last = world.measures(last_step=True)
+    assert last["steps"] == 1
+    queued = np.isin(world.cars()["state"], [1, 2, 3, 4]).sum()
+    assert last["city"]["queue"] == queued > 0
+    assert sum(j["queue"] for j in last["junctions"]) == queued
+
+
+def test_measures_need_asking_for(world_dir):
+    world = velmora.World.load(world_dir)
+    world.step(5)
+    assert "measures" not in world.stats()
+    with pytest.raises(RuntimeError, match="measures=True"):
+        world.measures()

@@ -31,6 +31,7 @@ struct CliOptions {
     bool stats = false;
     std::string statsJsonFile; // empty: none; "-": standard output
     std::string seriesFile;    // empty: none; "-": standard output
+    bool measures = false;     // junction measures in the summaries and the series
     uint32_t seed = CWorld::kDefaultSeed;
     int spawn = 0;
     std::string framesDir; // empty: no frames
