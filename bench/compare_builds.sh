@@ -50,7 +50,7 @@ run_all() {
         >"$out/grid_log.txt"
     # Keep only what the simulation decides: the figures of speed and memory vary.
     for stats in "$out/stats.json" "$out/grid_stats.json"; do
-        sed -E -e 's/,?"timing":\{[^}]*\}//' -e 's/"version":"[^"]*",//' \
+        sed -E -e 's/"timing":\{[^}]*\}//' -e 's/"version":"[^"]*",//' \
             -e 's/"(steps_per_second|car_steps_per_second|bytes_per_car|seconds)":[^,}]*,?//g' \
             "$stats" >"$stats.results"
         rm "$stats"
