@@ -13,6 +13,7 @@
 #include "load/file_error.hpp"
 #include "load/file_reader.hpp"
 #include "load/number_text.hpp"
+#include "load/signals_file.hpp"
 #include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
 #include "output_guard.hpp"
@@ -27,13 +28,25 @@ namespace velmora::cli {
 
 namespace {
 
-// A snapshot brings its own seed and the cars it has still to spawn; loading
-// a folder draws no number.
+// The lights' controllers that the options put in place of the folder's.
+void SetLights(CWorld& world, const CliOptions& options) {
+    if (!options.signalsFile.empty()) {
+        LoadSignals(world, options.signalsFile, options.signalsFile);
+    } else if (options.controller) {
+        SignalSettings settings;
+        settings.kind = *options.controller;
+        ApplySignals(world, std::vector<SignalSettings>(world.m_junctions.size(), settings));
+    }
+}
+
+// A snapshot brings its own seed, lights and the cars it has still to spawn;
+// loading a folder draws no number.
 void LoadStartingWorld(CSimulation& simulation, const CliOptions& options) {
     if (options.loadState.empty()) {
         simulation.Load([&options](CWorld& world) {
             world.SetSeed(options.seed);
             LoadWorldAt(world, options.directory);
+            SetLights(world, options);
         });
     } else {
         velmora::RestoreSnapshot(simulation, options.loadState);
@@ -115,6 +128,12 @@ velmora::COutputGuard InputsOf(const CliOptions& options, const CWorld& world) {
     }
     for (const std::string& name : WorldFileNames(folder, world.m_sourceList)) {
         guard.AddInput(folder / name);
+    }
+    if (std::error_code error; std::filesystem::exists(folder / kSignalsFileName, error)) {
+        guard.AddInput(folder / kSignalsFileName);
+    }
+    if (!options.signalsFile.empty()) {
+        guard.AddInput(options.signalsFile);
     }
     if (!options.scriptFile.empty()) {
         guard.AddInput(options.scriptFile);

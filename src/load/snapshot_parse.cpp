@@ -31,7 +31,7 @@ Junction ReadJunction(const json& item, const std::string& where, const CSnapsho
     junction.x = fields.Field(item, where, "x", kInt32Min, kInt32Max);
     junction.y = fields.Field(item, where, "y", kInt32Min, kInt32Max);
     junction.next = fields.Four(item, where, "next", kInt32Min, kInt32Max);
-    junction.phase = fields.Field(item, where, "phase", 0, kLastPhase);
+    junction.phase = fields.Field(item, where, "phase", kDarkPhase, kLastPhase);
     junction.leftCount = fields.Four(item, where, "left", 0, kInt32Max);
     junction.rightCount = fields.Four(item, where, "right", 0, kInt32Max);
     junction.straightCount = fields.Four(item, where, "straight", 0, kInt32Max);

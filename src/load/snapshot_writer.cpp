@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "load/snapshot.hpp"
+#include "signals_json.hpp"
 
 namespace velmora {
 
@@ -65,6 +66,36 @@ void AppendArray(std::string& out, const char* name, std::size_t count, ToJson t
     out += last ? "\n" : ",\n";
 }
 
+// The oldest version that holds everything, so that older readers take
+// every snapshot that they can read whole.
+int VersionFor(const CWorld& world, bool ids, int pendingSpawn) {
+    if (!world.Signals().AllCycle()) {
+        return 4;
+    }
+    if (ids) {
+        return 3;
+    }
+    return pendingSpawn > 0 ? 2 : 1;
+}
+
+// The controllers of the lights that do not cycle, each with its clock.
+json SignalsJson(const CSignals& signals) {
+    json list = json::array();
+    const std::vector<SignalController>& controllers = signals.List();
+    for (std::size_t j = 0; j < controllers.size(); ++j) {
+        const SignalController& controller = controllers[j];
+        if (controller.settings.kind == SignalKind::kCycle) {
+            continue;
+        }
+        json entry = {{"junction", j}};
+        entry.update(SignalSettingsJson(controller.settings));
+        entry["in_phase"] = controller.clock.inPhase;
+        entry["since_car"] = controller.clock.sinceCar;
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
 } // namespace
 
 std::string SnapshotText(const CWorld& world, int pendingSpawn) {
@@ -72,15 +103,11 @@ std::string SnapshotText(const CWorld& world, int pendingSpawn) {
         throw std::runtime_error("this city was not loaded from a world folder, so a saved "
                                  "simulation of it could not be opened again");
     }
-    // The oldest version that holds everything, so that older readers take
-    // every snapshot that they can read whole.
     const CFleet& cars = world.m_cars;
     const bool ids = !cars.IdsAreNumbers();
     json head = {
         {"format", kSnapshotFormat},
-        {"version", ids                ? 3
-                    : pendingSpawn > 0 ? 2
-                                       : 1},
+        {"version", VersionFor(world, ids, pendingSpawn)},
         {"world", {{"folder", world.m_sourceFolder.string()}, {"list", world.m_sourceList}}},
         {"step", world.StepNumber()},
         {"lightCounter", world.LightCounter()},
@@ -92,6 +119,9 @@ std::string SnapshotText(const CWorld& world, int pendingSpawn) {
     }
     if (ids) {
         head["nextCarId"] = cars.NextId();
+    }
+    if (!world.Signals().AllCycle()) {
+        head["signals"] = SignalsJson(world.Signals());
     }
     std::string out = "{\n";
     for (const auto& [name, value] : head.items()) {

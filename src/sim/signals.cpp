@@ -45,7 +45,8 @@ bool GreenEnds(SignalController& controller, const std::vector<Junction>& juncti
     case SignalKind::kFixed:
         return clock.inPhase >= s.phaseSteps[green];
     case SignalKind::kActuated:
-        clock.sinceCar = CarsOnGreen(queues[j], green) ? 0 : clock.sinceCar + 1;
+        clock.sinceCar =
+            CarsOnGreen(queues[j], green) ? 0 : std::min(clock.sinceCar + 1, kMaxSignalSteps);
         return clock.inPhase >= s.maxGreen ||
                (clock.inPhase >= s.minGreen && clock.sinceCar >= s.gap);
     case SignalKind::kMaxPressure:
@@ -201,7 +202,8 @@ void CSignals::Switch(std::vector<Junction>& junctions, const CFleet& cars) {
             continue;
         }
         Junction& junction = junctions[j];
-        ++controller.clock.inPhase;
+        // A green that nothing ends counts no further than any setting reads.
+        controller.clock.inPhase = std::min(controller.clock.inPhase + 1, kMaxSignalSteps);
         const bool change =
             IsYellow(junction.phase)
                 ? controller.clock.inPhase >= YellowSteps(controller.settings, junction.phase)

@@ -303,8 +303,8 @@ const Broken kBroken[] = {
      },
      "number overflow parsing '-21e7483648'"},
     {"notASnapshot", [](json& r, auto&) { r.erase("format"); }, "not a saved Velmora simulation"},
-    {"laterVersion", [](json& r, auto&) { r["version"] = 4; },
-     "version: version 4 is not supported; this program reads versions 1 to 3"},
+    {"laterVersion", [](json& r, auto&) { r["version"] = 5; },
+     "version: version 5 is not supported; this program reads versions 1 to 4"},
     {"versionAsText", [](json& r, auto&) { r["version"] = "1"; },
      "version: expected a whole number"},
     {"worldMissing", [](json& r, auto&) { r.erase("world"); }, "\"world\" is missing"},
@@ -317,7 +317,29 @@ const Broken kBroken[] = {
     {"junctionMissing", [](json& r, auto&) { r["junctions"].erase(8); },
      "junctions: the snapshot has 8 junctions, the world 9"},
     {"phase", [](json& r, auto&) { r["junctions"][2]["phase"] = 4; },
-     "junctions[2].phase: 4 is outside 0..3"},
+     "junctions[2].phase: 4 is outside -1..3"},
+    {"darkWithoutItsController", [](json& r, auto&) { r["junctions"][4]["phase"] = -1; },
+     "junction 4 has phase -1, outside 0..3"},
+    {"unknownController",
+     [](json& r, auto&) { r["signals"] = json::parse(R"([{"junction": 4, "controller": "x"}])"); },
+     "signals[0].controller: unknown controller \"x\""},
+    {"controllerWithoutLight",
+     [](json& r, auto&) {
+         r["signals"] = json::parse(
+             R"([{"junction": 0, "controller": "fixed", "in_phase": 0, "since_car": 0}])");
+     },
+     "junction 0 has no traffic light but the fixed controller"},
+    {"controllerClockMissing",
+     [](json& r, auto&) {
+         r["signals"] = json::parse(R"([{"junction": 4, "controller": "fixed"}])");
+     },
+     "signals[0]: \"in_phase\" is missing"},
+    {"darkAtALitController",
+     [](json& r, auto&) {
+         r["signals"] = json::parse(
+             R"([{"junction": 4, "controller": "none", "in_phase": 0, "since_car": 0}])");
+     },
+     "junction 4 has no light but shows phase"},
     {"negativeCounter", [](json& r, auto&) { r["junctions"][0]["left"][1] = -1; },
      "junctions[0].left[1]: -1 is outside 0.."},
     {"threeCounters", [](json& r, auto&) { r["junctions"][0]["straight"].erase(3); },

@@ -11,8 +11,9 @@ namespace velmora {
 
 // A snapshot is a running simulation saved as JSON: the world folder it was
 // loaded from, the step number, the light counter, the random generator's
-// state, every junction's phase and counters, every car with all its fields
-// and its log ring, and the cars that the run has still to spawn. The
+// state, every junction's phase and counters, the lights' controllers, every
+// car with all its fields and its log ring, and the cars that the run has
+// still to spawn. The
 // pictures and the road graph are not in it: they come from the world folder,
 // which must still hold the same graph.
 inline constexpr const char* kSnapshotFormat = "velmora-snapshot";
@@ -22,7 +23,10 @@ inline constexpr const char* kSnapshotFormat = "velmora-snapshot";
 // number, as when no car has left), 2 with cars to spawn, 3 with ids of their
 // own; an older reader refuses what it would lose. Without "pendingSpawn" a
 // snapshot has no cars to spawn; without ids its cars take their numbers.
-inline constexpr int kSnapshotVersion = 3;
+// Version 4 added "signals", the controllers of the lights that do not cycle,
+// with their clocks; it is written only when some light does not cycle, and
+// without it every light cycles.
+inline constexpr int kSnapshotVersion = 4;
 
 // What a snapshot holds beside the world: the run's cars still to be spawned.
 struct SnapshotSession {
