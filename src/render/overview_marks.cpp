@@ -113,7 +113,7 @@ QRgb COverviewMarks::CarColour(int state) {
 }
 
 QRgb COverviewMarks::LightColour(const Junction& junction) {
-    if (junction.kind == -1) {
+    if (junction.kind == -1 || junction.phase == kDarkPhase) {
         return 0xFF5A5F63;
     }
     switch (junction.phase) {

@@ -240,8 +240,17 @@ edit::MapPoint CRoadEditor::Placed(const QPoint& map) const {
 }
 
 edit::RoadEnd CRoadEditor::EndAt(const QPoint& map) const {
-    const int junction = FindJunctionAt(m_controller.World().m_junctions, map.x(), map.y());
-    return {junction, Placed(map)};
+    const std::vector<Junction>& junctions = m_controller.World().m_junctions;
+    const int junction = FindJunctionAt(junctions, map.x(), map.y());
+    if (junction >= 0) {
+        return {junction, {}};
+    }
+    // On a road, the road is split where the drag meets it: no lattice
+    // point lies between two of its neighbours.
+    if (const auto road = edit::RoadNear(junctions, {map.x(), map.y()}, kHitRadius)) {
+        return {-1, {map.x(), map.y()}, road->a, road->b};
+    }
+    return {-1, Placed(map)};
 }
 
 std::optional<edit::RoadEdit> CRoadEditor::EditFor(const QPoint& from, const QPoint& to) const {

@@ -138,6 +138,13 @@ class RoadEditorTest : public QObject {
         QTest::newRow("draw road from a junction")
             << int(Tool::ToolDrawRoad) << kB << LatticePoint(3, 1) << 4 << 3 << LatticePoint(3, 1)
             << none;
+        // Splitting the road A–B half-way, for the new road's end.
+        QTest::newRow("draw road from a road")
+            << int(Tool::ToolDrawRoad) << Between(kA, kB) << LatticePoint(1, 3) << 5 << 4
+            << Between(kA, kB) << none;
+        QTest::newRow("draw road onto a road")
+            << int(Tool::ToolDrawRoad) << LatticePoint(1, 3) << Between(kA, kB) << 5 << 4
+            << Between(kA, kB) << none;
         QTest::newRow("move junction") << int(Tool::ToolMoveJunction) << kB << LatticePoint(2, 0)
                                        << 3 << 2 << LatticePoint(2, 0) << kB;
         QTest::newRow("delete junction") << int(Tool::ToolDelete) << kA << kA << 2 << 0 << kB << kA;

@@ -72,7 +72,8 @@ class CRoadEditor : public CMapOverlay {
     void Give(const std::optional<edit::RoadEdit>& edit);
     // A point as an edit places it: on the lattice's nearest point, if any.
     edit::MapPoint Placed(const QPoint& map) const;
-    // A road's end at `map`: the junction there, or a new one.
+    // A road's end at `map`: the junction there, a new one splitting the
+    // road there, or a new one.
     edit::RoadEnd EndAt(const QPoint& map) const;
     void DrawLattice(QPainter& painter, const QRect& area) const;
 
