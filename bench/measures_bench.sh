@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 median() {
     for _ in $(seq "$runs"); do
         "$build/src/cli/velmora-cli" "$@" --stats-json - 2>/dev/null |
-            python3 -c 'import json, sys; print(json.load(sys.stdin)["steps_per_second"])'
+            python3 -c 'import json, sys; print(json.load(sys.stdin)["timing"]["steps_per_second"])'
     done | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 

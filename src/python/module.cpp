@@ -20,6 +20,7 @@
 
 #include "load/file_error.hpp"
 #include "sim/car_status.hpp"
+#include "velmora/version.hpp"
 #include "world_session.hpp"
 
 #ifdef VELMORA_PYTHON_IMPORT
@@ -211,6 +212,11 @@ IntArray Phases(const CWorldSession& session) {
     return phases;
 }
 
+std::unique_ptr<CWorldSession> LoadState(const std::filesystem::path& snapshot, bool manualLights,
+                                         bool measures) {
+    return std::make_unique<CWorldSession>(CWorldSession::Saved{snapshot, manualLights, measures});
+}
+
 std::unique_ptr<CWorldSession> Load(const std::filesystem::path& folder, uint32_t seed, int spawn,
                                     bool manualLights, bool measures) {
     if (spawn < 0) {
@@ -256,6 +262,7 @@ PYBIND11_MODULE(_velmora, m) {
     using velmora::CWorld;
     using velmora::CWorldSession;
     m.doc() = "Velmora's traffic simulation: load a city, step it, read its cars.";
+    m.attr("__version__") = std::string(velmora::kVersion);
     m.attr("DEFAULT_SEED") = CWorld::kDefaultSeed;
     m.attr("STATES") = velmora::Names(velmora::kStateTable);
     m.attr("REASONS") = velmora::Names(velmora::kReasonTable);
@@ -285,6 +292,20 @@ manual_lights: the lights keep the phases that set_phase() gives them
     instead of following their schedule.
 measures: every step measures each junction and the city (see measures()).
 Raises FileError naming the file, the line and what is wrong.)")
+        .def_static("load_state", &velmora::LoadState, py::arg("file"),
+                    py::arg("manual_lights") = false, py::arg("measures") = false,
+                    R"(The simulation that save_state() (or the window's Save, or the
+runner's --save-state) saved in `file`, going on from its step: its world
+folder, cars with their logs and ids, lights, seed and the cars still to
+spawn. Stepping it gives what the saved world would have given.
+manual_lights, measures: as for load(); the snapshot keeps neither, and the
+    measures count from the step it goes on from.
+Raises FileError naming the file and what is wrong.)")
+        .def("save_state", velmora::Locked(&CWorldSession::SaveState), py::arg("file"),
+             R"(Save the simulation in `file` as a snapshot (a .velmora file), all at
+once or not at all; World.load_state() continues it. Raises FileError when
+the file cannot be written; a world from a folder that no longer exists
+cannot be saved.)")
         .def("step", &velmora::Step, py::arg("n") = 1,
              R"(Advance the world by `n` steps (none when `n` is 0).
 

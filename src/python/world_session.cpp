@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "load/atomic_write.hpp"
+#include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
 #include "results/dump.hpp"
 
@@ -15,6 +17,16 @@ CWorldSession::CWorldSession(const Options& options) {
     m_simulation.SetManualLights(options.manualLights);
     m_simulation.SetMonitoring(true, true, options.measures);
     m_simulation.Spawn(options.spawn);
+}
+
+CWorldSession::CWorldSession(const Saved& saved) {
+    m_simulation.SetMonitoring(true, true, saved.measures);
+    RestoreSnapshot(m_simulation, saved.snapshot);
+    m_simulation.SetManualLights(saved.manualLights);
+}
+
+void CWorldSession::SaveState(const std::filesystem::path& path) const {
+    WriteFileAtomically(path, SnapshotText(m_simulation));
 }
 
 int64_t CWorldSession::StepFor(int64_t count, std::chrono::steady_clock::duration budget) {

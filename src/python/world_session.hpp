@@ -29,6 +29,14 @@ class CWorldSession {
     };
 
     explicit CWorldSession(const Options& options);
+    // The simulation that the snapshot file `snapshot` saved, going on from
+    // its step; raises FileError as the window's Open does.
+    struct Saved {
+        std::filesystem::path snapshot;
+        bool manualLights = false;
+        bool measures = false;
+    };
+    explicit CWorldSession(const Saved& saved);
     CWorldSession(const CWorldSession&) = delete;
     CWorldSession& operator=(const CWorldSession&) = delete;
 
@@ -50,6 +58,8 @@ class CWorldSession {
     // The runner's dump line for the world as it stands, without its "\n".
     std::string Dump() const;
     RunSummary Summary() const;
+    // Saves the simulation as a snapshot file, all at once or not at all.
+    void SaveState(const std::filesystem::path& path) const;
     // The junctions' measures as the runner's --stats-json gives them: over
     // the run, or of the last step alone. Needs Options::measures.
     std::string MeasuresText(bool lastStep) const;

@@ -35,7 +35,9 @@ QSize CSceneRenderer::SceneSize() const {
         extent |= QRect(j.x - kJunctionReach, j.y - kJunctionReach, 2 * kJunctionReach,
                         2 * kJunctionReach);
     }
-    return QSize(extent.right() + 1, extent.bottom() + 1).expandedTo(MapSize());
+    return QSize(extent.right() + 1, extent.bottom() + 1)
+        .expandedTo(MapSize())
+        .expandedTo(m_canvas);
 }
 
 void CSceneRenderer::DrawScene(QPainter& painter, const QRect& area) {
@@ -89,10 +91,28 @@ const QImage* CSceneRenderer::Visible(const QImage& sprite, int x, int y, const 
 }
 
 void CSceneRenderer::DrawBackground(QPainter& painter, const QRect& area) {
+    const QColor ground = paint::CRoadLayer::GroundColour();
+    if (!m_canvas.isEmpty()) {
+        painter.fillRect(area & QRect(QPoint(0, 0), m_canvas), ground);
+    }
     // The map is copied as it is; its black pixels are not transparent.
     const QRect source = area & m_images.background.rect();
-    if (!source.isEmpty()) {
+    if (source.isEmpty()) {
+        return;
+    }
+    // Where edits changed the roads the picture shows, it shows ground (the
+    // road tiles paint the roads there, or the overview its marks).
+    const QRegion stale = m_roads.Repainted() & source;
+    if (stale.isEmpty()) {
         painter.drawImage(source.topLeft(), m_images.background, source);
+        return;
+    }
+    painter.save();
+    painter.setClipRegion(QRegion(source) - stale, Qt::IntersectClip);
+    painter.drawImage(source.topLeft(), m_images.background, source);
+    painter.restore();
+    for (const QRect& rect : stale) {
+        painter.fillRect(rect, ground);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "sim/car_status.hpp"
 #include "sim/traffic_monitor.hpp"
 #include "sim/world.hpp"
+#include "velmora/version.hpp"
 
 namespace velmora {
 namespace {
@@ -152,6 +153,7 @@ void WriteSummaryText(std::ostream& out, const RunSummary& summary) {
 
 std::string SummaryJson(const RunSummary& summary) {
     nlohmann::ordered_json json;
+    json["version"] = std::string(kVersion);
     json["world"] = summary.world;
     json["seed"] = summary.seed;
     json["steps"] = summary.steps;
@@ -168,12 +170,16 @@ std::string SummaryJson(const RunSummary& summary) {
     json["stalled_cars"] = summary.stalledCars;
     json["junctions_by_phase"] = summary.byPhase;
     json["car_steps"] = summary.carSteps;
-    json["steps_per_second"] = Rate(summary.steps, summary.seconds);
-    json["car_steps_per_second"] = Rate(summary.carSteps, summary.seconds);
-    json["bytes_per_car"] = summary.bytesPerCar;
     if (summary.measures) {
         json["measures"] = MeasuresObject(*summary.measures);
     }
+    // What the machine and the build measure, apart and last: everything
+    // before it is the same for the same run, byte for byte.
+    nlohmann::ordered_json& timing = json["timing"];
+    timing["seconds"] = summary.seconds;
+    timing["steps_per_second"] = Rate(summary.steps, summary.seconds);
+    timing["car_steps_per_second"] = Rate(summary.carSteps, summary.seconds);
+    timing["bytes_per_car"] = summary.bytesPerCar;
     // A folder name need not be UTF-8; its stray bytes must not stop the summary.
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -11,6 +11,7 @@
 #include "results/series.hpp"
 #include "sim/spawner.hpp"
 #include "sim/traffic_monitor.hpp"
+#include "velmora/version.hpp"
 
 namespace velmora::cli {
 
@@ -101,10 +102,10 @@ TEST_F(CliRunTest, WritesTheSummaryAsOneJsonObject) {
     for (const auto& item : json.items()) {
         keys.push_back(item.key());
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"world", "seed", "steps", "cars", "cars_by_state",
-                                              "cars_by_reason", "stalled_cars",
-                                              "junctions_by_phase", "car_steps", "steps_per_second",
-                                              "car_steps_per_second", "bytes_per_car"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"version", "world", "seed", "steps", "cars",
+                                              "cars_by_state", "cars_by_reason", "stalled_cars",
+                                              "junctions_by_phase", "car_steps", "timing"}));
+    EXPECT_EQ(json["version"], std::string(kVersion));
     EXPECT_EQ(json["world"], std::filesystem::weakly_canonical(World()).string());
     EXPECT_EQ(json["seed"], 4);
     EXPECT_EQ(json["steps"], 50);
@@ -114,8 +115,18 @@ TEST_F(CliRunTest, WritesTheSummaryAsOneJsonObject) {
     EXPECT_EQ(json["stalled_cars"], 0);
     // Nine cars and the first round for 14 steps, 27 cars for 14, then 29 for 22.
     EXPECT_EQ(json["car_steps"], 18 * 14 + 27 * 14 + 29 * 22);
-    EXPECT_EQ(json["bytes_per_car"], world.m_cars.BytesPerCar());
-    EXPECT_TRUE(json["car_steps_per_second"].is_number() || json["car_steps_per_second"].is_null());
+    // What varies from run to run stands apart, after the results.
+    const auto& timing = json["timing"];
+    keys.clear();
+    for (const auto& item : timing.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"seconds", "steps_per_second", "car_steps_per_second",
+                                              "bytes_per_car"}));
+    EXPECT_EQ(timing["bytes_per_car"], world.m_cars.BytesPerCar());
+    EXPECT_GE(timing["seconds"].get<double>(), 0.0);
+    EXPECT_TRUE(timing["car_steps_per_second"].is_number() ||
+                timing["car_steps_per_second"].is_null());
 }
 
 TEST_F(CliRunTest, WritesAHeaderAndARowPerStepToTheSeries) {

@@ -8,7 +8,6 @@ import pytest
 
 import velmora
 
-TIMING = {"steps_per_second", "car_steps_per_second"}
 
 
 def test_arrays_hold_what_the_dump_shows(world_dir):
@@ -46,10 +45,46 @@ def test_a_run_from_python_is_the_runners_run(world_dir, run_cli, tmp_path):
     assert world.dump() == out.splitlines()[-1]
     runner = json.loads(stats_file.read_text())
     ours = world.stats()
-    assert {k: v for k, v in ours.items() if k not in TIMING} == {
-        k: v for k, v in runner.items() if k not in TIMING
-    }
-    assert ours["car_steps_per_second"] > 0
+    # The results are the runner's; what the machine measures stands apart.
+    timing = ours.pop("timing")
+    runner.pop("timing")
+    assert ours == runner
+    assert ours["version"] == velmora.__version__
+    assert list(timing) == ["seconds", "steps_per_second", "car_steps_per_second",
+                            "bytes_per_car"]
+    assert timing["car_steps_per_second"] > 0
+
+
+def test_the_version_is_the_runners(run_cli):
+    assert run_cli("--version").splitlines()[0] == f"velmora-cli {velmora.__version__}"
+
+
+def test_a_saved_state_goes_on_as_the_world_would_have(world_dir, tmp_path):
+    world = velmora.World.load(world_dir, seed=4, spawn=60)
+    world.step(30)  # the spawn is still adding cars
+    world.remove_car(3)
+    saved = tmp_path / "half.velmora"
+    world.save_state(saved)
+    again = velmora.World.load_state(saved)
+    assert (again.step_count, again.seed, again.car_count) == (30, 4, world.car_count)
+    assert again.dump() == world.dump()
+    for each in (world, again):
+        each.step(400)
+        each.add_car(2)
+    assert again.dump() == world.dump()
+    assert again.cars()["id"].tolist() == world.cars()["id"].tolist()
+    assert again.log_text(5) == world.log_text(5)
+    assert velmora.World.load_state(saved, manual_lights=True).manual_lights
+
+
+def test_a_state_that_cannot_be_saved_or_loaded_says_why(world_dir, tmp_path):
+    world = velmora.World.load(world_dir)
+    with pytest.raises(velmora.FileError, match="nowhere"):
+        world.save_state(tmp_path / "nowhere" / "a.velmora")
+    broken = tmp_path / "broken.velmora"
+    broken.write_text('{"format": "velmora-snapshot", "version": 99}')
+    with pytest.raises(velmora.FileError, match="version 99 is not supported"):
+        velmora.World.load_state(broken)
 
 
 def test_the_seed_chooses_the_run(world_dir):

@@ -19,6 +19,7 @@ The stepping runs in C++; Python only reads the results.
 """
 
 from ._velmora import (
+    __version__,
     DEFAULT_SEED,
     MEASURE_INFO,
     MEASURES,
@@ -32,6 +33,7 @@ from ._velmora import (
 from .env import TrafficLightEnv, WAITING_STATES
 
 __all__ = [
+    "__version__",
     "DEFAULT_SEED",
     "MEASURE_INFO",
     "MEASURES",

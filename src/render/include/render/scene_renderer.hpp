@@ -21,10 +21,9 @@ class CSceneRenderer {
     // Wraps the world's pictures again, and starts the roads the map lacks
     // anew, after the world's content has been replaced.
     void ReloadPictures();
-    // Takes up the road graph as it stands now; `edited` is what an edit
-    // changed, or empty when not known. Returns the map pixels that show
-    // it differently now (see CRoadTiles::GraphChanged).
-    QRegion RoadsChanged(const QRect& edited) { return m_roads.GraphChanged(edited); }
+    // Takes up the road graph as it stands now. Returns the map pixels that
+    // show it differently now (see CRoadTiles::GraphChanged).
+    QRegion RoadsChanged() { return m_roads.GraphChanged(); }
 
     // Below this scale a sprite is too small to read: the scene is drawn as
     // an overview of roads, lights and cars as small coloured marks.
@@ -47,10 +46,14 @@ class CSceneRenderer {
     // opaque pixels replace what is below, transparent ones leave it.
     static void DrawSprite(QPainter& painter, const QImage& sprite, int x, int y);
 
+    // The scene reaches at least over `size` map pixels, all ground where
+    // the map picture does not reach: a new city's canvas. Empty for none.
+    void SetCanvas(const QSize& size) { m_canvas = size; }
+
     QSize MapSize() const { return m_images.background.size(); }
     // What there is to see: the map picture, grown where junctions lie beyond
     // it (a large city may come with a small plain map), so that every car can
-    // be scrolled to.
+    // be scrolled to, and to the canvas.
     QSize SceneSize() const;
 
   private:
@@ -62,6 +65,7 @@ class CSceneRenderer {
     const CWorld& m_world;
     CSpriteImages m_images;
     CRoadTiles m_roads;
+    QSize m_canvas;
 };
 
 } // namespace velmora

@@ -47,8 +47,10 @@ RunSummary Summarize(const CWorld& world, const CTrafficMonitor& monitor, int64_
 // and the city's measures only when the junctions were measured.
 void WriteSummaryText(std::ostream& out, const RunSummary& summary);
 
-// The summary as one line of JSON without its "\n": {"world":...,"seed":...},
-// the rates null when no time was measured. Measured junctions add
+// The summary as one line of JSON without its "\n": {"version":...,
+// "world":...,"seed":...,...,"timing":{...}}, the figures that vary from run
+// to run (the seconds, the rates, null when no time was measured, and the
+// bytes per car) all in "timing". Measured junctions add, before "timing",
 // "measures": {"steps":N,"city":{...},"junctions":[{...},...]}, each object
 // keyed by the measures' table: queues as means per step, the queue's wait
 // as the mean over every queued car in every step, stops and crossings in all.
