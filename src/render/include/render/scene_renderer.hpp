@@ -4,7 +4,9 @@
 #include <QRect>
 #include <QSize>
 
+#include "render/overview_marks.hpp"
 #include "render/road_tiles.hpp"
+#include "render/scene_frame.hpp"
 #include "render/sprite_images.hpp"
 #include "sim/world.hpp"
 
@@ -30,9 +32,16 @@ class CSceneRenderer {
     static constexpr double kOverviewScale = 0.35;
 
     // Draws `area` (map pixels) of the scene; `painter` maps map pixels onto
-    // its device, at any scale. Records every car's drawn position, drawn or
-    // culled.
+    // its device, at any scale. Takes the frame first, so it records every
+    // car's drawn position, drawn or culled.
     void DrawScene(QPainter& painter, const QRect& area);
+    // Takes the frame of the world as it stands: places every car, on several
+    // threads when there are many, and records its drawn position in it.
+    void TakeFrame();
+    // Draws `area` of the scene with the cars and lights of the last frame;
+    // the world's road graph and pictures are read, its cars and lights not.
+    void DrawFrame(QPainter& painter, const QRect& area);
+    const SceneFrame& Frame() const { return m_frame; }
 
     void DrawBackground(QPainter& painter, const QRect& area);
     // The roads that the map picture lacks: a graph-only city's streets,
@@ -60,12 +69,16 @@ class CSceneRenderer {
     void DrawOverview(QPainter& painter, const QRect& area);
     // The sprite if it is loaded and would touch `area` at (x, y).
     static const QImage* Visible(const QImage& sprite, int x, int y, const QRect& area);
-    const QImage* LightFor(const Junction& junction) const;
+    const QImage* LightFor(int kind, int phase) const;
+    // The phase of junction j's light in the frame.
+    int PhaseOf(int j) const;
 
     const CWorld& m_world;
     CSpriteImages m_images;
     CRoadTiles m_roads;
     QSize m_canvas;
+    SceneFrame m_frame;
+    COverviewMarks::SortedMarks m_sortedMarks;
 };
 
 } // namespace velmora
