@@ -44,6 +44,7 @@ void CSimulation::RestoreState(const SimulationState& state) {
             m_monitor.emplace(world, state.stepNumber, m_monitor->CountsReasons());
         }
     }
+    ListenToCars();
     m_lastSample = m_monitor ? state.lastSample : TrafficSample{};
 }
 
