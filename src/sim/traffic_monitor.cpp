@@ -10,10 +10,14 @@ CTrafficMonitor::Track CTrafficMonitor::TrackOf(const CCar& car, int64_t step) {
     return {car.m_from, car.m_to, car.m_distance, car.m_turnSteps, car.m_state, step};
 }
 
-CTrafficMonitor::CTrafficMonitor(const CWorld& world, int64_t step, bool countReasons)
-    : m_countReasons(countReasons) {
+CTrafficMonitor::CTrafficMonitor(const CWorld& world, int64_t step, bool countReasons,
+                                 bool measureJunctions)
+    : m_countReasons(countReasons), m_measuring(measureJunctions) {
     for (int car = 0; car < world.m_cars.size(); ++car) {
         CarAdded(world, car, step);
+    }
+    if (m_measuring) {
+        m_run.Reset(world.m_junctions.size());
     }
 }
 
@@ -25,7 +29,14 @@ TrafficSample CTrafficMonitor::CountStep(const CWorld& world, int64_t step) {
     if (m_heardStep == step && !m_changedByHand) {
         CountHeard(sample);
     } else {
+        if (m_measuring) {
+            m_step.Reset(world.m_junctions.size());
+            m_step.steps = 1;
+        }
         CountByComparing(world, sample);
+        if (m_measuring) {
+            m_run.Add(m_step);
+        }
     }
     m_heardStep = -1;
     m_changedByHand = false;
@@ -66,12 +77,17 @@ void CTrafficMonitor::CountByComparing(const CWorld& world, TrafficSample& sampl
         }
         // A car leaves the road it came from only through the junction.
         const bool crossed = now.from != track->from;
-        if (crossed || now.to != track->to || now.distance != track->distance ||
-            now.turnSteps != track->turnSteps) {
+        const bool moved = crossed || now.to != track->to || now.distance != track->distance ||
+                           now.turnSteps != track->turnSteps;
+        if (moved) {
             sample.crossings += crossed ? 1 : 0;
             *track = TrackOf(car, step);
         }
         sum += track->lastMove;
+        if (m_measuring) {
+            Measure(car, static_cast<std::size_t>(track - m_tracks.data()), moved, crossed,
+                    step - track->lastMove);
+        }
         ++track;
     }
     m_sumLastMove = sum;
@@ -101,7 +117,28 @@ void CTrafficMonitor::CountReasons(const CWorld& world, TrafficSample& sample) c
     }
 }
 
+// Counts the car at the junction it heads for, or for a crossing at the one
+// it has just passed through, which its road now starts from.
+void CTrafficMonitor::Measure(const CCar& car, std::size_t index, bool moved, bool crossed,
+                              int64_t wait) {
+    const auto ahead = static_cast<std::size_t>(car.m_to);
+    if (car.m_state >= CarState::WaitingBehindCar && car.m_state <= CarState::AtStopLine) {
+        ++m_step.queue[ahead][static_cast<std::size_t>(car.Heading())];
+        m_step.waited[ahead] += wait;
+    }
+    m_moved[index] |= moved ? 1 : 0;
+    if (wait == JunctionCounts::kStopSteps && m_moved[index] != 0) {
+        ++m_step.stops[ahead];
+    }
+    if (crossed) {
+        ++m_step.crossings[static_cast<std::size_t>(car.m_from)];
+    }
+}
+
 void CTrafficMonitor::CarAdded(const CWorld& world, int car, int64_t step) {
+    if (m_measuring) {
+        m_moved.push_back(0);
+    }
     const Track& track = m_tracks.emplace_back(TrackOf(world.m_cars[car], step));
     ++m_byState[StatePlace(track.state)];
     m_sumLastMove += track.lastMove;
@@ -118,6 +155,9 @@ void CTrafficMonitor::CarRemoved(int car) {
         --m_atOldest;
     }
     m_tracks.erase(m_tracks.begin() + car);
+    if (m_measuring) {
+        m_moved.erase(m_moved.begin() + car);
+    }
 }
 
 // The tracks' places are brought up to date while the cars still stand
@@ -139,7 +179,7 @@ void CTrafficMonitor::ChangingByHand(const CWorld& world) {
 
 std::optional<CTrafficMonitor::CStepHearing> CTrafficMonitor::CarsStepping(int64_t step) {
     m_heardStep = -1;
-    if (m_changedByHand) {
+    if (m_changedByHand || m_measuring) {
         return std::nullopt;
     }
     return CStepHearing(*this, step);
