@@ -73,7 +73,7 @@ TrafficSample CTrafficMonitor::CountStep(const CWorld& world, int64_t step) {
 void CTrafficMonitor::Measure(const CCar& car, std::size_t index, bool moved, bool crossed,
                               int64_t wait) {
     const auto ahead = static_cast<std::size_t>(car.m_to);
-    if (car.m_state >= CarState::WaitingBehindCar && car.m_state <= CarState::AtStopLine) {
+    if (QueuesIn(car.m_state)) {
         ++m_step.queue[ahead][static_cast<std::size_t>(car.Heading())];
         m_step.waited[ahead] += wait;
     }

@@ -30,7 +30,8 @@ from ._velmora import (
     FileError,
     World,
 )
-from .env import TrafficLightEnv, WAITING_STATES
+from .env import TrafficLightEnv
+from .multi_agent import TrafficLightParallelEnv
 
 __all__ = [
     "__version__",
@@ -44,7 +45,7 @@ __all__ = [
     "FileError",
     "World",
     "TrafficLightEnv",
-    "WAITING_STATES",
+    "TrafficLightParallelEnv",
 ]
 
 try:
