@@ -219,14 +219,17 @@ std::vector<QPolygonF> AreasToKeepOff(const CityDescription& city) {
     return keepOff;
 }
 
+bool KeepsOffStreets(const QPolygonF& footprint, const CRoadClearance& roads) {
+    return roads.Clear(footprint, RoadMeasure::kPavement);
+}
+
 void AddFootprints(const CityDescription& city, const CRoadClearance& roads, CRandomStream& random,
                    CScenery& scenery) {
     const double storey = BuildingFootprint::kMetresPerLevel * city.pixelsPerMetre;
     for (const BuildingFootprint& footprint : city.buildings) {
         PrismSpec building;
         building.footprint = GroundOutline(footprint.outline);
-        if (building.footprint.size() < 3 ||
-            !roads.Clear(building.footprint, RoadMeasure::kPavement)) {
+        if (building.footprint.size() < 3 || !KeepsOffStreets(building.footprint, roads)) {
             continue; // nothing to draw, or standing on a street
         }
         building.wallHeight = HeightInPixels(footprint, city.pixelsPerMetre);

@@ -35,5 +35,8 @@ std::vector<QPolygonF> AreasToKeepOff(const CityDescription& city);
 // street crosses on the map (drawn wider than a real one) is left out.
 void AddFootprints(const CityDescription& city, const CRoadClearance& roads, CRandomStream& random,
                    CScenery& scenery);
+// Whether a given building's footprint on the ground keeps off the roads'
+// pavements, as AddFootprints requires.
+bool KeepsOffStreets(const QPolygonF& footprint, const CRoadClearance& roads);
 
 } // namespace velmora::paint

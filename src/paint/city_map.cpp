@@ -90,4 +90,16 @@ QImage PaintCityMap(const CityDescription& city) {
     return map;
 }
 
+std::vector<std::size_t> BuildingsOnStreets(const CityDescription& city) {
+    const CRoadClearance roads(PlanStreets(RoadGraphOf(city), CRoadCourses(city)));
+    std::vector<std::size_t> onStreets;
+    for (std::size_t b = 0; b < city.buildings.size(); ++b) {
+        const QPolygonF footprint = GroundOutline(city.buildings[b].outline);
+        if (footprint.size() >= 3 && !KeepsOffStreets(footprint, roads)) {
+            onStreets.push_back(b);
+        }
+    }
+    return onStreets;
+}
+
 } // namespace velmora::paint

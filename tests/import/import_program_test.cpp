@@ -117,6 +117,46 @@ TEST(ImportProgram, TheMapShowsTheStreetsAndTheGround) {
     EXPECT_GT(shown(0x7a9c5c), 10000); // the wood's floor
 }
 
+// The map leaves out a building that a street crosses there, and the
+// report says which; a map too large to paint says that it shows the streets
+// alone.
+TEST(ImportProgram, TheReportSaysWhatTheMapLeavesOut) {
+    const fs::path dir = ScratchFolder("left-out");
+    std::string osm = Read(DataFile("map_features.osm"));
+    osm.insert(osm.rfind("</osm>"), R"(  <node id="40" lat="51.9999" lon="12.9999"/>
+  <node id="41" lat="51.9999" lon="13.0001"/>
+  <node id="42" lat="52.0001" lon="13.0001"/>
+  <node id="43" lat="52.0001" lon="12.9999"/>
+  <way id="300">
+    <nd ref="40"/><nd ref="41"/><nd ref="42"/><nd ref="43"/><nd ref="40"/>
+    <tag k="building" v="yes"/>
+  </way>
+)");
+    std::ofstream(dir / "crossing.osm", std::ios::binary) << osm;
+    ASSERT_EQ(RunProgram(VELMORA_IMPORT_PROGRAM,
+                         Quoted(dir / "crossing.osm") + " --out " + Quoted(dir / "world"),
+                         dir / "log.txt"),
+              0)
+        << Read(dir / "log.txt");
+    EXPECT_NE(Read(dir / "log.txt")
+                  .find("building-on-street: 1 building where the map draws a street, left off "
+                        "the map: way 300\n"),
+              std::string::npos)
+        << Read(dir / "log.txt");
+    EXPECT_NE(Read(dir / "world" / "ImportReport.json").find("\"building-on-street\""),
+              std::string::npos);
+
+    ASSERT_EQ(
+        RunProgram(VELMORA_IMPORT_PROGRAM,
+                   Quoted(dir / "crossing.osm") + " --scale 40 --out " + Quoted(dir / "large"),
+                   dir / "large.txt"),
+        0)
+        << Read(dir / "large.txt");
+    EXPECT_NE(Read(dir / "large.txt").find("map-graph-only: the map of "), std::string::npos)
+        << Read(dir / "large.txt");
+    EXPECT_EQ(ReadBmp(dir / "large" / "Map.bmp").width, 64);
+}
+
 TEST(ImportProgram, TheWorldLoadsAndRuns) {
     const fs::path dir = ScratchFolder("runs");
     ASSERT_EQ(RunProgram(VELMORA_IMPORT_PROGRAM,

@@ -17,6 +17,7 @@ sweep writes the same results, byte for byte.
 """
 
 import argparse
+import contextlib
 import csv
 import difflib
 import fcntl
@@ -228,45 +229,54 @@ def flatten(stats, prefix=""):
     return flat
 
 
-# The programs that this process's tasks run now, so that an interrupted sweep
-# can stop the runs of its local cluster, whose tasks share this process. Once
-# it stops, no task starts another: the cluster's shutdown waits for its tasks.
-_running = set()
-_running_lock = threading.Lock()
-_stopping = False
+class _LocalRuns:
+    """The programs that this process's tasks run now, so that an interrupted
+    sweep can stop the runs of its local cluster, whose tasks share this
+    process. Once it stops, no task starts another: the cluster's shutdown
+    waits for its tasks. Tasks sent to a scheduler take a new, empty one
+    along (a lock does not travel): the scheduler stops its own tasks."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.processes = set()
+        self.stopping = False
+
+    def __reduce__(self):
+        return _LocalRuns, ()
 
 
-def _run(command):
+_local_runs = _LocalRuns()
+
+
+def run_program(command):
     """Runs a program to its end; returns (status, standard output, standard
     error)."""
-    with _running_lock:
-        if _stopping:
+    with _local_runs.lock:
+        if _local_runs.stopping:
             raise RuntimeError("the sweep is stopping")
         process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    text=True)
-        _running.add(process)
+        _local_runs.processes.add(process)
     try:
         out, err = process.communicate()
     finally:
-        with _running_lock:
-            _running.discard(process)
+        with _local_runs.lock:
+            _local_runs.processes.discard(process)
     return process.returncode, out, err
 
 
 def allow_local_runs():
     """Lets local tasks start their programs again (a new sweep)."""
-    global _stopping
-    with _running_lock:
-        _stopping = False
+    with _local_runs.lock:
+        _local_runs.stopping = False
 
 
 def stop_local_runs():
     """Ends the programs that local tasks are running, and keeps any more from
     starting."""
-    global _stopping
-    with _running_lock:
-        _stopping = True
-        for process in _running:
+    with _local_runs.lock:
+        _local_runs.stopping = True
+        for process in _local_runs.processes:
             process.send_signal(signal.SIGTERM)
 
 
@@ -286,7 +296,7 @@ def generated_city(scenario, worldgen, work):
     folder.parent.mkdir(parents=True, exist_ok=True)
     scratch = Path(tempfile.mkdtemp(dir=folder.parent))
     try:
-        status, _, err = _run([worldgen, "--out", str(scratch), *arguments])
+        status, _, err = run_program([worldgen, "--out", str(scratch), *arguments])
         if status != 0:
             raise RuntimeError(f"velmora-worldgen failed: {err.strip()}")
         os.rename(scratch, folder)
@@ -310,7 +320,7 @@ def run_scenario(scenario, cli, worldgen, work):
         "--spawn", str(scenario["spawn"]), "--steps", str(scenario["steps"]),
         "--stats-json", "-",
     ]
-    status, out, err = _run(command)
+    status, out, err = run_program(command)
     if status != 0:
         raise RuntimeError(err.strip() or f"velmora-cli exited with {status}")
     summary = json.loads(out)
@@ -500,6 +510,45 @@ def make_client(scheduler, workers, timeout=SCHEDULER_TIMEOUT):
     return Client(cluster)
 
 
+def run_tasks(client, function, calls):
+    """Runs `function(*arguments)` for each tuple of `calls` as a Dask task
+    on `client`; yields (index of the call, result, None) or (index, None,
+    the exception) as each finishes, those that finish together in the order
+    of the calls. Ctrl+C stops it with KeyboardInterrupt; however it ends,
+    no task goes on running behind it."""
+    from distributed import wait
+
+    futures = {}
+    allow_local_runs()
+    # Ctrl+C only sets a flag that the loop reads between waits: raised where
+    # the signal lands, the interrupt could fall in Dask's own callbacks,
+    # which swallow it, and the loop would wait for ever.
+    interrupted = threading.Event()
+    previous = signal.signal(signal.SIGINT, lambda *_: interrupted.set())
+    try:
+        for index, arguments in enumerate(calls):
+            futures[client.submit(function, *arguments, pure=False)] = index
+        pending = set(futures)
+        while pending:
+            if interrupted.is_set():
+                raise KeyboardInterrupt
+            try:
+                done, pending = wait(pending, timeout=0.2, return_when="FIRST_COMPLETED")
+            except TimeoutError:
+                continue
+            for future in sorted(done, key=futures.get):
+                try:
+                    result = future.result()
+                except Exception as error:  # one task's failure must not stop the others
+                    yield futures[future], None, error
+                    continue
+                yield futures[future], result, None
+    finally:
+        signal.signal(signal.SIGINT, previous)
+        client.cancel(list(futures))
+        stop_local_runs()
+
+
 class InOrder:
     """Writes the rows of finished scenarios to the results and timing files
     in the order of the scenarios: a row waits for the scenarios before it
@@ -540,35 +589,14 @@ def sweep(todo, results, timings, client, cli, worldgen, work, log):
     they finish; progress and failures go to `log`. Returns the number of
     rows written and of failed scenarios. Ctrl+C stops it with
     KeyboardInterrupt, every run stopped and whole rows written."""
-    from distributed import wait
-
-    futures = {}
     progress = Progress(len(todo), log)
     order = InOrder(len(todo), results, timings)
     failed = 0
-    allow_local_runs()
-    # Ctrl+C only sets a flag that the loop reads between waits: raised where
-    # the signal lands, the interrupt could fall in Dask's own callbacks,
-    # which swallow it, and the sweep would wait for ever.
-    interrupted = threading.Event()
-    previous = signal.signal(signal.SIGINT, lambda *_: interrupted.set())
+    calls = [(scenario, cli, worldgen, work) for scenario in todo]
     try:
-        for index, scenario in enumerate(todo):
-            futures[client.submit(run_scenario, scenario, cli, worldgen, work,
-                                  pure=False)] = index
-        pending = set(futures)
-        while pending:
-            if interrupted.is_set():
-                raise KeyboardInterrupt
-            try:
-                done, pending = wait(pending, timeout=0.2, return_when="FIRST_COMPLETED")
-            except TimeoutError:
-                continue
-            for future in sorted(done, key=futures.get):
-                index = futures[future]
-                try:
-                    rows = future.result()
-                except Exception as error:  # one scenario's failure must not stop the others
+        with contextlib.closing(run_tasks(client, run_scenario, calls)) as finished:
+            for index, rows, error in finished:
+                if error is not None:
                     failed += 1
                     progress.update(failed=True)
                     log.write(f"\nfailed: {json.dumps(todo[index])}: {error}\n")
@@ -580,16 +608,12 @@ def sweep(todo, results, timings, client, cli, worldgen, work, log):
         order.flush()
         raise
     finally:
-        signal.signal(signal.SIGINT, previous)
         progress.finish()
-        # An interrupted or failed sweep leaves no run going on behind it.
-        client.cancel(list(futures))
-        stop_local_runs()
     return order.written, failed
 
 
-def version_text():
-    return (f"velmora-sweep {VERSION}\nCopyright (C) {COPYRIGHT}\n"
+def version_text(program="velmora-sweep"):
+    return (f"{program} {VERSION}\nCopyright (C) {COPYRIGHT}\n"
             "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
             "This is free software: you are free to change and redistribute it.\n"
             "There is NO WARRANTY, to the extent permitted by law.\n")
@@ -602,7 +626,7 @@ class _Version(argparse.Action):
         super().__init__(option_strings, dest, nargs=0, **kwargs)
 
     def __call__(self, parser, namespace, values, option_string=None):
-        sys.stdout.write(version_text())
+        sys.stdout.write(version_text(parser.prog))
         parser.exit()
 
 

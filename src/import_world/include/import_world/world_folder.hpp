@@ -15,8 +15,10 @@ namespace velmora::osm {
 // map shows the streets along their ways, the buildings and the ground that
 // OpenStreetMap gives; a map of more than paint::kMaxPaintedPixels is a plain
 // tile of ground instead, as for a graph-only generated city, its streets
-// drawn where the view is.
-void WriteImportedWorld(const ImportResult& result, const std::filesystem::path& directory);
+// drawn where the view is. What the map leaves out of OpenStreetMap's
+// buildings and ground is added to the result's report first, which the
+// folder then holds.
+void WriteImportedWorld(ImportResult& result, const std::filesystem::path& directory);
 
 // Imports `file` (ImportOsm) and writes its world into `directory`, and
 // returns the report. The progress runs from 0 to 1 over both; returning

@@ -48,6 +48,8 @@ class CRoadEditor : public CMapOverlay {
     const std::optional<edit::Lattice>& Lattice() const { return m_lattice; }
     // A new city was made on `lattice`: edits snap to it, and it is shown.
     void SetLattice(const edit::Lattice& lattice);
+    // The world was made again (Restart): a new city keeps its lattice.
+    void OnRestarted();
 
     void DrawOverlay(QPainter& painter, const QRect& area, const CVelmoraView& view) override;
 
@@ -76,6 +78,8 @@ class CRoadEditor : public CMapOverlay {
     // road there, or a new one.
     edit::RoadEnd EndAt(const QPoint& map) const;
     void DrawLattice(QPainter& painter, const QRect& area) const;
+    // Edits snap to `lattice`, and the map shows all of it.
+    void ShowLattice(const edit::Lattice& lattice);
 
     CSimulationController& m_controller;
     CVelmoraView& m_view;
@@ -89,6 +93,10 @@ class CRoadEditor : public CMapOverlay {
     QPoint m_to;
     QString m_refusal;
     std::optional<edit::Lattice> m_lattice;
+    // The lattice of the new city shown, and of the one before the last
+    // world replaced it, for Restart.
+    std::optional<edit::Lattice> m_newCity;
+    std::optional<edit::Lattice> m_replacedNewCity;
 };
 
 } // namespace velmora
