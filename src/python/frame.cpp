@@ -14,7 +14,7 @@ namespace py = pybind11;
 
 namespace velmora {
 
-py::array_t<uint8_t> SceneFrame(const CWorldSession& session) {
+py::array_t<uint8_t> FramePixels(const CWorldSession& session) {
     CSceneRenderer renderer(session.World());
     const QImage image = RenderFrame(renderer, QRect(QPoint(0, 0), renderer.SceneSize()))
                              .convertToFormat(QImage::Format_RGB888);

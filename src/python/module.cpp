@@ -457,7 +457,7 @@ last_step=True, the last step's alone. Needs World.load(..., measures=True).)")
                 },
                 "Whether the lights are set by set_phase() instead of their schedule.");
 #ifdef VELMORA_PYTHON_QT
-    world.def("frame", velmora::WithLock(&velmora::SceneFrame),
+    world.def("frame", velmora::WithLock(&velmora::FramePixels),
               R"(The scene as the runner's --frames draws it (the map, the roads, the
 lights and the cars), as a uint8 NumPy array of shape (height, width, 3) in
 RGB order. Builds without the window's parts lack it.)");
