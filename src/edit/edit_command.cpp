@@ -18,8 +18,9 @@ bool CRoadEditCommand::Apply(CCommandContext& context) const {
     if (m_steps.empty() || !ApplySteps(after, m_steps)) {
         return false;
     }
-    const CRoadFate fate(world.m_junctions, after,
-                         Renumbering(static_cast<int>(world.m_junctions.size()), m_steps));
+    const std::vector<int> numbers =
+        Renumbering(static_cast<int>(world.m_junctions.size()), m_steps);
+    const CRoadFate fate(world.m_junctions, after, numbers);
     RemoveCarsOffGraph(context, fate);
     // The cars let go of changed junctions in the table they took them in;
     // the graph then changes with the counters as they are left (`fate`
@@ -28,6 +29,7 @@ bool CRoadEditCommand::Apply(CCommandContext& context) const {
     after = world.m_junctions;
     ApplySteps(after, m_steps);
     FollowGraph(world, fate);
+    world.RenumberSignals(numbers);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "import/world_texts.hpp"
+#include "load/signals_file.hpp"
 #include "paint/city_graph.hpp"
 #include "paint/city_map.hpp"
 #include "paint/city_save.hpp"
@@ -130,6 +131,19 @@ paint::MapPicture PictureFor(const ImportResult& result) {
                : paint::MapPicture::GraphOnly;
 }
 
+// The lights' controllers: the cycle where OpenStreetMap marks traffic
+// signals, none at the other junctions, which work as unlit crossings do.
+std::string ControllersText(const ImportResult& result) {
+    std::vector<SignalSettings> settings(result.junctions.size());
+    for (SignalSettings& s : settings) {
+        s.kind = SignalKind::kNone;
+    }
+    for (const SignalSite& site : result.signalSites) {
+        settings[static_cast<std::size_t>(site.junction)].kind = SignalKind::kCycle;
+    }
+    return SignalsText(settings, result.junctions);
+}
+
 std::string BuildingName(const Building& building) {
     return (building.fromWay ? "way " : "relation ") + std::to_string(building.osmId);
 }
@@ -183,6 +197,7 @@ void NoteGraphOnly(const ImportResult& result, ImportReport& report) {
 // The files an imported world has beyond a painted one.
 void WriteImportFiles(const ImportResult& result, const std::filesystem::path& directory) {
     paint::WriteText(SignalsJson(result), directory / kSignalsFile);
+    paint::WriteText(ControllersText(result), directory / kSignalsFileName);
     paint::WriteText(ReportJson(result.report), directory / kReportFile);
     paint::WriteText(AttributionText(), directory / kAttributionFile);
 }

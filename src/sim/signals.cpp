@@ -165,18 +165,19 @@ void CSignals::Assign(std::vector<SignalController> controllers) {
     Trim();
 }
 
-void CSignals::InsertJunction(int junction) {
-    if (junction >= 0 && static_cast<std::size_t>(junction) < m_controllers.size()) {
-        m_controllers.insert(m_controllers.begin() + junction, SignalController{});
+void CSignals::Renumber(const std::vector<int>& numbers) {
+    std::vector<SignalController> moved;
+    for (std::size_t j = 0; j < m_controllers.size() && j < numbers.size(); ++j) {
+        const int n = numbers[j];
+        if (n < 0 || m_controllers[j].settings.kind == SignalKind::kCycle) {
+            continue;
+        }
+        if (moved.size() <= static_cast<std::size_t>(n)) {
+            moved.resize(static_cast<std::size_t>(n) + 1);
+        }
+        moved[static_cast<std::size_t>(n)] = m_controllers[j];
     }
-}
-
-void CSignals::EraseJunction(int junction) {
-    if (junction >= 0 && static_cast<std::size_t>(junction) < m_controllers.size()) {
-        m_queueReaders -= ReadsQueues(m_controllers[static_cast<std::size_t>(junction)]);
-        m_controllers.erase(m_controllers.begin() + junction);
-        Trim();
-    }
+    Assign(std::move(moved));
 }
 
 // Cycle controllers at the end are the same as none listed; an empty list

@@ -84,6 +84,16 @@ void CWorld::SetSignal(int junction, const SignalSettings& settings) {
     m_signals.Set(junction, SignalController{.settings = settings, .clock = {}});
 }
 
+void CWorld::RenumberSignals(const std::vector<int>& numbers) {
+    m_signals.Renumber(numbers);
+    for (std::size_t j = 0; j < m_junctions.size(); ++j) {
+        const int junction = static_cast<int>(j);
+        if (m_junctions[j].kind == -1 && m_signals.KindAt(junction) != SignalKind::kCycle) {
+            SetSignal(junction, SignalSettings{});
+        }
+    }
+}
+
 void CWorld::RestoreSignals(const std::vector<SignalController>& controllers) {
     m_signals.Assign(controllers);
 }

@@ -58,6 +58,41 @@ TEST_P(LiveEdit, KeepsTheWorldValidAndUndoesExactly) {
 INSTANTIATE_TEST_SUITE_P(Edits, LiveEdit, testing::ValuesIn(kEdits),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The lights' controllers keep to their junctions as numbers move, and a
+// junction that loses its light goes back to the cycle.
+TEST_F(EditTest, ControllersFollowTheirJunctionsThroughEveryEdit) {
+    SignalSettings actuated;
+    actuated.kind = SignalKind::kActuated;
+    SignalSettings dark;
+    dark.kind = SignalKind::kNone;
+    m_simulation.SetSignal(-1, actuated);
+    m_simulation.SetSignal(12, dark);
+    Make(Planned(DeleteJunction{0}));
+    const CWorld& world = m_simulation.World();
+    EXPECT_EQ(world.Signals().KindAt(11), SignalKind::kNone);
+    EXPECT_EQ(world.m_junctions[11].phase, kDarkPhase);
+    EXPECT_EQ(world.Signals().KindAt(12), SignalKind::kActuated);
+    // Junction 1, now 0, kept two roads and no light.
+    EXPECT_EQ(world.m_junctions[0].kind, -1);
+    EXPECT_EQ(world.Signals().KindAt(0), SignalKind::kCycle);
+    int made = 0;
+    for (const EditCase& edit : kEdits) {
+        EditPlan plan = Plan(Graph(), edit.edit);
+        if (plan.command == nullptr) {
+            continue; // the graph has changed under this case
+        }
+        ++made;
+        std::unique_ptr<CRoadEditCommand> undo = plan.command->Inverse();
+        Make(std::move(plan.command));
+        m_simulation.Step(50);
+        ASSERT_EQ(world.Validate(), "") << edit.name;
+        Make(std::move(undo));
+        m_simulation.Step(50);
+        ASSERT_EQ(world.Validate(), "") << edit.name;
+    }
+    EXPECT_GE(made, 7);
+}
+
 TEST_F(EditTest, ARoadDrawnAcrossARoadMakesACrossingThere) {
     Make(Planned(AddRoad{{-1, {540, 260}}, {-1, {620, 40}}}));
     // Ends 25 and 26, the crossing 27 on the road from 0 to 1.

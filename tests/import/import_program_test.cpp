@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <sys/wait.h>
 
 #include "import_fixture.hpp"
@@ -52,7 +54,8 @@ TEST(ImportProgram, ImportingTwiceGivesIdenticalFolders) {
             << Read(dir / "log.txt");
     }
     const auto first = Contents(dir / "a");
-    EXPECT_EQ(first.size(), 3u + 40 + 3); // World, Map, Roads, sprites, signals, report, credit
+    // World, Map, Roads, sprites, the marked signals, controllers, report, credit
+    EXPECT_EQ(first.size(), 3u + 40 + 4);
     EXPECT_TRUE(first == Contents(dir / "b"));
     EXPECT_EQ(first.at("ATTRIBUTION.txt").rfind("\xC2\xA9 OpenStreetMap contributors, ODbL\n", 0),
               0u);
@@ -169,6 +172,23 @@ TEST(ImportProgram, TheWorldLoadsAndRuns) {
     CWorld world;
     ASSERT_NO_THROW(LoadWorld(world, dir / "world"));
     EXPECT_GT(world.m_junctions.size(), 50u);
+    // The lights cycle where OpenStreetMap marks signals and are dark elsewhere.
+    std::set<int> marked;
+    const nlohmann::json sites = nlohmann::json::parse(Read(dir / "world" / "Signals.osm.json"));
+    for (const auto& site : sites["junctions"]) {
+        marked.insert(site["junction"].get<int>());
+    }
+    int cycling = 0;
+    for (int j = 0; j < static_cast<int>(world.m_junctions.size()); ++j) {
+        const SignalKind kind = world.Signals().KindAt(j);
+        if (world.m_junctions[j].kind == -1 || marked.contains(j)) {
+            EXPECT_EQ(kind, SignalKind::kCycle) << j;
+            cycling += world.m_junctions[j].kind != -1;
+        } else {
+            EXPECT_EQ(kind, SignalKind::kNone) << j;
+        }
+    }
+    EXPECT_GT(cycling, 0);
     EXPECT_EQ(RunProgram(VELMORA_CLI,
                          "--dir " + Quoted(dir / "world") + " --spawn 60 --steps 300 --stats",
                          dir / "run.txt"),

@@ -317,15 +317,25 @@ TEST(Signals, EveryLightGivenTheCycleIsTheCityAsItWas) {
 }
 
 TEST(Signals, RenumberedJunctionsTakeTheirControllersAlong) {
-    CSignals signals;
-    signals.Set(2, {.settings = OfKind(SignalKind::kFixed), .clock = {}});
-    signals.InsertJunction(1);
-    EXPECT_EQ(signals.KindAt(3), SignalKind::kFixed);
-    EXPECT_EQ(signals.KindAt(1), SignalKind::kCycle);
-    signals.EraseJunction(0);
-    EXPECT_EQ(signals.KindAt(2), SignalKind::kFixed);
-    signals.EraseJunction(2);
-    EXPECT_TRUE(signals.AllCycle());
+    CWorld world;
+    BuildIsolated(world, 4);
+    world.SetSignal(1, OfKind(SignalKind::kFixed));
+    world.SetSignal(3, OfKind(SignalKind::kNone));
+    // Junction 0 leaves, a new one comes in at 1: 1 becomes 0, 3 stays 3.
+    world.m_junctions.erase(world.m_junctions.begin());
+    world.m_junctions.insert(world.m_junctions.begin() + 1, world.m_junctions[0]);
+    world.RenumberSignals({-1, 0, 2, 3});
+    EXPECT_EQ(world.Signals().KindAt(0), SignalKind::kFixed);
+    EXPECT_EQ(world.Signals().KindAt(1), SignalKind::kCycle);
+    EXPECT_EQ(world.Signals().KindAt(3), SignalKind::kNone);
+    // A junction that lost its light is lit again with the cycle.
+    world.m_junctions[3].kind = -1;
+    world.RenumberSignals({0, 1, 2, 3});
+    EXPECT_EQ(world.Signals().KindAt(3), SignalKind::kCycle);
+    EXPECT_EQ(world.m_junctions[3].phase, LightPhase::GreenNorthSouth);
+    world.m_junctions.pop_back();
+    world.RenumberSignals({0, 1, 2, -1});
+    EXPECT_EQ(world.Signals().List().size(), 1u);
 }
 
 } // namespace velmora

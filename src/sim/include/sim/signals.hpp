@@ -106,11 +106,10 @@ class CSignals {
     void Set(int junction, const SignalController& controller);
     // Every junction's controller at once, by junction number.
     void Assign(std::vector<SignalController> controllers);
-    // Junction numbers moved by the road editor: a junction inserted at
-    // `junction` starts with the cycle; the controllers of the ones after it
-    // move up one number, and down one when a junction is erased.
-    void InsertJunction(int junction);
-    void EraseJunction(int junction);
+    // Junction numbers moved by the road editor: junction j becomes
+    // `numbers[j]`, or leaves with its controller when that is -1. New
+    // junctions start with the cycle.
+    void Renumber(const std::vector<int>& numbers);
 
     // The step of every light that does not cycle, after the cars moved.
     void Switch(std::vector<Junction>& junctions, const CFleet& cars);

@@ -80,8 +80,11 @@ class CWorld {
     // Whether the phase of `junction` is set from outside: under manual
     // lights, or by its `manual` controller. A dark junction never is.
     bool LightIsManual(int junction) const;
-    // The road editor's renumbering of junctions, for the controllers.
-    CSignals& SignalsForEdit() { return m_signals; }
+    // After the road editor changed the graph: the controllers follow their
+    // junctions to their new numbers (`numbers`, as CSignals::Renumber takes
+    // them), and a junction left without a light goes back to the cycle, lit
+    // again if it was dark.
+    void RenumberSignals(const std::vector<int>& numbers);
 
     // A description of the first inconsistency found, empty when there is
     // none: the counters are in range, every car stands on an edge of the
