@@ -208,6 +208,7 @@ def test_the_multi_agent_environment_keeps_the_parallel_api(gym, world_dir):
     assert multi.action_space(agent).n == 2
     assert isinstance(multi.observation_space(agent), spaces.Dict)
     assert multi.metadata["name"] and multi.metadata["render_modes"] == ["rgb_array"]
+    assert multi.unwrapped is multi
 
     observations, infos = multi.reset(seed=4)
     assert multi.agents == multi.possible_agents and multi.num_agents == len(multi.agents)

@@ -76,6 +76,10 @@ class TrafficLightParallelEnv:
         return self._np_random
 
     @property
+    def unwrapped(self):
+        return self
+
+    @property
     def world(self):
         """The episode's velmora.World, None before reset()."""
         return None if self._run is None else self._run.world
