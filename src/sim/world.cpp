@@ -43,8 +43,14 @@ void CWorld::RunCars() {
     if (!m_cars.IndexFitsJunctions()) {
         m_cars.Reindex();
     }
-    for (CCar& car : m_cars) {
-        car.A0(0);
+    // Hints cost time while the fleet still fits the caches.
+    const bool prefetch = m_cars.OutgrowsCaches();
+    const int count = m_cars.size();
+    for (int i = 0; i < count; ++i) {
+        if (prefetch) {
+            m_cars.Prefetch(i);
+        }
+        m_cars[i].A0(0);
     }
 }
 
