@@ -198,6 +198,12 @@ void CFleet::Remove(int k) {
     m_groupOf.erase(m_groupOf.begin() + k);
 }
 
+void CFleet::Reserve(int count) {
+    const auto room = static_cast<std::size_t>(std::max(count, 0));
+    m_items.reserve(room);
+    m_groupOf.reserve(room);
+}
+
 void CFleet::Clear() {
     m_items.clear();
     m_groupOf.clear();

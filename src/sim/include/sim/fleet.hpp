@@ -48,6 +48,9 @@ class CFleet {
     void Append(const CCar& car);
     // Removes car k; every car behind it moves down one number.
     void Remove(int k);
+    // Makes room for `count` cars at once, so that a fleet placed in one go
+    // holds no spare capacity from growing step by step.
+    void Reserve(int count);
     void Clear();
     // Replaces the cars by copies of `cars`, linked to this fleet, and
     // rebuilds the index once for all of them.
