@@ -32,8 +32,6 @@ bool CSpawnCommand::Apply(CCommandContext& context) const {
     const int pending = spawner.Remaining();
     const int total = std::clamp(pending + std::max(m_total, 0), 0, CSpawner::kMaxTotal);
     spawner = CSpawner(total);
-    CFleet& cars = context.World().m_cars;
-    cars.Reserve(cars.size() + total);
     return total != pending;
 }
 
