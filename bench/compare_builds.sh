@@ -8,8 +8,8 @@
 #
 # The summary's timing and memory figures (steps/s, car-steps/s, bytes per
 # car) measure the machine and the build, not the simulation, so they are left
-# out of the comparison; so is the trailing "id" of a car in a dump when only
-# one of the builds writes it.
+# out of the comparison, and so is its version; so is the trailing "id" of a
+# car in a dump when only one of the builds writes it.
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 OLD_BUILD NEW_BUILD [STEPS]" >&2; exit 2; }
 old="$(cd "$1" && pwd)"
@@ -50,7 +50,8 @@ run_all() {
         >"$out/grid_log.txt"
     # Keep only what the simulation decides: the figures of speed and memory vary.
     for stats in "$out/stats.json" "$out/grid_stats.json"; do
-        sed -E 's/"(steps_per_second|car_steps_per_second|bytes_per_car|seconds)":[^,}]*,?//g' \
+        sed -E -e 's/"timing":\{[^}]*\}//' -e 's/"version":"[^"]*",//' \
+            -e 's/"(steps_per_second|car_steps_per_second|bytes_per_car|seconds)":[^,}]*,?//g' \
             "$stats" >"$stats.results"
         rm "$stats"
     done

@@ -27,7 +27,7 @@ def python_rate():
 def runner_rate():
     out = subprocess.run([cli, "--dir", city, "--spawn", str(cars), "--steps", str(steps),
                           "--stats-json", "-"], check=True, capture_output=True, text=True).stdout
-    return json.loads(out)["car_steps_per_second"]
+    return json.loads(out)["timing"]["car_steps_per_second"]
 
 
 ours = statistics.median(python_rate() for _ in range(runs))

@@ -130,12 +130,15 @@ void BM_TickGridCity(benchmark::State& state) {
 }
 
 // Repaints a whole city of range(0) x range(0) junctions with range(1) cars,
-// zoomed out until it fits the view: the overview of roads and marks.
-void BM_RepaintFittedGridCity(benchmark::State& state) {
+// zoomed out until it fits the view: the overview of roads and marks. With
+// `fromFrame` set, the cars are not placed again: the repaint of a zoom or a
+// scroll while a step is being taken.
+void RunFittedGridCity(benchmark::State& state, bool fromFrame) {
     const int side = static_cast<int>(state.range(0));
     CWorld world;
     BuildGridCity(world, side, static_cast<int>(state.range(1)), QRect(0, 0, 64, 64));
     CSceneRenderer renderer(world);
+    renderer.TakeFrame();
     const QRect scene(QPoint(0, 0), renderer.SceneSize());
     const double scale =
         std::min(double(kView.width()) / scene.width(), double(kView.height()) / scene.height());
@@ -144,7 +147,30 @@ void BM_RepaintFittedGridCity(benchmark::State& state) {
         QPainter painter(&window);
         painter.scale(scale, scale);
         COffscreenDC dc(painter, scene);
-        renderer.DrawScene(dc.Painter(), scene);
+        if (fromFrame) {
+            renderer.DrawFrame(dc.Painter(), scene);
+        } else {
+            renderer.DrawScene(dc.Painter(), scene);
+        }
+    }
+}
+
+void BM_RepaintFittedGridCity(benchmark::State& state) {
+    RunFittedGridCity(state, false);
+}
+void BM_RepaintFittedGridCityFromFrame(benchmark::State& state) {
+    RunFittedGridCity(state, true);
+}
+
+// Taking the frame of a city of range(0) x range(0) junctions with range(1)
+// cars: every car placed, as every repaint does while no step is being taken.
+void BM_TakeFrameGridCity(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    CWorld world;
+    BuildGridCity(world, side, static_cast<int>(state.range(1)), QRect(0, 0, 64, 64));
+    CSceneRenderer renderer(world);
+    for (auto _ : state) {
+        renderer.TakeFrame();
     }
 }
 
@@ -224,7 +250,18 @@ BENCHMARK(BM_RepaintDefaultCity)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintGridCity)->Args({50, 10000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickGridCity)->Args({100, 100000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickGridCityColouredByReason)->Args({100, 100000})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintFittedGridCity)->Args({100, 100000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFittedGridCity)
+    ->Args({100, 100000})
+    ->Args({316, 1000000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFittedGridCityFromFrame)
+    ->Args({100, 100000})
+    ->Args({316, 1000000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TakeFrameGridCity)
+    ->Args({100, 100000})
+    ->Args({316, 1000000})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintGraphOnlyCity)->Args({100, 100000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickGraphOnlyCity)->Args({100, 100000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintRoadTileCold)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -49,7 +49,8 @@ velmora_run() {
         --rows "$(side_for "$cars")" --out "$city" >/dev/null
     "$cli" --dir "$city" --spawn "$cars" --steps "$steps" --stats-json - |
         /usr/bin/python3 -c 'import json, sys; s = json.load(sys.stdin)
-print(s["car_steps_per_second"], s["bytes_per_car"])'
+t = s["timing"]
+print(t["car_steps_per_second"], t["bytes_per_car"])'
 }
 
 declare -A velmora_ups

@@ -50,7 +50,8 @@ class CFuzzedEdits {
   public:
     explicit CFuzzedEdits(const uint8_t* bytes) : m_bytes(bytes) {}
 
-    RoadEdit Edit(int junctions) const {
+    RoadEdit Edit(const std::vector<Junction>& graph) const {
+        const int junctions = static_cast<int>(graph.size());
         const int a = PickJunction(1, junctions);
         const int b = PickJunction(2, junctions);
         const MapPoint p{m_bytes[3] * kRaster / 4, m_bytes[4] * kRaster / 4};
@@ -68,6 +69,11 @@ class CFuzzedEdits {
             return DeleteJunction{a};
         case 5:
             return SplitRoad{a, b, q};
+        case 6:
+            // From a road of `a`'s (or from `a` to `b`, which may be none),
+            // split where it starts.
+            return AddRoad{{-1, p, a, a < junctions ? graph[a].next[m_bytes[2] % 4] : b},
+                           {m_bytes[3] % 2 == 0 ? b : -1, q}};
         default:
             return DeleteRoad{a, b};
         }
@@ -102,7 +108,7 @@ void Run(const uint8_t* data, std::size_t size) {
             Check(simulation, "after an undo");
         } else {
             const std::vector<Junction>& graph = simulation.World().m_junctions;
-            EditPlan plan = Plan(graph, bytes.Edit(static_cast<int>(graph.size())));
+            EditPlan plan = Plan(graph, bytes.Edit(graph));
             if (plan.command == nullptr) {
                 continue;
             }

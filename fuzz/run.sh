@@ -12,12 +12,12 @@ seconds="${2:-60}"
 
 CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DVELMORA_FUZZ=ON -DVELMORA_VALIDATE=ON -DVELMORA_GUI=OFF \
     -DVELMORA_BENCH=OFF -DVELMORA_WERROR=ON
-cmake --build "$build" --target road_graph_fuzz bmp_reader_fuzz snapshot_fuzz script_fuzz edit_fuzz
+cmake --build "$build" --target road_graph_fuzz bmp_reader_fuzz snapshot_fuzz signals_fuzz script_fuzz edit_fuzz
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 # A snapshot holds a hundred log lines per car, so its inputs are longer.
-for entry in road_graph:4096 bmp_reader:4096 snapshot:16384 script:4096 edit:4096; do
+for entry in road_graph:4096 bmp_reader:4096 snapshot:16384 signals:4096 script:4096 edit:4096; do
     target="${entry%%:*}"
     echo "== ${target}_fuzz, ${seconds} s"
     mkdir -p "$scratch/$target"

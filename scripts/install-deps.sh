@@ -14,7 +14,7 @@ packages=(
     ffmpeg
     desktop-file-utils appstream shared-mime-info file dpkg-dev lintian help2man man-db
     python3-dev pybind11-dev python3-pybind11 python3-numpy
-    python3-distributed python3-pytest
+    python3-distributed python3-pytest python3-matplotlib
 )
 # scripts/screenshots.sh also drives the window on a virtual screen.
 if [ "${1:-}" = --screenshots ]; then

@@ -61,7 +61,8 @@ bool CVelmoraDoc::OnOpenDocument(const QString& path, QString& error) {
     return true;
 }
 
-bool CVelmoraDoc::OnRestart(const WorldLoader& loadWorld, QString& error) {
+bool CVelmoraDoc::OnRestart(const WorldLoader& loadWorld, QString& error,
+                            const std::function<void()>& edit) {
     try {
         if (m_startPath.isEmpty()) {
             loadWorld(m_simulation);
@@ -71,6 +72,9 @@ bool CVelmoraDoc::OnRestart(const WorldLoader& loadWorld, QString& error) {
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
         return false;
+    }
+    if (edit) {
+        edit();
     }
     MarkSaved();
     return true;

@@ -27,6 +27,19 @@ velmora::LogLanguage ParseLogLanguage(std::string_view text) {
                      velmora::QuotedText(text));
 }
 
+velmora::SignalKind ParseController(std::string_view text) {
+    if (const std::optional<velmora::SignalKind> kind = velmora::SignalKindOf(text)) {
+        return *kind;
+    }
+    std::string names;
+    for (int k = 0; k < velmora::kSignalKinds; ++k) {
+        names += (k == 0 ? "" : ", ") +
+                 std::string(velmora::SignalKindName(static_cast<velmora::SignalKind>(k)));
+    }
+    throw UsageError("--controller: expected one of " + names + ", found " +
+                     velmora::QuotedText(text));
+}
+
 FrameArea ParseViewport(std::string_view text) {
     int64_t parts[4] = {};
     std::size_t start = 0;
@@ -60,6 +73,15 @@ void CheckTogether(const CliOptions& options, const GivenOptions& given) {
             throw UsageError(
                 "--load-state: continues the saved run's turns; --seed cannot be given too");
         }
+        for (const char* lights : {"--signals", "--controller"}) {
+            if (given.contains(lights)) {
+                throw UsageError(std::string("--load-state: continues the saved run's lights; ") +
+                                 lights + " cannot be given too");
+            }
+        }
+    }
+    if (given.contains("--signals") && given.contains("--controller")) {
+        throw UsageError("--signals and --controller both set the lights; give one of them");
     }
     const int toStandardOutput =
         (options.dumpFile == "-") + (options.statsJsonFile == "-") + (options.seriesFile == "-");
@@ -68,6 +90,10 @@ void CheckTogether(const CliOptions& options, const GivenOptions& given) {
     }
     if (given.contains("--dump-every") && !given.contains("--dump")) {
         throw UsageError("--dump-every: needs --dump");
+    }
+    if (given.contains("--measures") && !given.contains("--stats") &&
+        !given.contains("--stats-json") && !given.contains("--series")) {
+        throw UsageError("--measures: needs --stats, --stats-json or --series");
     }
     for (const char* option : {"--frames-every", "--viewport"}) {
         if (given.contains(option) && !given.contains("--frames") && !given.contains("--video")) {
@@ -128,7 +154,19 @@ COptionTable OptionTable(CliOptions& o) {
             TextRow("--series", "FILE",
                     "write a CSV row per step to FILE: cars per state and reason, waits, crossings",
                     o.seriesFile))
+        .Add(FlagRow("--measures",
+                     "with --stats, --stats-json or --series: measure every junction each "
+                     "step (queues by arm, wait, stops, crossings)",
+                     o.measures))
         .Add(TurnSeedRow(o.seed))
+        .Add(TextRow("--signals", "FILE",
+                     "take the lights' controllers from FILE instead of the world folder's "
+                     "Signals.json",
+                     o.signalsFile))
+        .Add({"--controller", "NAME",
+              "give every light the controller NAME (cycle, fixed, actuated, max-pressure, "
+              "none, manual) with its default settings",
+              [&o](std::string_view v) { o.controller = ParseController(v); }})
         .Add(SpawnRow(o.spawn))
         .Add(TextRow("--frames", "DIR",
                      "write the scene as DIR/frame-000123.png after every M-th step", o.framesDir))

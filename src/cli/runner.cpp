@@ -13,6 +13,7 @@
 #include "load/file_error.hpp"
 #include "load/file_reader.hpp"
 #include "load/number_text.hpp"
+#include "load/signals_file.hpp"
 #include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
 #include "output_guard.hpp"
@@ -27,13 +28,25 @@ namespace velmora::cli {
 
 namespace {
 
-// A snapshot brings its own seed and the cars it has still to spawn; loading
-// a folder draws no number.
+// The lights' controllers that the options put in place of the folder's.
+void SetLights(CWorld& world, const CliOptions& options) {
+    if (!options.signalsFile.empty()) {
+        LoadSignals(world, options.signalsFile, options.signalsFile);
+    } else if (options.controller) {
+        SignalSettings settings;
+        settings.kind = *options.controller;
+        ApplySignals(world, std::vector<SignalSettings>(world.m_junctions.size(), settings));
+    }
+}
+
+// A snapshot brings its own seed, lights and the cars it has still to spawn;
+// loading a folder draws no number.
 void LoadStartingWorld(CSimulation& simulation, const CliOptions& options) {
     if (options.loadState.empty()) {
         simulation.Load([&options](CWorld& world) {
             world.SetSeed(options.seed);
             LoadWorldAt(world, options.directory);
+            SetLights(world, options);
         });
     } else {
         velmora::RestoreSnapshot(simulation, options.loadState);
@@ -116,6 +129,12 @@ velmora::COutputGuard InputsOf(const CliOptions& options, const CWorld& world) {
     for (const std::string& name : WorldFileNames(folder, world.m_sourceList)) {
         guard.AddInput(folder / name);
     }
+    if (std::error_code error; std::filesystem::exists(folder / kSignalsFileName, error)) {
+        guard.AddInput(folder / kSignalsFileName);
+    }
+    if (!options.signalsFile.empty()) {
+        guard.AddInput(options.signalsFile);
+    }
     if (!options.scriptFile.empty()) {
         guard.AddInput(options.scriptFile);
     }
@@ -197,6 +216,14 @@ void WriteSummaries(const CliOptions& options, const RunSummary& summary, std::o
     json.Close();
 }
 
+std::optional<std::size_t> MeasuredJunctions(const CliOptions& options,
+                                             const CSimulation& simulation) {
+    if (!options.measures) {
+        return {};
+    }
+    return simulation.World().m_junctions.size();
+}
+
 // The runner's outputs after every step: frames, the series row, the script's
 // commands and the dump, in that order, and the progress bar.
 class CRunOutputs : public CSimulationObserver {
@@ -205,7 +232,8 @@ class CRunOutputs : public CSimulationObserver {
                 int64_t firstCommandStep, std::ostream& out, std::ostream& err, bool showProgress,
                 const COutputGuard& guard, CSimulation& simulation)
         : m_options(options), m_script(script), m_out(out), m_simulation(simulation),
-          m_dump(options.dumpFile, out), m_series(options.seriesFile, out),
+          m_dump(options.dumpFile, out),
+          m_series(options.seriesFile, out, MeasuredJunctions(options, simulation)),
           m_progress(err, options.steps, showProgress), m_first(simulation.StepNumber()),
           m_spawn(simulation.PendingSpawn() + options.spawn) {
         m_nextCommand =
@@ -225,7 +253,7 @@ class CRunOutputs : public CSimulationObserver {
             m_frames->AfterStep(step);
         }
         if (m_series.IsOpen()) {
-            m_series.Write(simulation.LastSample());
+            m_series.Write(simulation.LastSample(), simulation.Monitor()->StepMeasures());
         }
         AfterCommands(step);
         m_progress.Update(step - m_first, PlacedNote(simulation, m_spawn));
@@ -289,7 +317,8 @@ void RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, boo
                         simulation);
     // The monitor follows every car, so it runs only when asked for.
     simulation.SetMonitoring(options.stats || !options.statsJsonFile.empty() ||
-                             outputs.WantsSeries());
+                                 outputs.WantsSeries(),
+                             true, options.measures);
     simulation.Spawn(options.spawn);
     outputs.AfterCommands(first);
     simulation.AddObserver(&outputs);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -11,10 +13,13 @@ namespace velmora::cli {
 // Where the rows of --series go: its header row at once, then a row per step.
 class CSeriesSink {
   public:
-    CSeriesSink(const std::string& fileName, std::ostream& out);
+    // With `measuredJunctions`, each row ends in the measures of the city
+    // and of that many junctions.
+    CSeriesSink(const std::string& fileName, std::ostream& out,
+                std::optional<std::size_t> measuredJunctions);
 
     bool IsOpen() const { return m_target.IsOpen(); }
-    void Write(const TrafficSample& sample);
+    void Write(const TrafficSample& sample, const JunctionCounts* measures);
     void Close() { m_target.Close(); }
 
   private:

@@ -18,15 +18,18 @@ bool CRoadEditCommand::Apply(CCommandContext& context) const {
     if (m_steps.empty() || !ApplySteps(after, m_steps)) {
         return false;
     }
-    const std::vector<int> number =
+    const std::vector<int> numbers =
         Renumbering(static_cast<int>(world.m_junctions.size()), m_steps);
-    RemoveCarsOffGraph(context, after, number);
+    const CRoadFate fate(world.m_junctions, after, numbers);
+    RemoveCarsOffGraph(context, fate);
     // The cars let go of changed junctions in the table they took them in;
-    // the graph then changes with the counters as they are left.
-    ReleaseChangedJunctions(world, after, number);
+    // the graph then changes with the counters as they are left (`fate`
+    // reads `after`, made again here).
+    ReleaseChangedJunctions(world, fate);
     after = world.m_junctions;
     ApplySteps(after, m_steps);
-    FollowGraph(world, std::move(after), number);
+    FollowGraph(world, fate);
+    world.RenumberSignals(numbers);
     return true;
 }
 

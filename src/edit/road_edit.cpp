@@ -20,14 +20,6 @@ std::string RoadText(int a, int b) {
     return "the road between junctions " + std::to_string(a) + " and " + std::to_string(b);
 }
 
-// The junction a road starts or ends at: the one named, or a new one.
-int EndJunction(CPlanner& planner, const RoadEnd& end) {
-    if (end.junction < 0) {
-        return planner.Insert(end.at);
-    }
-    return planner.Exists(end.junction) ? end.junction : -1;
-}
-
 // The point of road a-b nearest to `at`, in whole pixels.
 MapPoint Nearest(const Junction& a, const Junction& b, MapPoint at) {
     const double dx = static_cast<double>(b.x) - a.x;
@@ -49,6 +41,29 @@ void SplitAt(CPlanner& planner, int a, int b, MapPoint at, std::vector<int>* mad
     }
 }
 
+bool OnRoad(const RoadEnd& end) {
+    return end.junction < 0 && end.roadA >= 0 && end.roadB >= 0;
+}
+
+// The junction a road starts or ends at: the one named, a new one, or a new
+// one that splits the road it lies on.
+int EndJunction(CPlanner& planner, const RoadEnd& end) {
+    if (OnRoad(end)) {
+        if (!planner.Exists(end.roadA) || !planner.Exists(end.roadB)) {
+            return -1;
+        }
+        const std::vector<Junction>& graph = planner.Graph();
+        std::vector<int> made;
+        SplitAt(planner, end.roadA, end.roadB, Nearest(graph[end.roadA], graph[end.roadB], end.at),
+                &made);
+        return planner.Refused() ? -1 : made.front();
+    }
+    if (end.junction < 0) {
+        return planner.Insert(end.at);
+    }
+    return planner.Exists(end.junction) ? end.junction : -1;
+}
+
 EditPlan PlanEdit(const std::vector<Junction>& junctions, const AddJunction& edit) {
     CPlanner planner(junctions);
     planner.Insert(edit.at);
@@ -57,6 +72,14 @@ EditPlan PlanEdit(const std::vector<Junction>& junctions, const AddJunction& edi
 
 EditPlan PlanEdit(const std::vector<Junction>& junctions, const AddRoad& edit) {
     CPlanner planner(junctions);
+    if (OnRoad(edit.from) && OnRoad(edit.to) &&
+        std::minmax(edit.from.roadA, edit.from.roadB) ==
+            std::minmax(edit.to.roadA, edit.to.roadB)) {
+        planner.Refuse("the road would run along the road between junction " +
+                       std::to_string(edit.from.roadA) + " and junction " +
+                       std::to_string(edit.from.roadB));
+        return planner.Finish({});
+    }
     const int from = EndJunction(planner, edit.from);
     const int to = EndJunction(planner, edit.to);
     if (planner.Refused()) {
@@ -85,6 +108,11 @@ EditPlan PlanEdit(const std::vector<Junction>& junctions, const AddRoad& edit) {
     chain.push_back(to);
     for (std::size_t i = 1; i < chain.size(); ++i) {
         planner.Link(chain[i - 1], chain[i]);
+    }
+    for (const RoadEnd* end : {&edit.from, &edit.to}) {
+        if (OnRoad(*end)) {
+            description += ", joining " + RoadText(end->roadA, end->roadB);
+        }
     }
     if (split > 0) {
         description += ", with a junction where it crosses " +

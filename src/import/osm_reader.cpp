@@ -160,6 +160,8 @@ class AreaHandler : public osmium::handler::Handler {
             return;
         }
         RawArea raw;
+        raw.osmId = area.orig_id();
+        raw.fromWay = area.from_way();
         raw.kind = *kind;
         if (*kind == AreaKind::Building) {
             raw.heightMetres = BuildingHeight(area.tags());

@@ -33,6 +33,8 @@ struct StreetRun {
 enum class AreaKind { Building, Water, Park, Wood, Field };
 
 struct RawArea {
+    int64_t osmId = 0;   // of the closed way or the multipolygon relation
+    bool fromWay = true; // a closed way, else a relation
     AreaKind kind = AreaKind::Park;
     double heightMetres = 0;
     int levels = 0;

@@ -152,7 +152,8 @@ void PlaceFeatures(const OsmData& data, const Projection& projection, double ox,
         std::vector<Ring> rings = MapRings(area, projection, ox, oy);
         switch (area.kind) {
         case AreaKind::Building:
-            features.buildings.push_back({std::move(rings), area.heightMetres, area.levels});
+            features.buildings.push_back(
+                {std::move(rings), area.heightMetres, area.levels, area.osmId, area.fromWay});
             break;
         case AreaKind::Water:
             features.grounds.push_back({GroundKind::Water, std::move(rings)});

@@ -31,7 +31,7 @@ Junction ReadJunction(const json& item, const std::string& where, const CSnapsho
     junction.x = fields.Field(item, where, "x", kInt32Min, kInt32Max);
     junction.y = fields.Field(item, where, "y", kInt32Min, kInt32Max);
     junction.next = fields.Four(item, where, "next", kInt32Min, kInt32Max);
-    junction.phase = fields.Field(item, where, "phase", 0, kLastPhase);
+    junction.phase = fields.Field(item, where, "phase", kDarkPhase, kLastPhase);
     junction.leftCount = fields.Four(item, where, "left", 0, kInt32Max);
     junction.rightCount = fields.Four(item, where, "right", 0, kInt32Max);
     junction.straightCount = fields.Four(item, where, "straight", 0, kInt32Max);
@@ -174,6 +174,10 @@ class CSnapshotParser {
             m_fields.Refuse("cars", "more than " + std::to_string(kMaxCars) + " cars");
         }
         m_content.cars.push_back(ReadCar(value, where, m_fields));
+        m_content.carIds.push_back(
+            value.contains("id")
+                ? m_fields.Integer(value["id"], CSnapshotFields::Path(where, "id"), 0, kMaxCarId)
+                : -1);
     }
 
     const CSnapshotFields& m_fields;

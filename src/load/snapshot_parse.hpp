@@ -21,11 +21,16 @@ struct SnapshotContent {
     nlohmann::json root;
     std::vector<Junction> junctions;
     std::vector<CCar> cars;
+    // Per car its "id", or -1 for a car without one.
+    std::vector<int64_t> carIds;
     // The first junction or car refused, raised only once the file is known
     // to be a snapshot: another JSON file is named for what it is, not for its
     // first odd entry.
     std::optional<FileError> firstFault;
 };
+
+// The largest car id a snapshot may hold: far more cars than a run adds.
+inline constexpr int64_t kMaxCarId = int64_t{1} << 62;
 
 // Parses `in`. Text that is no JSON, or an object that names a key twice (a
 // reader would have to guess which one counts), raises a FileError at once.

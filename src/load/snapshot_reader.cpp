@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <istream>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "load/printable_text.hpp"
 #include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
+#include "signals_json.hpp"
 #include "sim/spawner.hpp"
 #include "snapshot_fields.hpp"
 #include "snapshot_parse.hpp"
@@ -125,6 +127,38 @@ void RestoreJunctions(CWorld& world, const std::vector<Junction>& saved,
     }
 }
 
+// The controllers of the lights that do not cycle, with their clocks; a
+// snapshot without them is of a city whose lights all cycle. Whether each
+// fits its junction's light is left to CWorld::Validate.
+void RestoreControllers(CWorld& world, const json& root, const CSnapshotFields& fields) {
+    std::vector<SignalController> controllers;
+    if (root.contains("signals")) {
+        const json& list = fields.Array(root["signals"], "signals", CSnapshotFields::kAnySize);
+        controllers.resize(world.m_junctions.size());
+        std::vector<bool> named(world.m_junctions.size(), false);
+        const int last = static_cast<int>(world.m_junctions.size()) - 1;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string where = CSnapshotFields::Index("signals", i);
+            if (!list[i].is_object()) {
+                fields.Refuse(where, "expected an object");
+            }
+            const auto j =
+                static_cast<std::size_t>(fields.Field(list[i], where, "junction", 0, last));
+            if (named[j]) {
+                fields.Refuse(where, "junction " + std::to_string(j) + " is named twice");
+            }
+            named[j] = true;
+            SignalController& controller = controllers[j];
+            controller.settings =
+                ReadSignalSettings(list[i], where, fields, {"junction", "in_phase", "since_car"});
+            controller.clock.inPhase = fields.Field(list[i], where, "in_phase", 0, kMaxSignalSteps);
+            controller.clock.sinceCar =
+                fields.Field(list[i], where, "since_car", 0, kMaxSignalSteps);
+        }
+    }
+    world.RestoreSignals(controllers);
+}
+
 // Every junction that car `i` names exists, and it stands on a road.
 void CheckCarJunctions(const CWorld& world, const CCar& car, std::size_t i,
                        const CSnapshotFields& fields) {
@@ -142,6 +176,30 @@ void CheckCarJunctions(const CWorld& world, const CCar& car, std::size_t i,
                   last);
 }
 
+// The cars' ids, all given with the next one, or none (cars numbered before
+// ids were saved, or with ids that are their numbers, take their numbers).
+void RestoreCars(CWorld& world, const SnapshotContent& content, const CSnapshotFields& fields) {
+    const json& root = content.root;
+    const auto withoutId = std::find(content.carIds.begin(), content.carIds.end(), -1);
+    const bool anyId = withoutId != content.carIds.begin() || root.contains("nextCarId");
+    if (!anyId) {
+        world.RestoreFleet(content.cars);
+        return;
+    }
+    if (withoutId != content.carIds.end()) {
+        fields.Refuse(CSnapshotFields::Path(
+                          CSnapshotFields::Index("cars", withoutId - content.carIds.begin()), "id"),
+                      "\"id\" is missing; in a snapshot with car ids every car has one");
+    }
+    const int64_t nextId =
+        fields.Integer(fields.Member(root, "", "nextCarId"), "nextCarId", 0, kMaxCarId);
+    if (const std::string fault = CFleet::CheckIds(content.carIds, content.cars.size(), nextId);
+        !fault.empty()) {
+        fields.Refuse("", fault);
+    }
+    world.RestoreFleet(content.cars, content.carIds, nextId);
+}
+
 SnapshotSession RestoreSimulation(CWorld& world, const SnapshotContent& content,
                                   const CSnapshotFields& fields) {
     const json& root = content.root;
@@ -154,10 +212,11 @@ SnapshotSession RestoreSimulation(CWorld& world, const SnapshotContent& content,
     fields.Array(fields.Member(root, "", "junctions"), "junctions", CSnapshotFields::kAnySize);
     fields.Array(fields.Member(root, "", "cars"), "cars", CSnapshotFields::kAnySize);
     RestoreJunctions(world, content.junctions, fields);
+    RestoreControllers(world, root, fields);
     for (std::size_t i = 0; i < content.cars.size(); ++i) {
         CheckCarJunctions(world, content.cars[i], i, fields);
     }
-    world.RestoreFleet(content.cars);
+    RestoreCars(world, content, fields);
     // The seed that the run started from; snapshots written before it was
     // saved ran from the default one.
     if (root.contains("seed")) {

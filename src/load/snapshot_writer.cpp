@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "load/snapshot.hpp"
+#include "signals_json.hpp"
 
 namespace velmora {
 
@@ -49,19 +50,50 @@ json CarJson(const CCar& car) {
 // One junction or car per line: the file stays readable and diffs well.
 // Each is turned into text on its own, so that saving holds the text and one
 // entry at a time, never the whole fleet as JSON values.
-template <typename Item, typename ToJson>
-void AppendArray(std::string& out, const char* name, const Item& items, ToJson toJson, bool last) {
+// toJson(i) is entry i.
+template <typename ToJson>
+void AppendArray(std::string& out, const char* name, std::size_t count, ToJson toJson, bool last) {
     out += "  \"";
     out += name;
     out += "\": [";
     bool first = true;
-    for (const auto& item : items) {
+    for (std::size_t i = 0; i < count; ++i) {
         out += first ? "\n    " : ",\n    ";
-        out += toJson(item).dump();
+        out += toJson(i).dump();
         first = false;
     }
     out += first ? "]" : "\n  ]";
     out += last ? "\n" : ",\n";
+}
+
+// The oldest version that holds everything, so that older readers take
+// every snapshot that they can read whole.
+int VersionFor(const CWorld& world, bool ids, int pendingSpawn) {
+    if (!world.Signals().AllCycle()) {
+        return 4;
+    }
+    if (ids) {
+        return 3;
+    }
+    return pendingSpawn > 0 ? 2 : 1;
+}
+
+// The controllers of the lights that do not cycle, each with its clock.
+json SignalsJson(const CSignals& signals) {
+    json list = json::array();
+    const std::vector<SignalController>& controllers = signals.List();
+    for (std::size_t j = 0; j < controllers.size(); ++j) {
+        const SignalController& controller = controllers[j];
+        if (controller.settings.kind == SignalKind::kCycle) {
+            continue;
+        }
+        json entry = {{"junction", j}};
+        entry.update(SignalSettingsJson(controller.settings));
+        entry["in_phase"] = controller.clock.inPhase;
+        entry["since_car"] = controller.clock.sinceCar;
+        list.push_back(std::move(entry));
+    }
+    return list;
 }
 
 } // namespace
@@ -71,11 +103,11 @@ std::string SnapshotText(const CWorld& world, int pendingSpawn) {
         throw std::runtime_error("this city was not loaded from a world folder, so a saved "
                                  "simulation of it could not be opened again");
     }
-    // The oldest version that holds everything, so that older readers take
-    // every snapshot that they can read whole.
+    const CFleet& cars = world.m_cars;
+    const bool ids = !cars.IdsAreNumbers();
     json head = {
         {"format", kSnapshotFormat},
-        {"version", pendingSpawn > 0 ? kSnapshotVersion : 1},
+        {"version", VersionFor(world, ids, pendingSpawn)},
         {"world", {{"folder", world.m_sourceFolder.string()}, {"list", world.m_sourceList}}},
         {"step", world.StepNumber()},
         {"lightCounter", world.LightCounter()},
@@ -85,12 +117,30 @@ std::string SnapshotText(const CWorld& world, int pendingSpawn) {
     if (pendingSpawn > 0) {
         head["pendingSpawn"] = pendingSpawn;
     }
+    if (ids) {
+        head["nextCarId"] = cars.NextId();
+    }
+    if (!world.Signals().AllCycle()) {
+        head["signals"] = SignalsJson(world.Signals());
+    }
     std::string out = "{\n";
     for (const auto& [name, value] : head.items()) {
         out += "  \"" + name + "\": " + value.dump() + ",\n";
     }
-    AppendArray(out, "junctions", world.m_junctions, JunctionJson, false);
-    AppendArray(out, "cars", world.m_cars, CarJson, true);
+    AppendArray(
+        out, "junctions", world.m_junctions.size(),
+        [&](std::size_t j) { return JunctionJson(world.m_junctions[j]); }, false);
+    AppendArray(
+        out, "cars", static_cast<std::size_t>(cars.size()),
+        [&](std::size_t i) {
+            const int car = static_cast<int>(i);
+            json entry = CarJson(cars[car]);
+            if (ids) {
+                entry["id"] = cars.IdOf(car);
+            }
+            return entry;
+        },
+        true);
     out += "}\n";
     return out;
 }

@@ -10,6 +10,7 @@
 #include "load/line_reader.hpp"
 #include "load/road_graph.hpp"
 #include "load/road_graph_check.hpp"
+#include "load/signals_file.hpp"
 
 namespace velmora {
 
@@ -71,6 +72,7 @@ void LoadWorld(CWorld& world, const std::filesystem::path& directory, const std:
     LoadBackground(world, directory, FileNameLine(lines, listName));
     LoadJunctions(world, directory, FileNameLine(lines, listName));
     LoadCarSprites(world, directory, kCarModel);
+    LoadSignalsBeside(world, directory);
     world.CreateInitialFleet();
     world.m_sourceFolder = std::filesystem::weakly_canonical(std::filesystem::absolute(directory));
     world.m_sourceList = listName;

@@ -11,6 +11,7 @@
 #include "building_colours.hpp"
 #include "paint/ground.hpp"
 #include "paint/palette.hpp"
+#include "paint/road_measure.hpp"
 #include "prism_painter.hpp"
 #include "street_geometry.hpp"
 
@@ -44,9 +45,9 @@ double Area(const QPolygonF& polygon) {
 }
 
 void PlantIn(const QPolygonF& area, double groundPerTree, double conifers,
-             const CRoadClearance& roads, CRandomStream& random, CScenery& scenery) {
-    static const CAreaSet kNothing({});
-    CBlockLand land(area, roads, kNothing);
+             const CRoadClearance& roads, const CAreaSet& keepOff, CRandomStream& random,
+             CScenery& scenery) {
+    CBlockLand land(area, roads, keepOff);
     const QRectF box = area.boundingRect();
     const int attempts = static_cast<int>(
         std::min<double>(kMostTreeAttempts, std::ceil(Area(area) / groundPerTree)));
@@ -78,21 +79,51 @@ void Furrow(const QPolygonF& field, const QColor& crop, CRandomStream& random,
     }
 }
 
-void LayOutArea(const GroundArea& area, const CRoadClearance& roads, CRandomStream& random,
-                std::vector<GroundPatch>& ground, CScenery& scenery) {
-    const QPolygonF outline = GroundOutline(area.outline);
+// `outline` with `holes` cut out, as one polygon for the odd-even rule: each
+// hole joined to the outline's first corner by a seam walked there and back.
+QPolygonF WithHoles(QPolygonF outline, const std::vector<QPolygonF>& holes) {
+    if (outline.isEmpty()) {
+        return outline;
+    }
+    const QPointF start = outline.first();
+    outline << start;
+    for (const QPolygonF& hole : holes) {
+        if (hole.size() >= 3) {
+            outline << hole << hole.first() << start;
+        }
+    }
+    return outline;
+}
+
+std::vector<QPolygonF> HolesOf(const GroundArea& area, double grownBy) {
+    std::vector<QPolygonF> holes;
+    for (const std::vector<MapPointF>& hole : area.holes) {
+        const QPolygonF outline = GroundOutline(hole);
+        holes.push_back(grownBy > 0 && outline.size() >= 3 ? Inset(outline, -grownBy) : outline);
+    }
+    return holes;
+}
+
+void LayOutArea(const GroundArea& area, const CRoadClearance& roads, const CAreaSet& keepOff,
+                CRandomStream& random, std::vector<GroundPatch>& ground, CScenery& scenery) {
+    const QPolygonF outline = WithHoles(GroundOutline(area.outline), HolesOf(area, 0));
+    if (outline.size() < 3) {
+        return; // every corner at one point: nothing to draw
+    }
     switch (area.kind) {
     case GroundKind::Water:
         ground.push_back({outline, Palette::kShore});
-        ground.push_back({Inset(outline, kShoreWidth), Palette::kWater});
+        ground.push_back(
+            {WithHoles(Inset(GroundOutline(area.outline), kShoreWidth), HolesOf(area, kShoreWidth)),
+             Palette::kWater});
         return;
     case GroundKind::Park:
         ground.push_back({outline, Palette::kPark});
-        PlantIn(outline, kParkGroundPerTree, 0.12, roads, random, scenery);
+        PlantIn(outline, kParkGroundPerTree, 0.12, roads, keepOff, random, scenery);
         return;
     case GroundKind::Wood:
         ground.push_back({outline, kWoodFloor});
-        PlantIn(outline, kWoodGroundPerTree, 0.4, roads, random, scenery);
+        PlantIn(outline, kWoodGroundPerTree, 0.4, roads, keepOff, random, scenery);
         return;
     case GroundKind::Field: {
         const QColor crop = Pick(kCrops, random);
@@ -109,6 +140,21 @@ double HeightInPixels(const BuildingFootprint& building, double pixelsPerMetre) 
                                                 : BuildingFootprint::kDefaultLevels *
                                                       BuildingFootprint::kMetresPerLevel;
     return metres * pixelsPerMetre;
+}
+
+// What no tree of a park or wood stands on: the water (a pond in a park)
+// and the buildings.
+std::vector<QPolygonF> TreesKeepOff(const CityDescription& city) {
+    std::vector<QPolygonF> keepOff;
+    for (const GroundArea& area : city.areas) {
+        if (area.kind == GroundKind::Water) {
+            keepOff.push_back(GroundOutline(area.outline));
+        }
+    }
+    for (const BuildingFootprint& building : city.buildings) {
+        keepOff.push_back(GroundOutline(building.outline));
+    }
+    return keepOff;
 }
 
 } // namespace
@@ -131,6 +177,13 @@ void CheckFeatures(const CityDescription& city) {
                                         std::to_string(city.areas[a].outline.size()) +
                                         " corners; an outline needs at least three");
         }
+        for (const std::vector<MapPointF>& hole : city.areas[a].holes) {
+            if (hole.size() < 3) {
+                throw std::invalid_argument("a hole in ground area " + std::to_string(a) + " has " +
+                                            std::to_string(hole.size()) +
+                                            " corners; an outline needs at least three");
+            }
+        }
     }
 }
 
@@ -151,28 +204,33 @@ QPolygonF GroundOutline(const std::vector<MapPointF>& outline) {
 
 void LayOutAreas(const CityDescription& city, const CRoadClearance& roads, CRandomStream& random,
                  std::vector<GroundPatch>& ground, CScenery& scenery) {
+    const CAreaSet keepOff(TreesKeepOff(city));
     for (const GroundArea& area : city.areas) {
-        LayOutArea(area, roads, random, ground, scenery);
+        LayOutArea(area, roads, keepOff, random, ground, scenery);
     }
 }
 
 std::vector<QPolygonF> AreasToKeepOff(const CityDescription& city) {
     std::vector<QPolygonF> keepOff;
+    keepOff.reserve(city.areas.size());
     for (const GroundArea& area : city.areas) {
-        if (area.kind != GroundKind::Park) {
-            keepOff.push_back(GroundOutline(area.outline));
-        }
+        keepOff.push_back(GroundOutline(area.outline));
     }
     return keepOff;
 }
 
-void AddFootprints(const CityDescription& city, CRandomStream& random, CScenery& scenery) {
+bool KeepsOffStreets(const QPolygonF& footprint, const CRoadClearance& roads) {
+    return roads.Clear(footprint, RoadMeasure::kPavement);
+}
+
+void AddFootprints(const CityDescription& city, const CRoadClearance& roads, CRandomStream& random,
+                   CScenery& scenery) {
     const double storey = BuildingFootprint::kMetresPerLevel * city.pixelsPerMetre;
     for (const BuildingFootprint& footprint : city.buildings) {
         PrismSpec building;
         building.footprint = GroundOutline(footprint.outline);
-        if (building.footprint.size() < 3) {
-            continue; // every corner at one point: nothing to draw
+        if (building.footprint.size() < 3 || !KeepsOffStreets(building.footprint, roads)) {
+            continue; // nothing to draw, or standing on a street
         }
         building.wallHeight = HeightInPixels(footprint, city.pixelsPerMetre);
         building.floorHeight = storey >= kSmallestStorey ? storey : 0;

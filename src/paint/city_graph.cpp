@@ -1,5 +1,6 @@
 #include "paint/city_graph.hpp"
 
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -69,6 +70,12 @@ void CheckRoad(const std::vector<Junction>& junctions, const CityRoad& road, std
     if (a.x == b.x || a.y == b.y) {
         Refuse(ends + " runs exactly along a screen axis, where its two directions would not "
                       "be opposite headings");
+    }
+    for (const MapPointF& p : road.via) {
+        if (!(std::abs(p.x) <= kCoordinateLimit && std::abs(p.y) <= kCoordinateLimit)) {
+            Refuse(ends + " passes a point beyond the loader's limit of " +
+                   std::to_string(kCoordinateLimit) + " pixels");
+        }
     }
 }
 

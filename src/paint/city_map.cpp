@@ -64,11 +64,13 @@ QImage PaintCityMap(const CityDescription& city) {
     SpeckleMeadow(map, speckles);
 
     const CGround ground(QPointF(0, 0));
-    const StreetPlan streets = PlanStreets(junctions);
+    const StreetPlan streets = PlanStreets(junctions, CRoadCourses(city));
     const CRoadClearance roads(streets);
     std::vector<GroundPatch> patches;
     CScenery scenery;
-    LayOutAreas(city, roads, areas, patches, scenery);
+    // The real ground goes over whatever the painter lays out of its own.
+    std::vector<GroundPatch> realGround;
+    LayOutAreas(city, roads, areas, realGround, scenery);
     if (city.buildings.empty()) {
         const CAreaSet keepOff(AreasToKeepOff(city));
         const std::vector<GraphBlock> blocks = FindBlocks(junctions);
@@ -76,8 +78,9 @@ QImage PaintCityMap(const CityDescription& city) {
         LayOutGraphCountryside(WorldBounds(size, ground), blocks, roads, keepOff, country, patches,
                                scenery);
     } else {
-        AddFootprints(city, town, scenery);
+        AddFootprints(city, roads, town, scenery);
     }
+    patches.insert(patches.end(), realGround.begin(), realGround.end());
 
     QPainter painter(&map);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -85,6 +88,18 @@ QImage PaintCityMap(const CityDescription& city) {
     PaintStreets(painter, ground, streets);
     scenery.Paint(painter, ground);
     return map;
+}
+
+std::vector<std::size_t> BuildingsOnStreets(const CityDescription& city) {
+    const CRoadClearance roads(PlanStreets(RoadGraphOf(city), CRoadCourses(city)));
+    std::vector<std::size_t> onStreets;
+    for (std::size_t b = 0; b < city.buildings.size(); ++b) {
+        const QPolygonF footprint = GroundOutline(city.buildings[b].outline);
+        if (footprint.size() >= 3 && !KeepsOffStreets(footprint, roads)) {
+            onStreets.push_back(b);
+        }
+    }
+    return onStreets;
 }
 
 } // namespace velmora::paint

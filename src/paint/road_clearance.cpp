@@ -34,7 +34,10 @@ std::vector<QLineF> LinesOf(const StreetPlan& plan) {
     std::vector<QLineF> lines;
     lines.reserve(plan.streets.size());
     for (const Street& street : plan.streets) {
-        lines.emplace_back(street.from, street.to);
+        const std::vector<QPointF> course = CourseOf(street);
+        for (std::size_t i = 1; i < course.size(); ++i) {
+            lines.emplace_back(course[i - 1], course[i]);
+        }
     }
     return lines;
 }

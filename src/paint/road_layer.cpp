@@ -27,6 +27,18 @@ QRectF Around(const Junction& j, double reach) {
     return QRectF(j.x - reach, j.y - reach, 2 * reach, 2 * reach);
 }
 
+double RoadReach() {
+    return RoadMeasure::kPavement * Stretch() + kFringe;
+}
+
+double NodeReach() {
+    return PlateReach() * Stretch() + kFringe;
+}
+
+QRectF RoadBox(const std::vector<Junction>& junctions, int from, int to) {
+    return Around(junctions[from], RoadReach()) | Around(junctions[to], RoadReach());
+}
+
 } // namespace
 
 struct CRoadLayer::Index {
@@ -51,35 +63,64 @@ struct CRoadLayer::Index {
     }
 };
 
+// The roads and plates a layer paints, with the boxes they may cover.
+struct CRoadLayer::Selection {
+    std::vector<std::pair<int, int>> roads;
+    std::vector<QRectF> roadBoxes;
+    std::vector<int> nodes;
+    std::vector<QRectF> nodeBoxes;
+
+    void AddRoad(int from, int to, const QRectF& box) {
+        roads.emplace_back(from, to);
+        roadBoxes.push_back(box);
+    }
+    void AddNode(int j, const QRectF& box) {
+        nodes.push_back(j);
+        nodeBoxes.push_back(box);
+    }
+    std::unique_ptr<Index> Build() {
+        return std::make_unique<Index>(std::move(roads), std::move(nodes), roadBoxes, nodeBoxes);
+    }
+};
+
 CRoadLayer::CRoadLayer(const std::vector<Junction>& junctions, const QSize& mapSize)
     : m_junctions(&junctions) {
     const QRect map(QPoint(0, 0), mapSize);
     auto offMap = [&](int j) { return !map.contains(junctions[j].x, junctions[j].y); };
-    const double roadReach = RoadMeasure::kPavement * Stretch() + kFringe;
-    const double plateReach = PlateReach() * Stretch() + kFringe;
-
-    std::vector<std::pair<int, int>> roads;
-    std::vector<QRectF> roadBoxes;
+    Selection chosen;
     std::vector<bool> painted(junctions.size(), false);
     ForEachRoad(junctions, [&](int from, int to) {
         if (!offMap(from) && !offMap(to)) {
             return;
         }
-        roads.emplace_back(from, to);
-        roadBoxes.push_back(
-            (Around(junctions[from], roadReach) | Around(junctions[to], roadReach)));
+        chosen.AddRoad(from, to, RoadBox(junctions, from, to));
         painted[from] = true;
         painted[to] = true;
     });
-    std::vector<int> nodes;
-    std::vector<QRectF> nodeBoxes;
     for (std::size_t j = 0; j < junctions.size(); ++j) {
         if (painted[j] || offMap(static_cast<int>(j))) {
-            nodes.push_back(static_cast<int>(j));
-            nodeBoxes.push_back(Around(junctions[j], plateReach));
+            chosen.AddNode(static_cast<int>(j), Around(junctions[j], NodeReach()));
         }
     }
-    m_index = std::make_unique<Index>(std::move(roads), std::move(nodes), roadBoxes, nodeBoxes);
+    m_index = chosen.Build();
+}
+
+CRoadLayer::CRoadLayer(const std::vector<Junction>& junctions, const QRegion& within)
+    : m_junctions(&junctions) {
+    Selection chosen;
+    ForEachRoad(junctions, [&](int from, int to) {
+        const QRectF box = RoadBox(junctions, from, to);
+        if (within.intersects(box.toAlignedRect())) {
+            chosen.AddRoad(from, to, box);
+        }
+    });
+    for (std::size_t j = 0; j < junctions.size(); ++j) {
+        const QRectF box = Around(junctions[j], NodeReach());
+        if (within.intersects(box.toAlignedRect())) {
+            chosen.AddNode(static_cast<int>(j), box);
+        }
+    }
+    m_index = chosen.Build();
 }
 
 CRoadLayer::~CRoadLayer() = default;
@@ -120,7 +161,18 @@ void CRoadLayer::PaintRoads(QPainter& painter, const QRect& area) const {
 }
 
 double CRoadLayer::Reach() {
-    return std::max(RoadMeasure::kPavement, PlateReach()) * Stretch() + kFringe;
+    return std::max(RoadReach(), NodeReach());
+}
+
+double CRoadLayer::BandReach() {
+    return RoadReach();
+}
+
+double CRoadLayer::CornerReach() {
+    return std::hypot(RoadMeasure::kPavement + RoadMeasure::kFillet,
+                      RoadMeasure::kPavement + RoadMeasure::kFillet) *
+               Stretch() +
+           kFringe;
 }
 
 QColor CRoadLayer::GroundColour() {

@@ -1,5 +1,7 @@
 #include "street_painter.hpp"
 
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
 
@@ -44,26 +46,76 @@ void PaintPlate(QPainter& painter, const StreetNode& node, const Layer& layer) {
     }
 }
 
+QPainterPath PathAlong(const std::vector<QPointF>& points) {
+    QPainterPath path(points.front());
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        path.lineTo(points[i]);
+    }
+    return path;
+}
+
+// A band of `halfWidth` along a winding course, square at its ends and round
+// where it turns.
+QPainterPath WindingBand(const std::vector<QPointF>& course, double halfWidth,
+                         Qt::PenJoinStyle join) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * halfWidth);
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setJoinStyle(join);
+    return stroker.createStroke(PathAlong(course));
+}
+
 void PaintLayer(QPainter& painter, const StreetPlan& plan, const Layer& layer) {
     painter.setBrush(layer.colour);
     for (const Street& street : plan.streets) {
-        painter.drawPolygon(Band(street.from, street.to, layer.halfWidth));
+        if (street.via.empty()) {
+            painter.drawPolygon(Band(street.from, street.to, layer.halfWidth));
+        } else {
+            painter.drawPath(WindingBand(CourseOf(street), layer.halfWidth, Qt::RoundJoin));
+        }
     }
     for (const StreetNode& node : plan.nodes) {
         PaintPlate(painter, node, layer);
     }
 }
 
+// The points of `course` from `from` to `to` along it (distances from its
+// start).
+std::vector<QPointF> PieceOf(const std::vector<QPointF>& course, double from, double to) {
+    std::vector<QPointF> piece;
+    double walked = 0;
+    for (std::size_t i = 1; i < course.size() && walked < to; ++i) {
+        const QPointF d = course[i] - course[i - 1];
+        const double length = std::hypot(d.x(), d.y());
+        const double next = walked + length;
+        if (length > 0 && next > from) {
+            const QPointF t = d / length;
+            if (piece.empty()) {
+                piece.push_back(course[i - 1] + t * (std::max(from, walked) - walked));
+            }
+            piece.push_back(course[i - 1] + t * (std::min(to, next) - walked));
+        }
+        walked = next;
+    }
+    return piece;
+}
+
 // The dashed centre line, solid on the approach to each junction and
-// symmetric about the middle of the road.
+// symmetric about the middle of the road, along the road's course.
 void PaintCentreLine(QPainter& painter, const Street& street) {
-    const QPointF d = street.to - street.from;
-    const double length = std::hypot(d.x(), d.y());
-    const QPointF t = d / length;
+    const std::vector<QPointF> course = CourseOf(street);
+    const double length = CourseLength(course);
+    const QPointF t = (street.to - street.from) / length;
     const double start = std::min(street.clearFrom, length / 2);
     const double end = std::max(length - street.clearTo, length / 2);
     auto line = [&](double from, double to) {
-        painter.drawPolygon(SideBand(street.from, t, from, to, -kLineHalfWidth, kLineHalfWidth));
+        if (street.via.empty()) {
+            painter.drawPolygon(
+                SideBand(street.from, t, from, to, -kLineHalfWidth, kLineHalfWidth));
+        } else if (const std::vector<QPointF> piece = PieceOf(course, from, to);
+                   piece.size() >= 2) {
+            painter.drawPath(WindingBand(piece, kLineHalfWidth, Qt::MiterJoin));
+        }
     };
     const double solidFrom = std::max(kSolidEnd, start + kDash);
     const double solidTo = std::min(length - kSolidEnd, end - kDash);

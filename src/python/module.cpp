@@ -7,6 +7,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -19,6 +20,7 @@
 
 #include "load/file_error.hpp"
 #include "sim/car_status.hpp"
+#include "velmora/version.hpp"
 #include "world_session.hpp"
 
 #ifdef VELMORA_PYTHON_IMPORT
@@ -195,6 +197,9 @@ py::dict CarArrays(const CWorldSession& session) {
     }
     result["reason"] = reasons;
     result["blocker"] = blockers;
+    py::array_t<int64_t> ids(static_cast<py::ssize_t>(count));
+    std::copy(cars.Ids().begin(), cars.Ids().end(), ids.mutable_data());
+    result["id"] = ids;
     return result;
 }
 
@@ -207,13 +212,18 @@ IntArray Phases(const CWorldSession& session) {
     return phases;
 }
 
+std::unique_ptr<CWorldSession> LoadState(const std::filesystem::path& snapshot, bool manualLights,
+                                         bool measures) {
+    return std::make_unique<CWorldSession>(CWorldSession::Saved{snapshot, manualLights, measures});
+}
+
 std::unique_ptr<CWorldSession> Load(const std::filesystem::path& folder, uint32_t seed, int spawn,
-                                    bool manualLights) {
+                                    bool manualLights, bool measures) {
     if (spawn < 0) {
         throw std::invalid_argument("spawn must not be negative");
     }
     return std::make_unique<CWorldSession>(
-        CWorldSession::Options{folder, seed, spawn, manualLights});
+        CWorldSession::Options{folder, seed, spawn, manualLights, measures});
 }
 
 LogLanguage LanguageOf(std::string_view code) {
@@ -252,11 +262,14 @@ PYBIND11_MODULE(_velmora, m) {
     using velmora::CWorld;
     using velmora::CWorldSession;
     m.doc() = "Velmora's traffic simulation: load a city, step it, read its cars.";
+    m.attr("__version__") = std::string(velmora::kVersion);
     m.attr("DEFAULT_SEED") = CWorld::kDefaultSeed;
     m.attr("STATES") = velmora::Names(velmora::kStateTable);
     m.attr("REASONS") = velmora::Names(velmora::kReasonTable);
     m.attr("STATE_INFO") = velmora::Entries(velmora::kStateTable);
     m.attr("REASON_INFO") = velmora::Entries(velmora::kReasonTable);
+    m.attr("MEASURES") = velmora::Names(velmora::kMeasureTable);
+    m.attr("MEASURE_INFO") = velmora::Entries(velmora::kMeasureTable);
     py::register_exception<velmora::FileError>(m, "FileError");
 #ifdef VELMORA_PYTHON_IMPORT
     velmora::AddImportOsm(m);
@@ -269,7 +282,7 @@ Make one with World.load(). Cars and junctions are known by their index;
 removing a car renumbers the cars behind it.)")
         .def_static("load", &velmora::Load, py::arg("folder"),
                     py::arg("seed") = CWorld::kDefaultSeed, py::arg("spawn") = 0,
-                    py::arg("manual_lights") = false,
+                    py::arg("manual_lights") = false, py::arg("measures") = false,
                     R"(Load the city in `folder` with its nine starting cars.
 
 seed: seeds the turn generator; the same seed gives the same run.
@@ -277,7 +290,22 @@ spawn: this many more cars join the way the runner's --spawn adds them, one
     round on every junction before every 14th step.
 manual_lights: the lights keep the phases that set_phase() gives them
     instead of following their schedule.
+measures: every step measures each junction and the city (see measures()).
 Raises FileError naming the file, the line and what is wrong.)")
+        .def_static("load_state", &velmora::LoadState, py::arg("file"),
+                    py::arg("manual_lights") = false, py::arg("measures") = false,
+                    R"(The simulation that save_state() (or the window's Save, or the
+runner's --save-state) saved in `file`, going on from its step: its world
+folder, cars with their logs and ids, lights, seed and the cars still to
+spawn. Stepping it gives what the saved world would have given.
+manual_lights, measures: as for load(); the snapshot keeps neither, and the
+    measures count from the step it goes on from.
+Raises FileError naming the file and what is wrong.)")
+        .def("save_state", velmora::Locked(&CWorldSession::SaveState), py::arg("file"),
+             R"(Save the simulation in `file` as a snapshot (a .velmora file), all at
+once or not at all; World.load_state() continues it. Raises FileError when
+the file cannot be written; a world from a folder that no longer exists
+cannot be saved.)")
         .def("step", &velmora::Step, py::arg("n") = 1,
              R"(Advance the world by `n` steps (none when `n` is 0).
 
@@ -300,8 +328,9 @@ Ctrl+C stops a long run with KeyboardInterrupt after a whole step.)")
              R"(The cars' fields as a dict of int32 NumPy arrays, one element per car:
 state (0..7, an index into velmora.STATES), from and to (the junctions of the car's road), distance (pixels
 from `from`), turn (0 straight, 1 right, 2 left, -1 back), reason (why the car
-does what it does, an index into velmora.REASONS) and blocker (the car in its
-way, or -1).)")
+does what it does, an index into velmora.REASONS), blocker (the car in its
+way, or -1) and id (int64: the car's id, counted from 0 as cars join and never
+given again, so that it names the car while numbers change).)")
         .def("phases", velmora::WithLock(&velmora::Phases),
              "The junctions' light phases as an int32 NumPy array (0..3).")
         .def("set_phase", velmora::Locked(&CWorldSession::SetPhase), py::arg("junction"),
@@ -328,6 +357,26 @@ way, or -1).)")
                 return py::module_::import("json").attr("loads")(json);
             },
             "The run summary as a dict with the fields of the runner's --stats-json.")
+        .def(
+            "measures",
+            [](const CWorldSession& session, bool lastStep) {
+                std::string json;
+                {
+                    velmora::CWorldLock lock(session);
+                    json = session.MeasuresText(lastStep);
+                }
+                return py::module_::import("json").attr("loads")(json);
+            },
+            py::arg("last_step") = false,
+            R"(The junctions' measures, as the runner's --stats-json --measures gives them.
+
+A dict: "steps" (the steps measured), "city" and "junctions" (a list in
+junction order), each a dict keyed by velmora.MEASURES with underscores
+(queue, queue_northbound, ..., queue_wait, stops, crossings). Queues are
+cars in states 1 to 4 heading for the junction, by the heading they arrive
+on, as means per step; queue_wait the mean steps a queued car has stood;
+stops (a car standing after it moved) and crossings are totals. With
+last_step=True, the last step's alone. Needs World.load(..., measures=True).)")
         .def("__repr__",
              [](const CWorldSession& s) {
                  velmora::CWorldLock lock(s);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "load/atomic_write.hpp"
+#include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
 #include "results/dump.hpp"
 
@@ -13,8 +15,18 @@ CWorldSession::CWorldSession(const Options& options) {
         LoadWorldAt(world, options.folder);
     });
     m_simulation.SetManualLights(options.manualLights);
-    m_simulation.SetMonitoring(true);
+    m_simulation.SetMonitoring(true, true, options.measures);
     m_simulation.Spawn(options.spawn);
+}
+
+CWorldSession::CWorldSession(const Saved& saved) {
+    m_simulation.SetMonitoring(true, true, saved.measures);
+    RestoreSnapshot(m_simulation, saved.snapshot);
+    m_simulation.SetManualLights(saved.manualLights);
+}
+
+void CWorldSession::SaveState(const std::filesystem::path& path) const {
+    WriteFileAtomically(path, SnapshotText(m_simulation));
 }
 
 int64_t CWorldSession::StepFor(int64_t count, std::chrono::steady_clock::duration budget) {
@@ -43,8 +55,10 @@ void CWorldSession::RemoveCar(int car) {
 }
 
 void CWorldSession::SetPhase(int junction, int phase) {
-    CheckManualLights();
     CheckJunction(junction);
+    if (!World().LightIsManual(junction)) {
+        CheckManualLights();
+    }
     CheckPhase(phase);
     m_simulation.SetPhase(junction, phase);
 }
@@ -105,6 +119,15 @@ std::string CWorldSession::Dump() const {
     AppendDumpLine(line, World(), Steps());
     line.pop_back();
     return line;
+}
+
+std::string CWorldSession::MeasuresText(bool lastStep) const {
+    const CTrafficMonitor& monitor = *m_simulation.Monitor();
+    if (!monitor.MeasuresJunctions()) {
+        throw std::logic_error("the junctions are not measured: load the world with "
+                               "measures=True");
+    }
+    return MeasuresJson(lastStep ? *monitor.StepMeasures() : *monitor.RunMeasures());
 }
 
 RunSummary CWorldSession::Summary() const {

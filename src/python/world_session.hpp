@@ -25,9 +25,18 @@ class CWorldSession {
         uint32_t seed = CWorld::kDefaultSeed;
         int spawn = 0;
         bool manualLights = false;
+        bool measures = false; // measure every junction each step
     };
 
     explicit CWorldSession(const Options& options);
+    // The simulation that the snapshot file `snapshot` saved, going on from
+    // its step; raises FileError as the window's Open does.
+    struct Saved {
+        std::filesystem::path snapshot;
+        bool manualLights = false;
+        bool measures = false;
+    };
+    explicit CWorldSession(const Saved& saved);
     CWorldSession(const CWorldSession&) = delete;
     CWorldSession& operator=(const CWorldSession&) = delete;
 
@@ -49,6 +58,11 @@ class CWorldSession {
     // The runner's dump line for the world as it stands, without its "\n".
     std::string Dump() const;
     RunSummary Summary() const;
+    // Saves the simulation as a snapshot file, all at once or not at all.
+    void SaveState(const std::filesystem::path& path) const;
+    // The junctions' measures as the runner's --stats-json gives them: over
+    // the run, or of the last step alone. Needs Options::measures.
+    std::string MeasuresText(bool lastStep) const;
 
     std::mutex& Mutex() const { return m_mutex; }
 

@@ -9,8 +9,8 @@ namespace velmora {
 
 namespace {
 
-void WriteCar(CJsonWriter& json, const CCar& car, const std::vector<Junction>& junctions,
-              const Explanation& explanation) {
+void WriteCar(CJsonWriter& json, const CCar& car, int64_t id,
+              const std::vector<Junction>& junctions, const Explanation& explanation) {
     json.BeginObject();
     json.Field("state", car.m_state);
     json.Field("from", car.m_from);
@@ -29,6 +29,8 @@ void WriteCar(CJsonWriter& json, const CCar& car, const std::vector<Junction>& j
     // Why the car does what it does, and who is in its way.
     json.StringField("reason", ReasonName(explanation.reason));
     json.Field("blocker", explanation.blocker);
+    // Last, so that readers of the fields before it read them where they were.
+    json.Field("id", id);
     json.EndObject();
 }
 
@@ -56,7 +58,7 @@ void AppendDumpLine(std::string& out, const CWorld& world, int64_t step) {
     ExplainAll(world, explanations);
     json.BeginArray("cars");
     for (int i = 0; i < world.m_cars.size(); ++i) {
-        WriteCar(json, world.m_cars[i], world.m_junctions, explanations[i]);
+        WriteCar(json, world.m_cars[i], world.m_cars.IdOf(i), world.m_junctions, explanations[i]);
     }
     json.EndArray();
     json.BeginArray("junctions");

@@ -1,6 +1,7 @@
 #include "results/run_summary.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "load/number_text.hpp"
@@ -8,6 +9,7 @@
 #include "sim/car_status.hpp"
 #include "sim/traffic_monitor.hpp"
 #include "sim/world.hpp"
+#include "velmora/version.hpp"
 
 namespace velmora {
 namespace {
@@ -48,6 +50,13 @@ template <std::size_t N> void Tally(std::array<int64_t, N>& counts, int64_t& oth
     }
 }
 
+// Two decimals: enough for a mean of cars or of steps in a summary.
+std::string FixedText(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
 std::string PerSecond(int64_t count, double seconds) {
     if (seconds <= 0) {
         return "-";
@@ -60,6 +69,31 @@ nlohmann::ordered_json Rate(int64_t count, double seconds) {
         return nullptr;
     }
     return static_cast<double>(count) / seconds;
+}
+
+nlohmann::ordered_json MeasuresObject(const MeasureValues& values, int64_t steps) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (int m = 0; m < JunctionMeasure::Count; ++m) {
+        const std::string key = KeyOf(kMeasureTable[static_cast<std::size_t>(m)].name);
+        const double value = values[static_cast<std::size_t>(m)];
+        if (IsWholeMeasure(m, steps)) {
+            object[key] = static_cast<int64_t>(value);
+        } else {
+            object[key] = value;
+        }
+    }
+    return object;
+}
+
+nlohmann::ordered_json MeasuresObject(const JunctionCounts& counts) {
+    nlohmann::ordered_json json;
+    json["steps"] = counts.steps;
+    json["city"] = MeasuresObject(CityValues(counts), counts.steps);
+    nlohmann::ordered_json& junctions = json["junctions"] = nlohmann::ordered_json::array();
+    for (std::size_t j = 0; j < counts.Junctions(); ++j) {
+        junctions.push_back(MeasuresObject(JunctionValues(counts, j), counts.steps));
+    }
+    return json;
 }
 
 } // namespace
@@ -82,6 +116,9 @@ RunSummary Summarize(const CWorld& world, const CTrafficMonitor& monitor, int64_
     summary.carSteps = monitor.CarSteps();
     summary.seconds = seconds;
     summary.bytesPerCar = world.m_cars.BytesPerCar();
+    if (const JunctionCounts* measures = monitor.RunMeasures()) {
+        summary.measures = *measures;
+    }
     return summary;
 }
 
@@ -100,10 +137,23 @@ void WriteSummaryText(std::ostream& out, const RunSummary& summary) {
     if (summary.seed != CWorld::kDefaultSeed) {
         out << "seed: " << summary.seed << "\n";
     }
+    if (summary.measures) {
+        const MeasureValues city = CityValues(*summary.measures);
+        out << "junction measures of the city:";
+        for (int m = 0; m < JunctionMeasure::Count; ++m) {
+            const double value = city[static_cast<std::size_t>(m)];
+            out << (m == 0 ? " " : ", ") << kMeasureTable[static_cast<std::size_t>(m)].name << " "
+                << (IsWholeMeasure(m, summary.measures->steps)
+                        ? std::to_string(static_cast<int64_t>(value))
+                        : FixedText(value));
+        }
+        out << "\n";
+    }
 }
 
 std::string SummaryJson(const RunSummary& summary) {
     nlohmann::ordered_json json;
+    json["version"] = std::string(kVersion);
     json["world"] = summary.world;
     json["seed"] = summary.seed;
     json["steps"] = summary.steps;
@@ -120,11 +170,22 @@ std::string SummaryJson(const RunSummary& summary) {
     json["stalled_cars"] = summary.stalledCars;
     json["junctions_by_phase"] = summary.byPhase;
     json["car_steps"] = summary.carSteps;
-    json["steps_per_second"] = Rate(summary.steps, summary.seconds);
-    json["car_steps_per_second"] = Rate(summary.carSteps, summary.seconds);
-    json["bytes_per_car"] = summary.bytesPerCar;
+    if (summary.measures) {
+        json["measures"] = MeasuresObject(*summary.measures);
+    }
+    // What the machine and the build measure, apart and last: everything
+    // before it is the same for the same run, byte for byte.
+    nlohmann::ordered_json& timing = json["timing"];
+    timing["seconds"] = summary.seconds;
+    timing["steps_per_second"] = Rate(summary.steps, summary.seconds);
+    timing["car_steps_per_second"] = Rate(summary.carSteps, summary.seconds);
+    timing["bytes_per_car"] = summary.bytesPerCar;
     // A folder name need not be UTF-8; its stray bytes must not stop the summary.
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string MeasuresJson(const JunctionCounts& counts) {
+    return MeasuresObject(counts).dump();
 }
 
 } // namespace velmora

@@ -67,7 +67,9 @@ std::string CManualLightsCommand::Describe() const {
 
 bool CSetPhaseCommand::Apply(CCommandContext& context) const {
     std::vector<Junction>& junctions = context.World().m_junctions;
-    if (m_junction < 0 || m_junction >= static_cast<int>(junctions.size())) {
+    // A dark junction has no light to set.
+    if (m_junction < 0 || m_junction >= static_cast<int>(junctions.size()) ||
+        context.World().Signals().KindAt(m_junction) == SignalKind::kNone) {
         return false;
     }
     int32_t& phase = junctions[static_cast<std::size_t>(m_junction)].phase;
@@ -81,6 +83,27 @@ bool CSetPhaseCommand::Apply(CCommandContext& context) const {
 std::string CSetPhaseCommand::Describe() const {
     return "set the light of junction " + std::to_string(m_junction) + " to phase " +
            std::to_string(m_phase);
+}
+
+bool CSetSignalCommand::Apply(CCommandContext& context) const {
+    CWorld& world = context.World();
+    const int junctions = static_cast<int>(world.m_junctions.size());
+    bool changed = false;
+    for (int j = 0; j < junctions; ++j) {
+        const bool chosen = m_junction == -1 || j == m_junction;
+        if (chosen && world.m_junctions[j].kind != -1 &&
+            world.Signals().At(j).settings != m_settings) {
+            world.SetSignal(j, m_settings);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+std::string CSetSignalCommand::Describe() const {
+    const std::string where =
+        m_junction == -1 ? "every light" : "the light of junction " + std::to_string(m_junction);
+    return "give " + where + " the " + std::string(SignalKindName(m_settings.kind)) + " controller";
 }
 
 } // namespace velmora

@@ -181,6 +181,7 @@ void CFleet::Unlink(int i) {
 }
 
 void CFleet::Append(const CCar& car) {
+    m_ids.push_back(m_nextId++);
     m_items.push_back(car);
     m_items.back().m_pCars = this;
     m_groupOf.push_back(kNone);
@@ -196,21 +197,35 @@ void CFleet::Remove(int k) {
     Unlink(k);
     m_items.erase(m_items.begin() + k);
     m_groupOf.erase(m_groupOf.begin() + k);
+    m_ids.erase(m_ids.begin() + k);
 }
 
 void CFleet::Reserve(int count) {
     const auto room = static_cast<std::size_t>(std::max(count, 0));
     m_items.reserve(room);
     m_groupOf.reserve(room);
+    m_ids.reserve(room);
 }
 
+// The ids go on: a car that joins later is still a new car.
 void CFleet::Clear() {
     m_items.clear();
     m_groupOf.clear();
+    m_ids.clear();
     Reindex();
 }
 
 void CFleet::Assign(const std::vector<CCar>& cars) {
+    std::vector<int64_t> ids(cars.size());
+    std::iota(ids.begin(), ids.end(), int64_t{0});
+    Assign(cars, ids, static_cast<int64_t>(cars.size()));
+}
+
+void CFleet::Assign(const std::vector<CCar>& cars, const std::vector<int64_t>& ids,
+                    int64_t nextId) {
+    VELMORA_CHECK(CheckIds(ids, cars.size(), nextId).empty(), "cars given unusable ids");
+    m_ids = ids;
+    m_nextId = nextId;
     m_items = cars;
     for (CCar& car : m_items) {
         car.m_pCars = this;
@@ -222,6 +237,8 @@ void CFleet::Assign(const std::vector<CCar>& cars) {
 void CFleet::Swap(CFleet& other) noexcept {
     m_items.swap(other.m_items);
     m_groupOf.swap(other.m_groupOf);
+    m_ids.swap(other.m_ids);
+    std::swap(m_nextId, other.m_nextId);
     m_edgeTable.swap(other.m_edgeTable);
     m_firstGroup.swap(other.m_firstGroup);
     m_groups.swap(other.m_groups);
@@ -295,6 +312,35 @@ void CFleet::Reindex() {
         last = m_groupOf[i];
         lastEdge = car.m_edge;
     }
+}
+
+// --- Ids ------------------------------------------------------------------------
+
+bool CFleet::IdsAreNumbers() const {
+    // Ascending from 0, the last id below the count: each is its number.
+    return m_nextId == size() && (m_ids.empty() || m_ids.back() == size() - 1);
+}
+
+int CFleet::NumberOfId(int64_t id) const {
+    const auto found = std::lower_bound(m_ids.begin(), m_ids.end(), id);
+    return found != m_ids.end() && *found == id ? static_cast<int>(found - m_ids.begin()) : -1;
+}
+
+std::string CFleet::CheckIds(const std::vector<int64_t>& ids, std::size_t count, int64_t nextId) {
+    if (ids.size() != count) {
+        return std::to_string(ids.size()) + " ids for " + std::to_string(count) + " cars";
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] < 0 || (i > 0 && ids[i] <= ids[i - 1])) {
+            return "car " + std::to_string(i) + ": id " + std::to_string(ids[i]) +
+                   (ids[i] < 0 ? " is negative" : " does not follow the id before it");
+        }
+    }
+    if (!ids.empty() && ids.back() >= nextId) {
+        return "car " + std::to_string(ids.size() - 1) + ": id " + std::to_string(ids.back()) +
+               " is not below the next id, " + std::to_string(nextId);
+    }
+    return {};
 }
 
 // --- Look-ahead -------------------------------------------------------------------
@@ -437,6 +483,9 @@ std::string CFleet::CheckIndex() const {
             }
         }
     }
+    if (std::string problem = CheckIds(m_ids, m_items.size(), m_nextId); !problem.empty()) {
+        return problem;
+    }
     std::vector<int32_t> edgeOfGroup;
     if (std::string problem = CheckGroups(edgeOfGroup); !problem.empty()) {
         return problem;
@@ -461,12 +510,13 @@ std::string CFleet::CheckIndex() const {
 }
 
 std::size_t CFleet::BytesPerCar() const {
-    const std::size_t perCar = sizeof(CCar) + sizeof(m_groupOf[0]);
+    const std::size_t perCar = sizeof(CCar) + sizeof(m_groupOf[0]) + sizeof(m_ids[0]);
     if (m_items.empty()) {
         return perCar;
     }
     const std::size_t total = m_items.capacity() * sizeof(CCar) +
                               m_groupOf.capacity() * sizeof(int32_t) +
+                              m_ids.capacity() * sizeof(int64_t) +
                               (m_edgeTable.capacity() + m_firstGroup.capacity()) * sizeof(int32_t) +
                               m_groups.capacity() * sizeof(Group);
     return total / m_items.size();

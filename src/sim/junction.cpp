@@ -40,7 +40,7 @@ bool IsJunctionFree(const Junction& junction, int heading, int turn) {
 }
 
 bool IsGreen(const Junction& junction, int heading) {
-    if (junction.kind == -1) {
+    if (junction.kind == -1 || junction.phase == kDarkPhase) {
         return true;
     }
     const bool northSouth = heading == Heading::North || heading == Heading::South;

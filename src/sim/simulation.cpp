@@ -17,7 +17,8 @@ void CSimulation::Load(const WorldFiller& fill) {
     m_stepping = {};
     m_lastSample = {};
     if (m_monitor) {
-        m_monitor.emplace(*m_world, StepNumber(), m_monitor->CountsReasons());
+        m_monitor.emplace(*m_world, StepNumber(), m_monitor->CountsReasons(),
+                          m_monitor->MeasuresJunctions());
     }
     if (m_timeline) {
         StartTimeline(m_timeline->Budget());
@@ -146,12 +147,13 @@ void CSimulation::SpawnNow(int total, const std::function<bool(int placed)>& pla
     }
 }
 
-void CSimulation::SetMonitoring(bool on, bool reasons) {
-    if (on == Monitoring()) {
+void CSimulation::SetMonitoring(bool on, bool reasons, bool junctions) {
+    if (on == Monitoring() && (!on || (m_monitor->CountsReasons() == reasons &&
+                                       m_monitor->MeasuresJunctions() == junctions))) {
         return;
     }
     if (on) {
-        m_monitor.emplace(*m_world, StepNumber(), reasons);
+        m_monitor.emplace(*m_world, StepNumber(), reasons, junctions);
     } else {
         m_monitor.reset();
     }
@@ -167,6 +169,13 @@ void CSimulation::SetPhase(int junction, int phase) {
                   "SetPhase: junction out of range");
     VELMORA_CHECK(phase >= 0 && phase <= 3, "SetPhase: phase out of range");
     Do(std::make_unique<CSetPhaseCommand>(junction, phase));
+}
+
+void CSimulation::SetSignal(int junction, const SignalSettings& settings) {
+    VELMORA_CHECK(junction >= -1 && junction < static_cast<int>(m_world->m_junctions.size()),
+                  "SetSignal: junction out of range");
+    VELMORA_CHECK(SignalSettingsFault(settings).empty(), "SetSignal: settings out of range");
+    Do(std::make_unique<CSetSignalCommand>(junction, settings));
 }
 
 void CSimulation::AddObserver(CSimulationObserver* observer) {

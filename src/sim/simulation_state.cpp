@@ -7,7 +7,8 @@ namespace velmora {
 
 std::size_t SimulationState::Bytes() const {
     return sizeof(*this) + junctions.capacity() * sizeof(Junction) +
-           cars.capacity() * sizeof(CCar) + (monitor ? monitor->Bytes() : 0);
+           cars.capacity() * sizeof(CCar) + carIds.capacity() * sizeof(int64_t) +
+           controllers.capacity() * sizeof(SignalController) + (monitor ? monitor->Bytes() : 0);
 }
 
 SimulationState CSimulation::CaptureState() const {
@@ -16,10 +17,13 @@ SimulationState CSimulation::CaptureState() const {
     state.stepNumber = world.StepNumber();
     state.junctions = world.m_junctions;
     state.cars.assign(world.m_cars.begin(), world.m_cars.end());
+    state.carIds = world.m_cars.Ids();
+    state.nextCarId = world.m_cars.NextId();
     state.lightCounter = world.LightCounter();
     state.randomState = world.m_random.State();
     state.seed = world.Seed();
     state.manualLights = world.ManualLights();
+    state.controllers = world.Signals().List();
     state.pendingSpawn = m_spawner.Remaining();
     state.monitor = m_monitor;
     state.lastSample = m_lastSample;
@@ -31,17 +35,19 @@ SimulationState CSimulation::CaptureState() const {
 void CSimulation::RestoreState(const SimulationState& state) {
     CWorld& world = *m_world;
     world.m_junctions = state.junctions;
-    world.RestoreFleet(state.cars);
+    world.RestoreFleet(state.cars, state.carIds, state.nextCarId);
     world.SetSeed(state.seed);
     world.RestoreCounters(state.stepNumber, state.lightCounter, state.randomState);
     world.SetManualLights(state.manualLights);
+    world.RestoreSignals(state.controllers);
     ValidateAfter(world, "after restoring a state");
     m_spawner = CSpawner(state.pendingSpawn);
     if (m_monitor) {
         if (state.monitor) {
             m_monitor = state.monitor;
         } else {
-            m_monitor.emplace(world, state.stepNumber, m_monitor->CountsReasons());
+            m_monitor.emplace(world, state.stepNumber, m_monitor->CountsReasons(),
+                              m_monitor->MeasuresJunctions());
         }
     }
     m_lastSample = m_monitor ? state.lastSample : TrafficSample{};

@@ -10,10 +10,15 @@ CTrafficMonitor::Track CTrafficMonitor::TrackOf(const CCar& car, int64_t step) {
     return {car.m_from, car.m_to, car.m_distance, car.m_turnSteps, step};
 }
 
-CTrafficMonitor::CTrafficMonitor(const CWorld& world, int64_t step, bool countReasons)
-    : m_countReasons(countReasons) {
+CTrafficMonitor::CTrafficMonitor(const CWorld& world, int64_t step, bool countReasons,
+                                 bool measureJunctions)
+    : m_countReasons(countReasons), m_measuring(measureJunctions) {
     for (const CCar& car : world.m_cars) {
         m_tracks.push_back(TrackOf(car, step));
+    }
+    if (m_measuring) {
+        m_moved.assign(m_tracks.size(), 0);
+        m_run.Reset(world.m_junctions.size());
     }
 }
 
@@ -23,6 +28,10 @@ TrafficSample CTrafficMonitor::CountStep(const CWorld& world, int64_t step) {
     sample.cars = world.m_cars.size();
     m_carSteps += sample.cars;
     int64_t waited = 0;
+    if (m_measuring) {
+        m_step.Reset(world.m_junctions.size());
+        m_step.steps = 1;
+    }
     for (int i = 0; i < world.m_cars.size(); ++i) {
         const CCar& car = world.m_cars[i];
         if (car.m_state >= 0 && car.m_state < CarState::Count) {
@@ -35,15 +44,23 @@ TrafficSample CTrafficMonitor::CountStep(const CWorld& world, int64_t step) {
         }
         const Track now = TrackOf(car, step);
         Track& track = m_tracks[static_cast<std::size_t>(i)];
-        if (now.from != track.from || now.to != track.to || now.distance != track.distance ||
-            now.turnSteps != track.turnSteps) {
-            // A car leaves the road it came from only through the junction.
-            sample.crossings += now.from != track.from ? 1 : 0;
+        const bool moved = now.from != track.from || now.to != track.to ||
+                           now.distance != track.distance || now.turnSteps != track.turnSteps;
+        // A car leaves the road it came from only through the junction.
+        const bool crossed = now.from != track.from;
+        if (moved) {
+            sample.crossings += crossed ? 1 : 0;
             track = now;
         }
         const int64_t wait = step - track.lastMove;
         waited += wait;
         sample.longestWait = std::max(sample.longestWait, wait);
+        if (m_measuring) {
+            Measure(car, static_cast<std::size_t>(i), moved, crossed, wait);
+        }
+    }
+    if (m_measuring) {
+        m_run.Add(m_step);
     }
     if (sample.cars > 0) {
         sample.meanWait = static_cast<double>(waited) / static_cast<double>(sample.cars);
@@ -51,12 +68,36 @@ TrafficSample CTrafficMonitor::CountStep(const CWorld& world, int64_t step) {
     return sample;
 }
 
+// Counts the car at the junction it heads for, or for a crossing at the one
+// it has just passed through, which its road now starts from.
+void CTrafficMonitor::Measure(const CCar& car, std::size_t index, bool moved, bool crossed,
+                              int64_t wait) {
+    const auto ahead = static_cast<std::size_t>(car.m_to);
+    if (car.m_state >= CarState::WaitingBehindCar && car.m_state <= CarState::AtStopLine) {
+        ++m_step.queue[ahead][static_cast<std::size_t>(car.Heading())];
+        m_step.waited[ahead] += wait;
+    }
+    m_moved[index] |= moved ? 1 : 0;
+    if (wait == JunctionCounts::kStopSteps && m_moved[index] != 0) {
+        ++m_step.stops[ahead];
+    }
+    if (crossed) {
+        ++m_step.crossings[static_cast<std::size_t>(car.m_from)];
+    }
+}
+
 void CTrafficMonitor::CarAdded(const CWorld& world, int car, int64_t step) {
     m_tracks.push_back(TrackOf(world.m_cars[car], step));
+    if (m_measuring) {
+        m_moved.push_back(0);
+    }
 }
 
 void CTrafficMonitor::CarRemoved(int car) {
     m_tracks.erase(m_tracks.begin() + car);
+    if (m_measuring) {
+        m_moved.erase(m_moved.begin() + car);
+    }
 }
 
 int64_t CTrafficMonitor::StalledCars(int64_t step) const {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "check.hpp"
+#include "sim/directions.hpp"
 #include "sim/road_rules.hpp"
 
 namespace velmora {
@@ -56,7 +57,9 @@ void CWorld::RunCars() {
 
 // The counter is shared by all junctions and carries over between steps; every
 // 30th visit cycles the light of the junction visited. Visits past the last
-// junction land on none, so that every junction's turn comes round.
+// junction land on none, so that every junction's turn comes round. The
+// counter visits every junction whatever its controller, so that the lights
+// that cycle keep their times when another junction's controller changes.
 void CWorld::SwitchLights() {
     if (m_manualLights) {
         return;
@@ -66,11 +69,44 @@ void CWorld::SwitchLights() {
     for (int v = 0; v < visits; ++v) {
         if (++m_lightCounter == kLightInterval) {
             m_lightCounter = 0;
-            if (v < junctions) {
+            if (v < junctions && m_signals.KindAt(v) == SignalKind::kCycle) {
                 CyclePhase(m_junctions[v], 0);
             }
         }
     }
+    m_signals.Switch(m_junctions, m_cars);
+}
+
+void CWorld::SetSignal(int junction, const SignalSettings& settings) {
+    if (junction < 0 || junction >= static_cast<int>(m_junctions.size())) {
+        return;
+    }
+    int32_t& phase = m_junctions[static_cast<std::size_t>(junction)].phase;
+    if (settings.kind == SignalKind::kNone) {
+        phase = kDarkPhase;
+    } else if (phase == kDarkPhase) {
+        phase = LightPhase::GreenNorthSouth;
+    }
+    m_signals.Set(junction, SignalController{.settings = settings, .clock = {}});
+}
+
+void CWorld::RenumberSignals(const std::vector<int>& numbers) {
+    m_signals.Renumber(numbers);
+    for (std::size_t j = 0; j < m_junctions.size(); ++j) {
+        const int junction = static_cast<int>(j);
+        if (m_junctions[j].kind == -1 && m_signals.KindAt(junction) != SignalKind::kCycle) {
+            SetSignal(junction, SignalSettings{});
+        }
+    }
+}
+
+void CWorld::RestoreSignals(const std::vector<SignalController>& controllers) {
+    m_signals.Assign(controllers);
+}
+
+bool CWorld::LightIsManual(int junction) const {
+    const SignalKind kind = m_signals.KindAt(junction);
+    return kind != SignalKind::kNone && (m_manualLights || kind == SignalKind::kManual);
 }
 
 CCar CWorld::MakeCar(int junction) const {
@@ -90,6 +126,11 @@ void CWorld::RestoreFleet(const std::vector<CCar>& cars) {
     m_cars.Assign(cars);
 }
 
+void CWorld::RestoreFleet(const std::vector<CCar>& cars, const std::vector<int64_t>& ids,
+                          int64_t nextId) {
+    m_cars.Assign(cars, ids, nextId);
+}
+
 void CWorld::RestoreCounters(int64_t stepNumber, int32_t lightCounter, uint32_t randomState) {
     m_stepNumber = stepNumber;
     m_lightCounter = lightCounter;
@@ -106,6 +147,7 @@ void CWorld::Swap(CWorld& other) noexcept {
     std::swap(m_yellowLightSprites, other.m_yellowLightSprites);
     std::swap(m_carSprites, other.m_carSprites);
     std::swap(m_random, other.m_random);
+    std::swap(m_signals, other.m_signals);
     m_sourceFolder.swap(other.m_sourceFolder);
     m_sourceList.swap(other.m_sourceList);
     std::swap(m_lightCounter, other.m_lightCounter);

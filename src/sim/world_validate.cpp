@@ -30,6 +30,28 @@ std::string TurnText(int turn) {
                                        : std::to_string(turn) + " (" + kTurnNames[turn] + ")";
 }
 
+// Controllers only for junctions that exist and have a light, each with
+// settings it can run.
+std::string CheckSignals(const CWorld& world) {
+    const std::vector<SignalController>& controllers = world.Signals().List();
+    if (controllers.size() > world.m_junctions.size()) {
+        return "there are controllers for " + std::to_string(controllers.size()) +
+               " junctions, but only " + std::to_string(world.m_junctions.size()) + " junctions";
+    }
+    for (std::size_t j = 0; j < controllers.size(); ++j) {
+        const SignalKind kind = controllers[j].settings.kind;
+        if (world.m_junctions[j].kind == -1 && kind != SignalKind::kCycle) {
+            return "junction " + std::to_string(j) + " has no traffic light but the " +
+                   std::string(SignalKindName(kind)) + " controller";
+        }
+        if (const std::string fault = SignalSettingsFault(controllers[j].settings);
+            !fault.empty()) {
+            return "the controller of junction " + std::to_string(j) + ": " + fault;
+        }
+    }
+    return {};
+}
+
 std::string CheckCounters(const CWorld& world) {
     if (world.StepNumber() < 0 || world.StepNumber() > CWorld::kLastStep) {
         return "step " + std::to_string(world.StepNumber()) + " is outside 0.." +
@@ -41,12 +63,17 @@ std::string CheckCounters(const CWorld& world) {
     }
     for (std::size_t j = 0; j < world.m_junctions.size(); ++j) {
         const int phase = world.m_junctions[j].phase;
-        if (phase < 0 || phase > 3) {
+        const bool dark = world.Signals().KindAt(static_cast<int>(j)) == SignalKind::kNone;
+        if (dark && phase != kDarkPhase) {
+            return "junction " + std::to_string(j) + " has no light but shows phase " +
+                   std::to_string(phase);
+        }
+        if (!dark && (phase < 0 || phase > 3)) {
             return "junction " + std::to_string(j) + " has phase " + std::to_string(phase) +
                    ", outside 0..3";
         }
     }
-    return {};
+    return CheckSignals(world);
 }
 
 // Where car `i` stands: empty when on an edge of the graph.

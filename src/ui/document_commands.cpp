@@ -262,14 +262,23 @@ bool CDocumentCommands::StartWorld(const WorldLoader& load) {
 }
 
 // The world as loaded, stopped, so that a run can be watched again from its
-// first step; the document's file name and the view's zoom stay.
+// first step, with the roads as edited; the document's file name and the
+// view's zoom stay.
 void CDocumentCommands::OnRestart() {
     if (!MayDiscardChanges()) {
         return;
     }
     m_controller.Stop();
+    std::unique_ptr<edit::CRoadEditCommand> edits = m_controller.EditsSinceLoad();
+    const auto edit = [&] {
+        if (edits) {
+            m_controller.Edit(std::move(edits));
+        }
+    };
     QString error;
-    if (!m_document.OnRestart(m_loadWorld, error)) {
+    if (m_document.OnRestart(m_loadWorld, error, edit)) {
+        emit Restarted();
+    } else {
         ShowMessage(&m_window, QStringLiteral("Cannot restart.\n%1").arg(error));
     }
     ShowState();

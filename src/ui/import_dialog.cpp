@@ -18,12 +18,14 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <utility>
 
 #include "app_base/file_folder.hpp"
 #include "app_base/modal_runner.hpp"
@@ -88,6 +90,7 @@ CImportDialog::CImportDialog(QWidget* parent, ImportFunction import)
     files->addRow(tr("World fol&der:"), MakeFolderRow());
     inputs->addLayout(files);
     m_previewWidget = new CStreetPreviewWidget(m_inputs);
+    connect(m_previewWidget, &CStreetPreviewWidget::BoxDrawn, this, &CImportDialog::UseBox);
     inputs->addWidget(m_previewWidget, 1);
     inputs->addWidget(MakeBoxGroup());
     inputs->addWidget(MakeOptionsForm());
@@ -192,7 +195,13 @@ QWidget* CImportDialog::MakeOptionsForm() {
     m_classes->setWrapping(true);
     m_classes->setResizeMode(QListView::Adjust);
     m_classes->setFixedHeight(m_classes->sizeHintForRow(0) * 6 + 8);
-    connect(m_classes, &QListWidget::itemChanged, this, &CImportDialog::ShowState);
+    // The preview shows the streets that the import would read.
+    connect(m_classes, &QListWidget::itemChanged, this, [this] {
+        if (QFileInfo(SourceFile()).isFile()) {
+            StartPreview();
+        }
+        ShowState();
+    });
     form->addRow(tr("&Streets (highway=*):"), m_classes);
 
     m_scale = new QDoubleSpinBox(options);
@@ -232,6 +241,18 @@ void CImportDialog::SetSourceFile(const QString& file) {
         StartPreview();
     }
     ShowState();
+}
+
+// The edges change together, so that the preview shows the new box once.
+void CImportDialog::UseBox(const osm::GeoBox& box) {
+    const QSignalBlocker blockGroup(m_boxGroup);
+    for (auto [edge, value] : {std::pair{m_west, box.west}, std::pair{m_south, box.south},
+                               std::pair{m_east, box.east}, std::pair{m_north, box.north}}) {
+        const QSignalBlocker blockEdge(edge);
+        edge->setValue(value);
+    }
+    m_boxGroup->setChecked(true);
+    m_previewWidget->SetBox(Options().box);
 }
 
 void CImportDialog::SetWorldFolder(const QString& folder) {

@@ -188,6 +188,12 @@ void CInspectorDock::CreateContents() {
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
     titleFont.setBold(true);
     m_title->setFont(titleFont);
+    // The number is the car's place in the fleet, which a car before it
+    // leaving changes; the id stays with the car.
+    m_id = new QLabel;
+    m_id->setToolTip(QStringLiteral("The car's id: counted from 0 as cars join, never given to "
+                                    "another car, and kept when cars before it leave and its "
+                                    "number goes down"));
     m_state = new QLabel;
     m_reason = new QLabel;
     m_reason->setTextFormat(Qt::RichText);
@@ -205,7 +211,11 @@ void CInspectorDock::CreateContents() {
     for (QLabel* label : {m_state, m_reason}) {
         label->setWordWrap(true);
     }
-    layout->addWidget(m_title);
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(m_title);
+    heading->addStretch();
+    heading->addWidget(m_id, 0, Qt::AlignBottom);
+    layout->addLayout(heading);
     auto* now = new QWidget;
     auto* nowLayout = new QVBoxLayout(now);
     nowLayout->setContentsMargins(0, 0, 0, 0);
@@ -276,6 +286,7 @@ void CInspectorDock::ShowCar(const CWorld& world, int car, const Explanation& ex
                              LogLanguage language) {
     const CCar& c = world.m_cars[car];
     m_title->setText(QStringLiteral("Car %1").arg(car));
+    m_id->setText(QStringLiteral("id %1").arg(world.m_cars.IdOf(car)));
     m_state->setText(
         QStringLiteral("State %1: %2").arg(c.m_state).arg(StateDescription(c.m_state)));
     m_reason->setText(ReasonSentence(world, car, explanation));
@@ -293,6 +304,7 @@ void CInspectorDock::ShowCar(const CWorld& world, int car, const Explanation& ex
 
 void CInspectorDock::ShowNoCar() {
     m_title->setText(QStringLiteral("No car selected"));
+    m_id->clear();
     m_state->setText(QStringLiteral("Choose Select car and click a car on the map."));
     m_reason->clear();
     m_turn->clear();

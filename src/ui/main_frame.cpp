@@ -453,6 +453,7 @@ void CMainFrame::ConnectServices() {
     m_view->AddOverlay(m_inspector);
     m_view->AddOverlay(m_editor);
     connect(m_editor, &CRoadEditor::Notice, m_statusBar, &CStatusBar::ShowNotice);
+    connect(m_documentCommands, &CDocumentCommands::Restarted, m_editor, &CRoadEditor::OnRestarted);
     connect(m_cities, &CCityCommands::Notice, m_statusBar, &CStatusBar::ShowNotice);
     connect(m_view, &CVelmoraView::ToolChecked, this,
             [this](CVelmoraView::ToolMode tool, bool checked) {

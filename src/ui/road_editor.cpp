@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 #include "edit/graph_queries.hpp"
 #include "road_edit_undo.hpp"
@@ -38,6 +39,7 @@ CRoadEditor::CRoadEditor(CSimulationController& controller, CVelmoraView& view,
     connect(&controller, &CSimulationController::WorldReplaced, this, [this] {
         m_undo.clear();
         m_lattice = edit::FindLattice(m_controller.World().m_junctions);
+        m_replacedNewCity = std::exchange(m_newCity, std::nullopt);
     });
     connect(&controller, &CSimulationController::TimeMoved, &m_undo, &QUndoStack::clear);
     m_lattice = edit::FindLattice(controller.World().m_junctions);
@@ -121,15 +123,26 @@ void CRoadEditor::CreateActions(CActionRegistry& actions) {
 }
 
 void CRoadEditor::SetLattice(const edit::Lattice& lattice) {
+    ShowLattice(lattice);
+    m_view.OnZoomToFit();
+}
+
+void CRoadEditor::OnRestarted() {
+    if (m_replacedNewCity) {
+        ShowLattice(*m_replacedNewCity);
+    }
+}
+
+void CRoadEditor::ShowLattice(const edit::Lattice& lattice) {
     m_lattice = lattice;
+    m_newCity = lattice;
     // The map reaches the lattice's far corner, with room for a junction's
-    // pictures, and shows all of it.
+    // pictures.
     QSize scene;
     for (const edit::MapPoint& point : lattice.Points()) {
         scene = scene.expandedTo(QSize(point.x + kLatticeMargin, point.y + kLatticeMargin));
     }
     m_view.SetMinimumScene(scene);
-    m_view.OnZoomToFit();
     emit OverlayChanged();
 }
 
@@ -240,8 +253,17 @@ edit::MapPoint CRoadEditor::Placed(const QPoint& map) const {
 }
 
 edit::RoadEnd CRoadEditor::EndAt(const QPoint& map) const {
-    const int junction = FindJunctionAt(m_controller.World().m_junctions, map.x(), map.y());
-    return {junction, Placed(map)};
+    const std::vector<Junction>& junctions = m_controller.World().m_junctions;
+    const int junction = FindJunctionAt(junctions, map.x(), map.y());
+    if (junction >= 0) {
+        return {junction, {}};
+    }
+    // On a road, the road is split where the drag meets it: no lattice
+    // point lies between two of its neighbours.
+    if (const auto road = edit::RoadNear(junctions, {map.x(), map.y()}, kHitRadius)) {
+        return {-1, {map.x(), map.y()}, road->a, road->b};
+    }
+    return {-1, Placed(map)};
 }
 
 std::optional<edit::RoadEdit> CRoadEditor::EditFor(const QPoint& from, const QPoint& to) const {

@@ -22,6 +22,7 @@ CSimulationController::CSimulationController(CSimulation& simulation, QObject* p
     : QObject(parent), m_simulation(simulation), m_clock(SteadyMs) {
     m_simulation.SetHistory(true);
     m_simulation.AddObserver(this);
+    m_edits.Start(World().m_junctions);
 }
 
 CSimulationController::~CSimulationController() {
@@ -107,8 +108,11 @@ void CSimulationController::RemoveCar(int car) {
 
 edit::EditOutcome CSimulationController::Edit(std::unique_ptr<const edit::CRoadEditCommand> edit) {
     const edit::CRoadEditCommand::Box box = edit->Bounds();
+    const int edits = m_edits.EditsLeadingTo(World().m_junctions);
+    const edit::CRoadEditCommand made = *edit;
     const edit::EditOutcome outcome = edit::ApplyEdit(m_simulation, std::move(edit));
     if (outcome.applied) {
+        m_edits.Add(edits, made);
         emit RoadsEdited(QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)));
         emit WorldChanged();
     }
@@ -222,6 +226,7 @@ void CSimulationController::OnCarRemoved(const CSimulation& /*simulation*/, int 
 }
 
 void CSimulationController::OnWorldReplaced(const CSimulation& /*simulation*/) {
+    m_edits.Start(World().m_junctions);
     emit WorldReplaced();
     emit WorldChanged();
 }

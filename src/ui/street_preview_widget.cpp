@@ -1,5 +1,6 @@
 #include "ui/street_preview_widget.hpp"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -11,12 +12,16 @@ namespace velmora {
 namespace {
 
 constexpr int kMargin = 6;
+// A drag shorter than this on either side is a click, not a box.
+constexpr double kSmallestDrag = 4;
 
 } // namespace
 
 CStreetPreviewWidget::CStreetPreviewWidget(QWidget* parent) : QWidget(parent) {
     setMinimumHeight(150);
-    setToolTip(tr("The file's streets, north up; the box shows what the import keeps"));
+    setCursor(Qt::CrossCursor);
+    setToolTip(tr("The file's streets, north up; the box shows what the import keeps. "
+                  "Drag across the streets to draw a new box."));
 }
 
 void CStreetPreviewWidget::SetStreets(osm::StreetPreview preview) {
@@ -29,7 +34,10 @@ void CStreetPreviewWidget::SetBox(const std::optional<osm::GeoBox>& box) {
     update();
 }
 
-osm::GeoBox CStreetPreviewWidget::Shown() const {
+CStreetPreviewWidget::View CStreetPreviewWidget::CurrentView() const {
+    if (m_dragView) {
+        return *m_dragView;
+    }
     osm::GeoBox shown = m_preview.extent;
     if (m_box) {
         const bool none = m_preview.streets.empty();
@@ -38,22 +46,79 @@ osm::GeoBox CStreetPreviewWidget::Shown() const {
         shown.south = none ? m_box->south : std::min(shown.south, m_box->south);
         shown.north = none ? m_box->north : std::max(shown.north, m_box->north);
     }
-    return shown;
+    return ViewOf(shown);
 }
 
 // Longitudes shrink by the cosine of the latitude, so that a street's shape
 // is true in the middle of the picture.
-QPointF CStreetPreviewWidget::Place(const osm::GeoPoint& point) const {
-    const osm::GeoBox shown = Shown();
-    const double across = std::cos((shown.south + shown.north) / 2 * std::numbers::pi / 180);
-    const double width = std::max((shown.east - shown.west) * across, 1e-9);
+CStreetPreviewWidget::View CStreetPreviewWidget::ViewOf(const osm::GeoBox& shown) const {
+    View view;
+    view.shown = shown;
+    view.across = std::cos((shown.south + shown.north) / 2 * std::numbers::pi / 180);
+    const double width = std::max((shown.east - shown.west) * view.across, 1e-9);
     const double height = std::max(shown.north - shown.south, 1e-9);
-    const double scale =
+    view.scale =
         std::min((this->width() - 2 * kMargin) / width, (this->height() - 2 * kMargin) / height);
-    const double left = (this->width() - width * scale) / 2;
-    const double top = (this->height() - height * scale) / 2;
-    return {left + (point.lon - shown.west) * across * scale,
-            top + (shown.north - point.lat) * scale};
+    view.left = (this->width() - width * view.scale) / 2;
+    view.top = (this->height() - height * view.scale) / 2;
+    return view;
+}
+
+QPointF CStreetPreviewWidget::Place(const osm::GeoPoint& point) const {
+    const View view = CurrentView();
+    return {view.left + (point.lon - view.shown.west) * view.across * view.scale,
+            view.top + (view.shown.north - point.lat) * view.scale};
+}
+
+osm::GeoPoint CStreetPreviewWidget::PointAt(QPointF pixel) const {
+    const View view = CurrentView();
+    return {view.shown.west + (pixel.x() - view.left) / (view.across * view.scale),
+            view.shown.north - (pixel.y() - view.top) / view.scale};
+}
+
+osm::GeoBox CStreetPreviewWidget::BoxBetween(QPointF a, QPointF b) const {
+    const osm::GeoBox& shown = CurrentView().shown;
+    const osm::GeoPoint p = PointAt(a);
+    const osm::GeoPoint q = PointAt(b);
+    return {std::clamp(std::min(p.lon, q.lon), shown.west, shown.east),
+            std::clamp(std::min(p.lat, q.lat), shown.south, shown.north),
+            std::clamp(std::max(p.lon, q.lon), shown.west, shown.east),
+            std::clamp(std::max(p.lat, q.lat), shown.south, shown.north)};
+}
+
+void CStreetPreviewWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || (m_preview.streets.empty() && !m_box)) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_dragView = CurrentView();
+    m_dragFrom = m_dragTo = event->position();
+    update();
+}
+
+void CStreetPreviewWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragView) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    m_dragTo = event->position();
+    update();
+}
+
+void CStreetPreviewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_dragView || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_dragTo = event->position();
+    const QPointF size = m_dragTo - m_dragFrom;
+    const bool drawn = std::abs(size.x()) >= kSmallestDrag && std::abs(size.y()) >= kSmallestDrag;
+    const osm::GeoBox box = BoxBetween(m_dragFrom, m_dragTo);
+    m_dragView.reset();
+    update();
+    if (drawn) {
+        emit BoxDrawn(box);
+    }
 }
 
 void CStreetPreviewWidget::paintEvent(QPaintEvent* /*event*/) {
@@ -74,13 +139,19 @@ void CStreetPreviewWidget::paintEvent(QPaintEvent* /*event*/) {
     }
     painter.setPen(QPen(palette().color(QPalette::Text), 1));
     painter.drawPath(streets);
-    if (m_box) {
+    QColor fill = palette().color(QPalette::Highlight);
+    fill.setAlpha(50);
+    painter.setBrush(fill);
+    if (m_box && !m_dragView) {
         const QRectF box(Place({m_box->west, m_box->north}), Place({m_box->east, m_box->south}));
-        QColor fill = palette().color(QPalette::Highlight);
-        fill.setAlpha(50);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.setBrush(fill);
         painter.drawRect(box);
+    }
+    if (m_dragView) {
+        const osm::GeoBox drawn = BoxBetween(m_dragFrom, m_dragTo);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
+        painter.drawRect(
+            QRectF(Place({drawn.west, drawn.north}), Place({drawn.east, drawn.south})));
     }
 }
 

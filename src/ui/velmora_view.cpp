@@ -84,12 +84,12 @@ void CVelmoraView::OnInitialUpdate() {
 
 void CVelmoraView::OnWorldReplaced() {
     m_renderer.ReloadPictures();
-    m_minimumScene = QSize();
+    m_renderer.SetCanvas(QSize());
     OnInitialUpdate();
 }
 
 void CVelmoraView::SetMinimumScene(const QSize& size) {
-    m_minimumScene = size;
+    m_renderer.SetCanvas(size);
     OnInitialUpdate();
 }
 
@@ -98,7 +98,7 @@ void CVelmoraView::SetMinimumScene(const QSize& size) {
 // standing, repaints no more than what it touched.
 void CVelmoraView::RepaintChanged() {
     const QRect edited = std::exchange(m_editedArea, QRect());
-    const QRegion roads = m_renderer.RoadsChanged(edited);
+    const QRegion roads = m_renderer.RoadsChanged();
     const bool onlyRoads = !edited.isEmpty() && !m_controller.IsRunning();
     if (!roads.isEmpty() && SceneSize() != m_totalSize) {
         m_totalSize = SceneSize();

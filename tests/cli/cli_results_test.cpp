@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "cli_run_fixture.hpp"
@@ -7,10 +11,21 @@
 #include "results/series.hpp"
 #include "sim/spawner.hpp"
 #include "sim/traffic_monitor.hpp"
+#include "velmora/version.hpp"
 
 namespace velmora::cli {
 
 namespace {
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find_first_of(",\n", start)) != std::string::npos;
+         start = comma + 1) {
+        fields.push_back(line.substr(start, comma - start));
+    }
+    return fields;
+}
 
 // The test city run in this process with a seed and spawned cars, stepped
 // the way the runner steps it.
@@ -87,10 +102,10 @@ TEST_F(CliRunTest, WritesTheSummaryAsOneJsonObject) {
     for (const auto& item : json.items()) {
         keys.push_back(item.key());
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"world", "seed", "steps", "cars", "cars_by_state",
-                                              "cars_by_reason", "stalled_cars",
-                                              "junctions_by_phase", "car_steps", "steps_per_second",
-                                              "car_steps_per_second", "bytes_per_car"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"version", "world", "seed", "steps", "cars",
+                                              "cars_by_state", "cars_by_reason", "stalled_cars",
+                                              "junctions_by_phase", "car_steps", "timing"}));
+    EXPECT_EQ(json["version"], std::string(kVersion));
     EXPECT_EQ(json["world"], std::filesystem::weakly_canonical(World()).string());
     EXPECT_EQ(json["seed"], 4);
     EXPECT_EQ(json["steps"], 50);
@@ -100,8 +115,18 @@ TEST_F(CliRunTest, WritesTheSummaryAsOneJsonObject) {
     EXPECT_EQ(json["stalled_cars"], 0);
     // Nine cars and the first round for 14 steps, 27 cars for 14, then 29 for 22.
     EXPECT_EQ(json["car_steps"], 18 * 14 + 27 * 14 + 29 * 22);
-    EXPECT_EQ(json["bytes_per_car"], world.m_cars.BytesPerCar());
-    EXPECT_TRUE(json["car_steps_per_second"].is_number() || json["car_steps_per_second"].is_null());
+    // What varies from run to run stands apart, after the results.
+    const auto& timing = json["timing"];
+    keys.clear();
+    for (const auto& item : timing.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"seconds", "steps_per_second", "car_steps_per_second",
+                                              "bytes_per_car"}));
+    EXPECT_EQ(timing["bytes_per_car"], world.m_cars.BytesPerCar());
+    EXPECT_GE(timing["seconds"].get<double>(), 0.0);
+    EXPECT_TRUE(timing["car_steps_per_second"].is_number() ||
+                timing["car_steps_per_second"].is_null());
 }
 
 TEST_F(CliRunTest, WritesAHeaderAndARowPerStepToTheSeries) {
@@ -143,6 +168,74 @@ TEST_F(CliRunTest, WritesAHeaderAndARowPerStepToTheSeries) {
               "reason_ready,reason_turning,reason_unknown,mean_wait,longest_wait,crossings\n");
     EXPECT_TRUE(lines[1].starts_with("1,")) << lines[1];
     EXPECT_TRUE(lines[40].starts_with("40,")) << lines[40];
+}
+
+// With --measures the series ends each row in the city's and every
+// junction's measures of that step, and the summary gives them over the run:
+// the mean of the steps' queues and the sum of their stops and crossings.
+TEST_F(CliRunTest, MeasuresGoToTheSeriesAndTheSummaryAlike) {
+    WriteFile(Scratch("run.txt"), "5 add 2\n12 remove 0\n");
+    const RunResult result = Run(WorldArg() + " --steps 200 --spawn 40 --script run.txt --measures "
+                                              "--series series.csv --stats-json summary.json");
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    CSeededRun reference(World(), CWorld::kDefaultSeed, 40);
+    const std::size_t junctions = reference.World().m_junctions.size();
+    CTrafficMonitor monitor(reference.World(), 0, true, true);
+    std::string expected;
+    AppendSeriesHeader(expected, junctions);
+    for (int step = 1; step <= 200; ++step) {
+        for (int added = reference.Spawn(step); added > 0; --added) {
+            monitor.CarAdded(reference.World(), reference.World().m_cars.size() - added, step - 1);
+        }
+        reference.World().Step();
+        AppendSeriesRow(expected, monitor.CountStep(reference.World(), step),
+                        monitor.StepMeasures());
+        if (step == 5) {
+            reference.World().AddCar(2);
+            monitor.CarAdded(reference.World(), reference.World().m_cars.size() - 1, step);
+        } else if (step == 12) {
+            reference.World().RemoveCar(0);
+            monitor.CarRemoved(0);
+        }
+    }
+    EXPECT_EQ(ReadText(Scratch("series.csv")), expected);
+
+    const auto measures =
+        nlohmann::ordered_json::parse(ReadText(Scratch("summary.json")))["measures"];
+    EXPECT_EQ(measures["steps"], 200);
+    ASSERT_EQ(measures["junctions"].size(), junctions);
+    std::vector<std::string> keys;
+    for (const auto& item : measures["city"].items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"queue", "queue_northbound", "queue_eastbound",
+                                              "queue_southbound", "queue_westbound", "queue_wait",
+                                              "stops", "crossings"}));
+    // The series' own columns add up to the summary's figures.
+    const std::vector<std::string> lines = TerminatedLines(expected);
+    const auto header = Fields(lines[0]);
+    const auto column = [&header](const std::string& name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) -
+                                        header.begin());
+    };
+    double queue = 0;
+    int64_t stops = 0;
+    int64_t crossings = 0;
+    int64_t junctionCrossings = 0;
+    for (std::size_t row = 1; row < lines.size(); ++row) {
+        const auto fields = Fields(lines[row]);
+        queue += std::stod(fields[column("city_queue")]);
+        stops += std::stoll(fields[column("city_stops")]);
+        crossings += std::stoll(fields[column("crossings")]);
+        junctionCrossings += std::stoll(fields[column("j3_crossings")]);
+    }
+    EXPECT_DOUBLE_EQ(measures["city"]["queue"].get<double>(), queue / 200);
+    EXPECT_EQ(measures["city"]["stops"], stops);
+    EXPECT_EQ(measures["city"]["crossings"], crossings);
+    EXPECT_EQ(measures["junctions"][3]["crossings"], junctionCrossings);
+    EXPECT_GT(stops, 0);
+    EXPECT_GT(junctionCrossings, 0);
 }
 
 // A continued run's rows carry the step numbers of the whole run, as its dump

@@ -2,6 +2,7 @@
 
 #include "cli/script.hpp"
 #include "cli_run_fixture.hpp"
+#include "load/signals_file.hpp"
 #include "sim/spawner.hpp"
 
 namespace velmora::cli {
@@ -23,6 +24,40 @@ TEST_F(CliRunTest, DumpsAfterLoadingAndEveryMthStep) {
     }
     EXPECT_EQ(ReadText(Scratch("dump.jsonl")), expected);
     EXPECT_EQ(TerminatedLines(expected).size(), 3u);
+}
+
+// The world folder's Signals.json counts unless --signals or --controller
+// set the lights otherwise.
+TEST_F(CliRunTest, RunsTheLightsWithTheControllersAsked) {
+    const auto dumpWith = [this](const std::string& signals) {
+        CReferenceRun reference(World());
+        ApplySignals(reference.World(),
+                     ParseSignals(signals, "Signals.json", reference.World().m_junctions));
+        for (int step = 1; step <= 40; ++step) {
+            reference.World().Step();
+        }
+        return reference.Dump(40);
+    };
+    const std::string actuated = R"({"all": {"controller": "actuated", "min_green": 4}})";
+    const std::string dark = R"({"all": {"controller": "none"}})";
+    WriteFile(Scratch("plan.json"), actuated);
+    const std::string options = WorldArg() + " --steps 40 --dump-every 40 --dump - ";
+    RunResult result = Run(options + "--signals plan.json");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(TerminatedLines(result.out).back(), dumpWith(actuated));
+    result = Run(options + "--controller none");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(TerminatedLines(result.out).back(), dumpWith(dark));
+    WriteFile(World() / "Signals.json", actuated);
+    result = Run(options);
+    EXPECT_EQ(TerminatedLines(result.out).back(), dumpWith(actuated));
+    result = Run(options + "--controller cycle");
+    EXPECT_EQ(TerminatedLines(result.out).back(), dumpWith("{}"));
+
+    WriteFile(Scratch("plan.json"), R"({"all": {"controller": "actuated", "gap": 0}})");
+    result = Run(WorldArg() + " --signals plan.json");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "velmora-cli: plan.json: all.gap: 0 is outside 1..1000000\n");
 }
 
 TEST_F(CliRunTest, AppliesScriptCommandsAfterTheirStepAndBeforeItsDump) {

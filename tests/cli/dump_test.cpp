@@ -28,7 +28,7 @@ TEST(AppendDumpLine, WritesTheExactShapeInKeyOrder) {
     EXPECT_EQ(line, "{\"step\":12,\"counter\":0,\"cars\":[{\"state\":0,\"from\":0,\"to\":1,"
                     "\"distance\":60,\"turn\":0,\"turnSteps\":0,\"lampOn\":true,"
                     "\"heldJunction\":-1,\"heldHeading\":-1,\"x\":22,\"y\":59,\"slot\":9,"
-                    "\"reason\":\"driving\",\"blocker\":-1}],"
+                    "\"reason\":\"driving\",\"blocker\":-1,\"id\":0}],"
                     "\"junctions\":[{\"phase\":0,"
                     "\"x\":0,\"y\":0,\"next\":[-1,1,-1,-1],\"kind\":-1,\"left\":[0,0,0,0],"
                     "\"right\":[0,0,0,0],\"straight\":[0,0,0,0]},{\"phase\":2,\"x\":10,"

@@ -58,6 +58,9 @@ TEST(ParseOptions, ReadsEveryOptionWithOrWithoutEquals) {
     EXPECT_EQ(results.seed, 4294967295u);
     EXPECT_EQ(results.statsJsonFile, "-");
     EXPECT_EQ(results.seriesFile, "s.csv");
+    EXPECT_EQ(Parse({"--signals", "plan.json"}).signalsFile, "plan.json");
+    EXPECT_EQ(Parse({"--controller=max-pressure"}).controller, SignalKind::kMaxPressure);
+    EXPECT_FALSE(Parse({}).controller.has_value());
     // A value that looks like an option is taken when "=" binds it.
     EXPECT_EQ(Parse({"--dump=--stats"}).dumpFile, "--stats");
     // A folder of its own, after "--" even when it starts with a dash.
@@ -97,6 +100,7 @@ TEST(ParseOptions, RejectsWhatCannotBeRun) {
         {{"--dump", "-", "--dump-every", "0"},
          "--dump-every: expected a whole number from 1 to 9223372036854775807, found \"0\""},
         {{"--dump-every", "2"}, "--dump-every: needs --dump"},
+        {{"--measures", "--dump", "-"}, "--measures: needs --stats, --stats-json or --series"},
         {{"--stats=yes"}, "--stats: takes no value"},
         {{"--steps", "1", "--steps", "2"}, "--steps: given twice"},
         {{"--frames-every", "2"}, "--frames-every: needs --frames or --video"},
@@ -115,6 +119,13 @@ TEST(ParseOptions, RejectsWhatCannotBeRun) {
         {{"--dir", "w", "v"}, "--dir and FOLDER both name the world folder; give one of them"},
         {{"--seed", "3", "--load-state", "s.velmora"},
          "--load-state: continues the saved run's turns; --seed cannot be given too"},
+        {{"--controller", "Cycle"},
+         "--controller: expected one of cycle, fixed, actuated, max-pressure, none, manual, "
+         "found \"Cycle\""},
+        {{"--signals", "a.json", "--controller", "none"},
+         "--signals and --controller both set the lights; give one of them"},
+        {{"--controller", "none", "--load-state", "s.velmora"},
+         "--load-state: continues the saved run's lights; --controller cannot be given too"},
         {{"--seed", "4294967296"},
          "--seed: expected a whole number from 0 to 4294967295, found \"4294967296\""},
         {{"--seed", "-1"}, "--seed: expected a whole number from 0 to 4294967295, found \"-1\""},

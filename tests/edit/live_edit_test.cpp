@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "edit/graph_queries.hpp"
 #include "edit_fixture.hpp"
 #include "sim/directions.hpp"
+#include "sim/road_rules.hpp"
 
 namespace velmora::edit {
 namespace {
@@ -19,6 +23,9 @@ const EditCase kEdits[] = {
     {"AddRoadAcrossARoad", AddRoad{{-1, {540, 260}}, {-1, {620, 40}}}, 3},
     {"AddRoadAcrossTwoRoads", AddRoad{{-1, {334, 560}}, {-1, {556, 190}}}, 4},
     {"AddRoadFromAJunction", AddRoad{{4, {}}, {-1, {1400, 300}}}, 1},
+    // From the middle of the road from 12 to 13; to that of 17 to 18.
+    {"AddRoadFromARoad", AddRoad{{-1, {800, 570}, 12, 13}, {-1, {755, 720}}}, 2},
+    {"AddRoadBetweenRoads", AddRoad{{-1, {800, 570}, 12, 13}, {-1, {710, 720}, 17, 18}}, 2},
     {"MoveJunction", MoveJunction{12, {710, 545}}, 0},
     {"DeleteJunction", DeleteJunction{12}, -1},
     {"DeleteCornerJunction", DeleteJunction{0}, -1},
@@ -51,6 +58,41 @@ TEST_P(LiveEdit, KeepsTheWorldValidAndUndoesExactly) {
 INSTANTIATE_TEST_SUITE_P(Edits, LiveEdit, testing::ValuesIn(kEdits),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The lights' controllers keep to their junctions as numbers move, and a
+// junction that loses its light goes back to the cycle.
+TEST_F(EditTest, ControllersFollowTheirJunctionsThroughEveryEdit) {
+    SignalSettings actuated;
+    actuated.kind = SignalKind::kActuated;
+    SignalSettings dark;
+    dark.kind = SignalKind::kNone;
+    m_simulation.SetSignal(-1, actuated);
+    m_simulation.SetSignal(12, dark);
+    Make(Planned(DeleteJunction{0}));
+    const CWorld& world = m_simulation.World();
+    EXPECT_EQ(world.Signals().KindAt(11), SignalKind::kNone);
+    EXPECT_EQ(world.m_junctions[11].phase, kDarkPhase);
+    EXPECT_EQ(world.Signals().KindAt(12), SignalKind::kActuated);
+    // Junction 1, now 0, kept two roads and no light.
+    EXPECT_EQ(world.m_junctions[0].kind, -1);
+    EXPECT_EQ(world.Signals().KindAt(0), SignalKind::kCycle);
+    int made = 0;
+    for (const EditCase& edit : kEdits) {
+        EditPlan plan = Plan(Graph(), edit.edit);
+        if (plan.command == nullptr) {
+            continue; // the graph has changed under this case
+        }
+        ++made;
+        std::unique_ptr<CRoadEditCommand> undo = plan.command->Inverse();
+        Make(std::move(plan.command));
+        m_simulation.Step(50);
+        ASSERT_EQ(world.Validate(), "") << edit.name;
+        Make(std::move(undo));
+        m_simulation.Step(50);
+        ASSERT_EQ(world.Validate(), "") << edit.name;
+    }
+    EXPECT_GE(made, 7);
+}
+
 TEST_F(EditTest, ARoadDrawnAcrossARoadMakesACrossingThere) {
     Make(Planned(AddRoad{{-1, {540, 260}}, {-1, {620, 40}}}));
     // Ends 25 and 26, the crossing 27 on the road from 0 to 1.
@@ -61,16 +103,20 @@ TEST_F(EditTest, ARoadDrawnAcrossARoadMakesACrossingThere) {
     EXPECT_EQ(crossing.kind, 0);
 }
 
-TEST_F(EditTest, CarsOnADeletedRoadAreRemovedAndCounted) {
-    // The busiest road.
+// The road with the most cars on it.
+Road BusiestRoad(const CWorld& world) {
     Road road;
-    int onRoad = 0;
-    for (const Road& r : Roads(Graph())) {
-        if (CarsOnRoad(m_simulation.World(), r.a, r.b) > onRoad) {
-            onRoad = CarsOnRoad(m_simulation.World(), r.a, r.b);
+    for (const Road& r : Roads(world.m_junctions)) {
+        if (CarsOnRoad(world, r.a, r.b) > CarsOnRoad(world, road.a, road.b)) {
             road = r;
         }
     }
+    return road;
+}
+
+TEST_F(EditTest, CarsOnADeletedRoadAreRemovedAndCounted) {
+    const Road road = BusiestRoad(m_simulation.World());
+    const int onRoad = CarsOnRoad(m_simulation.World(), road.a, road.b);
     ASSERT_GT(onRoad, 1);
     const int cars = m_simulation.World().m_cars.size();
     const EditOutcome outcome = Make(Planned(DeleteRoad{road.a, road.b}));
@@ -80,6 +126,79 @@ TEST_F(EditTest, CarsOnADeletedRoadAreRemovedAndCounted) {
               std::to_string(onRoad) + (onRoad == 1 ? " car" : " cars") + " removed with the road");
     EXPECT_EQ(CarsOnRoad(m_simulation.World(), road.a, road.b), 0);
 }
+
+// How far a car on one of the pieces that junction `n` cut a road from
+// `from` into stands from `from`.
+double AlongSplitRoad(const std::vector<Junction>& graph, const CCar& car, int from, int n) {
+    const double first = std::hypot(graph[n].x - graph[from].x, graph[n].y - graph[from].y);
+    return car.m_from == from ? car.m_distance : first + car.m_distance;
+}
+
+struct SplitCase {
+    const char* name;
+    // The edit that puts a junction on the road from `a` to `b`, half-way.
+    RoadEdit (*edit)(const Junction& a, const Junction& b, Road road);
+};
+
+const SplitCase kSplits[] = {
+    {"SplitRoad",
+     [](const Junction& a, const Junction& b, Road road) -> RoadEdit {
+         return SplitRoad{road.a, road.b, {(a.x + b.x) / 2, (a.y + b.y) / 2}};
+     }},
+    // Across the road, at right angles through its middle.
+    {"RoadAcross",
+     [](const Junction& a, const Junction& b, Road) -> RoadEdit {
+         const MapPoint middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+         const double length = std::hypot(b.x - a.x, b.y - a.y);
+         const int across = static_cast<int>(std::lround(120 * (b.y - a.y) / length));
+         const int down = static_cast<int>(std::lround(120 * (a.x - b.x) / length));
+         return AddRoad{{-1, {middle.x - across, middle.y - down}},
+                        {-1, {middle.x + across, middle.y + down}}};
+     }},
+};
+
+class SplitWithCars : public EditTest, public testing::WithParamInterface<SplitCase> {};
+
+// A car on a road that a new junction cuts goes onto the piece where it
+// stands, in its direction, as far along the road as it was (a car held
+// back before the new junction's stop line stands at that line).
+TEST_P(SplitWithCars, CarsGoOntoThePieces) {
+    const Road road = BusiestRoad(m_simulation.World());
+    ASSERT_GT(CarsOnRoad(m_simulation.World(), road.a, road.b), 1);
+    const std::vector<CCar> before(m_simulation.World().m_cars.begin(),
+                                   m_simulation.World().m_cars.end());
+    const int n = static_cast<int>(Graph().size());
+    const EditOutcome outcome =
+        Make(Planned(GetParam().edit(Graph()[road.a], Graph()[road.b], road)));
+    EXPECT_EQ(outcome.carsRemoved, 0);
+    // The junction on the road is the last one made.
+    const int split = static_cast<int>(Graph().size()) - 1;
+    ASSERT_GE(split, n);
+    const CFleet& cars = m_simulation.World().m_cars;
+    ASSERT_EQ(cars.size(), static_cast<int>(before.size()));
+    int moved = 0;
+    for (int i = 0; i < cars.size(); ++i) {
+        const CCar& was = before[i];
+        if (std::minmax(was.m_from, was.m_to) != std::minmax(road.a, road.b)) {
+            continue;
+        }
+        ++moved;
+        const CCar& car = cars[i];
+        const bool first = car.m_from == was.m_from && car.m_to == split;
+        const bool second = car.m_from == split && car.m_to == was.m_to;
+        ASSERT_TRUE(first || second) << "car " << i << " from " << car.m_from << " to " << car.m_to;
+        EXPECT_NEAR(AlongSplitRoad(Graph(), car, was.m_from, split), was.m_distance, kStopLine + 2)
+            << "car " << i;
+    }
+    EXPECT_GT(moved, 1);
+    for (int step = 0; step < 300; ++step) {
+        m_simulation.Step();
+        ASSERT_EQ(m_simulation.World().Validate(), "") << "step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, SplitWithCars, testing::ValuesIn(kSplits),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditOutcomeText, SaysHowManyCarsWentWithTheRoad) {
     EXPECT_EQ((EditOutcome{true, 0}).StatusText(), "");
@@ -117,6 +236,25 @@ TEST_F(EditTest, JunctionKindsFollowTheirArms) {
     Make(Planned(DeleteRoad{12, 13}));
     EXPECT_EQ(Graph()[12].kind, DeriveJunctionKind({7, -1, 17, 11}));
     EXPECT_EQ(Graph()[12].kind, 4);
+}
+
+// A road drawn from a point on a road splits that road there and starts at
+// the new junction.
+TEST_F(EditTest, ARoadDrawnFromARoadJoinsIt) {
+    std::unique_ptr<CRoadEditCommand> command =
+        Planned(AddRoad{{-1, {801, 566}, 12, 13}, {-1, {755, 720}}});
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->Describe(),
+              "add a road from the new junction at (800, 570) to the new junction at (755, 720), "
+              "joining the road between junctions 12 and 13");
+    Make(std::move(command));
+    // 25 on the road, 26 the far end.
+    const Junction& joint = Graph()[25];
+    EXPECT_EQ((MapPoint{joint.x, joint.y}), (MapPoint{800, 570}));
+    std::array<int32_t, 4> arms = joint.next;
+    std::sort(arms.begin(), arms.end());
+    EXPECT_EQ(arms, (std::array<int32_t, 4>{-1, 12, 13, 26}));
+    EXPECT_EQ(CarsOnRoad(m_simulation.World(), 12, 13), 0);
 }
 
 TEST_F(EditTest, DeadEndsAreListed) {

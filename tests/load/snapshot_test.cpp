@@ -138,6 +138,50 @@ TEST_F(SnapshotTest, KeepsTheCarsStillToSpawnSoThatAContinuedRunIsTheSame) {
     EXPECT_EQ(SnapshotText(whole), SnapshotText(whole.World()));
 }
 
+// Ids that are the cars' numbers go without saying, so that such a snapshot
+// keeps its older form; once a car has left, every car carries its id, and a
+// snapshot from before ids were saved gives its cars their numbers.
+TEST_F(SnapshotTest, KeepsTheCarsIdsOnceTheyAreNotTheirNumbers) {
+    m_world.AddCar(4);
+    EXPECT_FALSE(json::parse(SnapshotText(m_world))["cars"][9].contains("id"));
+    m_world.RemoveCar(2);
+    m_world.AddCar(5);
+    Drive(m_world, 10);
+    const json root = json::parse(SnapshotText(m_world));
+    EXPECT_EQ(root["version"], 3);
+    EXPECT_EQ(root["nextCarId"], 11);
+    ASSERT_EQ(root["cars"].size(), 10u);
+    EXPECT_EQ(root["cars"][1]["id"], 1);
+    EXPECT_EQ(root["cars"][2]["id"], 3);
+    EXPECT_EQ(root["cars"][9]["id"], 10);
+    WriteFile(File("ids.velmora"), root.dump());
+    CWorld restored;
+    RestoreSnapshot(restored, File("ids.velmora"));
+    EXPECT_EQ(restored.m_cars.Ids(), m_world.m_cars.Ids());
+    EXPECT_EQ(restored.m_cars.NextId(), 11);
+    restored.AddCar(0);
+    EXPECT_EQ(restored.m_cars.IdOf(10), 11);
+
+    json older = root;
+    older.erase("nextCarId");
+    for (json& car : older["cars"]) {
+        car.erase("id");
+    }
+    older["version"] = 1;
+    WriteFile(File("older.velmora"), older.dump());
+    CWorld numbered;
+    RestoreSnapshot(numbered, File("older.velmora"));
+    EXPECT_EQ(numbered.m_cars.IdOf(2), 2);
+    EXPECT_TRUE(numbered.m_cars.IdsAreNumbers());
+    // The ids name the cars; they change nothing of the run.
+    Drive(numbered, 50);
+    Drive(m_world, 50);
+    ASSERT_EQ(numbered.m_cars.size(), m_world.m_cars.size());
+    for (int i = 0; i < m_world.m_cars.size(); ++i) {
+        EXPECT_TRUE(numbered.m_cars[i].LogText() == m_world.m_cars[i].LogText()) << "car " << i;
+    }
+}
+
 TEST_F(SnapshotTest, AWorldBuiltInMemoryCannotBeSaved) {
     CWorld memory;
     memory.m_junctions = TestCity();
@@ -259,8 +303,8 @@ const Broken kBroken[] = {
      },
      "number overflow parsing '-21e7483648'"},
     {"notASnapshot", [](json& r, auto&) { r.erase("format"); }, "not a saved Velmora simulation"},
-    {"laterVersion", [](json& r, auto&) { r["version"] = 3; },
-     "version: version 3 is not supported; this program reads versions 1 to 2"},
+    {"laterVersion", [](json& r, auto&) { r["version"] = 5; },
+     "version: version 5 is not supported; this program reads versions 1 to 4"},
     {"versionAsText", [](json& r, auto&) { r["version"] = "1"; },
      "version: expected a whole number"},
     {"worldMissing", [](json& r, auto&) { r.erase("world"); }, "\"world\" is missing"},
@@ -273,7 +317,29 @@ const Broken kBroken[] = {
     {"junctionMissing", [](json& r, auto&) { r["junctions"].erase(8); },
      "junctions: the snapshot has 8 junctions, the world 9"},
     {"phase", [](json& r, auto&) { r["junctions"][2]["phase"] = 4; },
-     "junctions[2].phase: 4 is outside 0..3"},
+     "junctions[2].phase: 4 is outside -1..3"},
+    {"darkWithoutItsController", [](json& r, auto&) { r["junctions"][4]["phase"] = -1; },
+     "junction 4 has phase -1, outside 0..3"},
+    {"unknownController",
+     [](json& r, auto&) { r["signals"] = json::parse(R"([{"junction": 4, "controller": "x"}])"); },
+     "signals[0].controller: unknown controller \"x\""},
+    {"controllerWithoutLight",
+     [](json& r, auto&) {
+         r["signals"] = json::parse(
+             R"([{"junction": 0, "controller": "fixed", "in_phase": 0, "since_car": 0}])");
+     },
+     "junction 0 has no traffic light but the fixed controller"},
+    {"controllerClockMissing",
+     [](json& r, auto&) {
+         r["signals"] = json::parse(R"([{"junction": 4, "controller": "fixed"}])");
+     },
+     "signals[0]: \"in_phase\" is missing"},
+    {"darkAtALitController",
+     [](json& r, auto&) {
+         r["signals"] = json::parse(
+             R"([{"junction": 4, "controller": "none", "in_phase": 0, "since_car": 0}])");
+     },
+     "junction 4 has no light but shows phase"},
     {"negativeCounter", [](json& r, auto&) { r["junctions"][0]["left"][1] = -1; },
      "junctions[0].left[1]: -1 is outside 0.."},
     {"threeCounters", [](json& r, auto&) { r["junctions"][0]["straight"].erase(3); },
@@ -391,6 +457,23 @@ const Broken kBroken[] = {
      "cars[3].log.lines[7]: \"z9\" is not a log line"},
     {"logShort", [](json& r, auto&) { r["cars"][3]["log"]["lines"].erase(0); },
      "cars[3].log.lines: expected 100 entries, found 99"},
+    // The driven world has lost a car, so its cars carry ids.
+    {"idMissing", [](json& r, auto&) { r["cars"][3].erase("id"); },
+     "cars[3].id: \"id\" is missing; in a snapshot with car ids every car has one"},
+    {"idNegative", [](json& r, auto&) { SetCar(r, "id", -4); }, "cars[3].id: -4 is outside 0.."},
+    {"idRepeated", [](json& r, auto&) { SetCar(r, "id", r["cars"][2]["id"]); },
+     "car 3: id 3 does not follow the id before it"},
+    {"idNotBelowTheNext", [](json& r, auto&) { r["nextCarId"] = r["cars"].back()["id"]; },
+     " is not below the next id"},
+    {"nextIdMissing", [](json& r, auto&) { r.erase("nextCarId"); }, "\"nextCarId\" is missing"},
+    {"nextIdWithoutIds",
+     [](json& r, auto&) {
+         for (json& car : r["cars"]) {
+             car.erase("id");
+         }
+         r["cars"][0]["id"] = 0;
+     },
+     "cars[1].id: \"id\" is missing"},
 };
 
 // Car 3 in every state, held heading, turn and held junction, on the road from

@@ -9,7 +9,7 @@ namespace velmora {
 // Everything a simulation session would go on from, as text, so that two
 // sessions compare byte for byte and a difference shows where it is: the
 // counters, every junction, every car with all 100 slots of its ring, the
-// cars still to be spawned and what the traffic monitor has counted. Where
+// cars still to be spawned, the cars' ids and what the traffic monitor has counted. Where
 // the last scene drew each car is the picture's record, not state, and is
 // left out.
 inline std::string StateText(const CSimulation& simulation) {
@@ -18,7 +18,8 @@ inline std::string StateText(const CSimulation& simulation) {
                        std::to_string(world.LightCounter()) + " random " +
                        std::to_string(world.m_random.State()) + " manual " +
                        std::to_string(world.ManualLights()) + " pending " +
-                       std::to_string(simulation.PendingSpawn()) + "\n";
+                       std::to_string(simulation.PendingSpawn()) + " next id " +
+                       std::to_string(world.m_cars.NextId()) + "\n";
     auto add = [&text](int64_t value) { text += std::to_string(value) + ' '; };
     for (const Junction& j : world.m_junctions) {
         text += "junction ";
@@ -32,8 +33,9 @@ inline std::string StateText(const CSimulation& simulation) {
         }
         text += '\n';
     }
-    for (const CCar& car : world.m_cars) {
-        text += "car ";
+    for (int i = 0; i < world.m_cars.size(); ++i) {
+        const CCar& car = world.m_cars[i];
+        text += "car " + std::to_string(world.m_cars.IdOf(i)) + ": ";
         for (int32_t v : {car.m_state, car.m_model, car.m_dx, car.m_from, car.m_to, car.m_distance,
                           car.m_heldHeading, car.m_heldJunction, car.m_turn, car.m_turnSteps,
                           static_cast<int32_t>(car.m_lampOn), car.m_edge, car.m_log.NewestSlot()}) {

@@ -13,14 +13,16 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 share="$prefix/share"
 for file in bin/velmora bin/velmora-cli bin/velmora-worldgen bin/velmora-import bin/velmora-sweep \
-    lib/python3/dist-packages/velmora_sweep.py \
+    bin/velmora-compare lib/python3/dist-packages/velmora_sweep.py \
+    lib/python3/dist-packages/velmora_compare.py \
     share/velmora/world/World.txt share/velmora/world/Map.bmp share/velmora/world/Roads.txt \
     "share/velmora/world/Car1 we l ll.bmp" \
     share/applications/org.velmora.Velmora.desktop \
     share/metainfo/org.velmora.Velmora.metainfo.xml share/mime/packages/org.velmora.Velmora.xml \
     share/doc/velmora/copyright share/doc/velmora/changelog.gz \
     share/man/man1/velmora.1.gz share/man/man1/velmora-cli.1.gz share/man/man1/velmora-worldgen.1.gz \
-    share/man/man1/velmora-import.1.gz share/man/man1/velmora-sweep.1.gz; do
+    share/man/man1/velmora-import.1.gz share/man/man1/velmora-sweep.1.gz \
+    share/man/man1/velmora-compare.1.gz; do
     [ -f "$prefix/$file" ] || { echo "FAIL: not installed: $file"; exit 1; }
 done
 for size in 16 24 32 48 64 128 256; do
@@ -50,6 +52,10 @@ grep -qx "cars: 9" <<<"$report"
     { echo "FAIL: velmora-sweep does not start"; exit 1; }
 "$prefix/bin/velmora-sweep" --version | grep -q "^velmora-sweep [0-9]" ||
     { echo "FAIL: velmora-sweep has no --version"; exit 1; }
+"$prefix/bin/velmora-compare" --help | grep -q "^Usage: velmora-compare" ||
+    { echo "FAIL: velmora-compare does not start"; exit 1; }
+"$prefix/bin/velmora-compare" --version | grep -q "^velmora-compare [0-9]" ||
+    { echo "FAIL: velmora-compare has no --version"; exit 1; }
 PYTHONPATH="$prefix/lib/python3/dist-packages" /usr/bin/python3 -c "
 import sys, velmora_sweep
 sys.argv[0] = '$prefix/bin/velmora-sweep'

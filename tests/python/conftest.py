@@ -37,6 +37,12 @@ def cli():
 
 
 @pytest.fixture(scope="session")
+def edited_city():
+    """Writes a city edited through the road editor's core: edited_city FOLDER MAP_KIND."""
+    return str(_path("VELMORA_EDITED_CITY"))
+
+
+@pytest.fixture(scope="session")
 def worldgen():
     return str(_path("VELMORA_WORLDGEN"))
 

@@ -8,7 +8,6 @@ import pytest
 
 import velmora
 
-TIMING = {"steps_per_second", "car_steps_per_second"}
 
 
 def test_arrays_hold_what_the_dump_shows(world_dir):
@@ -21,6 +20,8 @@ def test_arrays_hold_what_the_dump_shows(world_dir):
     for field in ("state", "from", "to", "distance", "turn", "blocker"):
         assert cars[field].dtype == np.int32
         assert cars[field].tolist() == [car[field] for car in dump["cars"]], field
+    assert cars["id"].dtype == np.int64
+    assert cars["id"].tolist() == [car["id"] for car in dump["cars"]]
     reasons = [velmora.REASONS[r] for r in cars["reason"]]
     assert reasons == [car["reason"] for car in dump["cars"]]
     # One spelling of every name: as a value with hyphens, as a key with
@@ -44,10 +45,46 @@ def test_a_run_from_python_is_the_runners_run(world_dir, run_cli, tmp_path):
     assert world.dump() == out.splitlines()[-1]
     runner = json.loads(stats_file.read_text())
     ours = world.stats()
-    assert {k: v for k, v in ours.items() if k not in TIMING} == {
-        k: v for k, v in runner.items() if k not in TIMING
-    }
-    assert ours["car_steps_per_second"] > 0
+    # The results are the runner's; what the machine measures stands apart.
+    timing = ours.pop("timing")
+    runner.pop("timing")
+    assert ours == runner
+    assert ours["version"] == velmora.__version__
+    assert list(timing) == ["seconds", "steps_per_second", "car_steps_per_second",
+                            "bytes_per_car"]
+    assert timing["car_steps_per_second"] > 0
+
+
+def test_the_version_is_the_runners(run_cli):
+    assert run_cli("--version").splitlines()[0] == f"velmora-cli {velmora.__version__}"
+
+
+def test_a_saved_state_goes_on_as_the_world_would_have(world_dir, tmp_path):
+    world = velmora.World.load(world_dir, seed=4, spawn=60)
+    world.step(30)  # the spawn is still adding cars
+    world.remove_car(3)
+    saved = tmp_path / "half.velmora"
+    world.save_state(saved)
+    again = velmora.World.load_state(saved)
+    assert (again.step_count, again.seed, again.car_count) == (30, 4, world.car_count)
+    assert again.dump() == world.dump()
+    for each in (world, again):
+        each.step(400)
+        each.add_car(2)
+    assert again.dump() == world.dump()
+    assert again.cars()["id"].tolist() == world.cars()["id"].tolist()
+    assert again.log_text(5) == world.log_text(5)
+    assert velmora.World.load_state(saved, manual_lights=True).manual_lights
+
+
+def test_a_state_that_cannot_be_saved_or_loaded_says_why(world_dir, tmp_path):
+    world = velmora.World.load(world_dir)
+    with pytest.raises(velmora.FileError, match="nowhere"):
+        world.save_state(tmp_path / "nowhere" / "a.velmora")
+    broken = tmp_path / "broken.velmora"
+    broken.write_text('{"format": "velmora-snapshot", "version": 99}')
+    with pytest.raises(velmora.FileError, match="version 99 is not supported"):
+        velmora.World.load_state(broken)
 
 
 def test_the_seed_chooses_the_run(world_dir):
@@ -74,6 +111,11 @@ def test_cars_come_and_go_with_their_logs(world_dir):
     world.remove_car(4)
     assert world.car_count == 9
     assert world.log_text(4) == log_of_car_5
+    # Numbers close up; ids stay with their cars and are not given again.
+    assert world.cars()["id"].tolist() == [0, 1, 2, 3, 5, 6, 7, 8, 9]
+    world.remove_car(8)
+    world.add_car(3)
+    assert world.cars()["id"][-1] == 10
 
 
 @pytest.mark.parametrize(
@@ -214,3 +256,30 @@ def test_manual_lights_keep_the_phases_that_are_set(world_dir):
     with pytest.raises(ValueError, match="expected"):
         world.set_phases([0])
     assert world.phases().tolist() == phases.tolist(), "a refused call changes nothing"
+
+
+def test_measures_are_the_runners_and_named_by_the_table(world_dir, run_cli, tmp_path):
+    stats_file = tmp_path / "stats.json"
+    run_cli("--dir", world_dir, "--seed", 3, "--spawn", 60, "--steps", 150, "--measures",
+            "--stats-json", stats_file)
+    world = velmora.World.load(world_dir, seed=3, spawn=60, measures=True)
+    world.step(150)
+    measures = world.measures()
+    assert measures == json.loads(stats_file.read_text())["measures"] == world.stats()["measures"]
+    assert list(measures["city"]) == [m.replace("-", "_") for m in velmora.MEASURES]
+    assert [info[0] for info in velmora.MEASURE_INFO] == list(velmora.MEASURES)
+    assert len(measures["junctions"]) == world.junction_count
+    # The last step alone: whole cars, and the queue is the cars in states 1 to 4.
+    last = world.measures(last_step=True)
+    assert last["steps"] == 1
+    queued = np.isin(world.cars()["state"], [1, 2, 3, 4]).sum()
+    assert last["city"]["queue"] == queued > 0
+    assert sum(j["queue"] for j in last["junctions"]) == queued
+
+
+def test_measures_need_asking_for(world_dir):
+    world = velmora.World.load(world_dir)
+    world.step(5)
+    assert "measures" not in world.stats()
+    with pytest.raises(RuntimeError, match="measures=True"):
+        world.measures()

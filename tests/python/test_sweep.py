@@ -13,7 +13,6 @@ import pytest
 sys.path.insert(0, os.environ.get("VELMORA_SWEEP_DIR", ""))
 velmora_sweep = pytest.importorskip("velmora_sweep")
 
-TIMING = {"steps_per_second", "car_steps_per_second"}
 EXAMPLE = Path(__file__).resolve().parents[2] / "examples" / "sweep.toml"
 
 
@@ -52,11 +51,25 @@ def whole_rows(path):
 def test_a_sweep_gives_the_rows_of_serial_runs(world_dir, cli, worldgen, tmp_path):
     grid = {"cities": [str(world_dir)], "generated": [{"columns": 3, "rows": 4, "seed": 2}],
             "seeds": [1, 2], "spawn": [0, 250], "steps": [40]}
-    assert sweep(grid, tmp_path, cli, worldgen) == 0
+    work = str(tmp_path / "cities")
+    assert sweep(grid, tmp_path, cli, worldgen, "grid.json", "--work", work) == 0
     whole_rows(tmp_path / "grid.csv")
     rows = read_rows(tmp_path / "grid.csv")
     assert len(rows) == 8
     assert b"\r" not in (tmp_path / "grid.csv").read_bytes()
+    # The rows come in the grid's order; the figures that vary from run to
+    # run are in the timing CSV, row for row, so that the results do not.
+    keys = [velmora_sweep.key_of(s) for s in velmora_sweep.scenarios(grid)]
+    assert [velmora_sweep.key_of(r) for r in rows] == keys
+    timing = read_rows(tmp_path / "grid.timing.csv")
+    assert [velmora_sweep.key_of(r) for r in timing] == keys
+    assert list(timing[0]) == velmora_sweep.PARAMETERS + [
+        "seconds", "steps_per_second", "car_steps_per_second", "bytes_per_car"]
+    assert not {"seconds", "steps_per_second", "timing_seconds"} & set(rows[0])
+    assert {r["version"] for r in rows} == {velmora_sweep.VERSION}
+    assert sweep(grid, tmp_path, cli, worldgen, "grid.json", "--work", work, "--out",
+                 str(tmp_path / "again.csv")) == 0
+    assert (tmp_path / "again.csv").read_bytes() == (tmp_path / "grid.csv").read_bytes()
 
     generated = tmp_path / "serial-city"
     subprocess.run([worldgen, "--out", generated, "--columns", "3", "--rows", "4", "--seed", "2",
@@ -70,7 +83,9 @@ def test_a_sweep_gives_the_rows_of_serial_runs(world_dir, cli, worldgen, tmp_pat
                                       capture_output=True, text=True, check=True)
                 city = str(folder) if folder == world_dir else "generated"
                 row = dict(zip(velmora_sweep.PARAMETERS, [city, *grid_values, seed, spawn, 40]))
-                row.update(velmora_sweep.flatten(json.loads(done.stdout)))
+                summary = json.loads(done.stdout)
+                del summary["timing"]
+                row.update(velmora_sweep.flatten(summary))
                 # The runner's warnings, one a line, without its name.
                 row["warnings"] = " | ".join(
                     line.removeprefix("velmora-cli: warning: ")
@@ -79,7 +94,7 @@ def test_a_sweep_gives_the_rows_of_serial_runs(world_dir, cli, worldgen, tmp_pat
 
     def comparable(row):
         # A generated city lives in a folder of the sweep's own choosing.
-        skip = TIMING | ({"world"} if row["city"] == "generated" else set())
+        skip = {"world"} if row["city"] == "generated" else set()
         return sorted((k, v) for k, v in row.items() if k not in skip)
 
     assert sorted(map(comparable, rows)) == sorted(map(comparable, expected))

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 #include "paint/palette.hpp"
 #include "render/frame.hpp"
@@ -102,6 +103,56 @@ TEST(RoadLayer, APaintedMapNeedsNoLayer) {
     const GridCity grid{4, 4};
     const QImage map(grid.MapWidth(), grid.MapHeight(), QImage::Format_RGB32);
     EXPECT_TRUE(CRoadTiles(world.m_junctions, map).Empty());
+}
+
+// Takes away the road between junctions `a` and `b`.
+void Unlink(std::vector<Junction>& junctions, int a, int b) {
+    std::replace(junctions[a].next.begin(), junctions[a].next.end(), b, -1);
+    std::replace(junctions[b].next.begin(), junctions[b].next.end(), a, -1);
+}
+
+// Where an edit takes a road away from a painted map, the map shows the
+// graph as it now is: ground where the road was, the roads that stay; the
+// picture stays as it was everywhere else.
+TEST(RoadLayer, AnEditOnAPaintedMapShowsTheGraphThere) {
+    constexpr uint32_t kPainted = 0xFF303030;
+    CWorld world;
+    const GridCity grid{4, 4};
+    world.m_junctions = grid.Build();
+    world.m_background = Picture{
+        grid.MapWidth(), grid.MapHeight(),
+        std::vector<uint32_t>(std::size_t{1} * grid.MapWidth() * grid.MapHeight(), kPainted)};
+    CSceneRenderer renderer(world);
+    EXPECT_TRUE(renderer.RoadsChanged().isEmpty());
+    // Junction 5 is (1, 1), 6 is (2, 1) East of it.
+    const QPoint a(grid.X(1, 1), grid.Y(1, 1));
+    const QPoint east(grid.X(2, 1), grid.Y(2, 1));
+    Unlink(world.m_junctions, 5, 6);
+    const QRegion changed = renderer.RoadsChanged();
+    EXPECT_TRUE(changed.contains((a + east) / 2));
+    const QPoint far(grid.X(3, 3), grid.Y(3, 3));
+    EXPECT_FALSE(changed.contains(far));
+
+    const QRect area(QPoint(0, 0), QSize(grid.MapWidth(), grid.MapHeight()));
+    const QImage frame = RenderFrame(renderer, area);
+    EXPECT_EQ(At(frame, area, (a + east) / 2 + QPoint(2, 6)),
+              paint::CRoadLayer::GroundColour().rgb());
+    EXPECT_EQ(At(frame, area, a), QColor(paint::Palette::kAsphalt).rgb()) << "the plate stays";
+    EXPECT_EQ(At(frame, area, far), kPainted);
+    EXPECT_TRUE(renderer.RoadsChanged().isEmpty()) << "nothing changed since";
+}
+
+// A new city's canvas is ground all over, beyond its small map picture.
+TEST(RoadLayer, ACanvasShowsGroundAllOver) {
+    CWorld world;
+    BuildGraphOnlyCity(world, 2);
+    world.m_junctions.clear();
+    CSceneRenderer renderer(world);
+    const QRect area(1000, 700, 100, 100);
+    EXPECT_EQ(RenderFrame(renderer, area).pixel(50, 50), COffscreenDC::kClearColour);
+    renderer.SetCanvas(QSize(1500, 1000));
+    EXPECT_EQ(renderer.SceneSize(), QSize(1500, 1000));
+    EXPECT_EQ(RenderFrame(renderer, area).pixel(50, 50), paint::CRoadLayer::GroundColour().rgb());
 }
 
 } // namespace

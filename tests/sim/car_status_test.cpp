@@ -22,7 +22,7 @@ template <typename Entry> std::string Row(std::size_t index, const Entry& entry)
            std::string(entry.sentence) + " | `" + Hex(entry.colour) + "` |";
 }
 
-// The README shows the states and reasons as the program names and colours
+// The README shows the states, reasons and measures as the program names and colours
 // them, so it cannot drift from the table behind the window and the outputs.
 TEST(CarStatus, TheReadmeShowsTheTable) {
     std::ifstream file(VELMORA_SOURCE_DIR "/README.md");
@@ -36,6 +36,10 @@ TEST(CarStatus, TheReadmeShowsTheTable) {
     for (std::size_t i = 0; i < kReasonTable.size(); ++i) {
         EXPECT_NE(readme.find(Row(i, kReasonTable[i])), std::string::npos)
             << Row(i, kReasonTable[i]);
+    }
+    for (std::size_t i = 0; i < kMeasureTable.size(); ++i) {
+        EXPECT_NE(readme.find(Row(i, kMeasureTable[i])), std::string::npos)
+            << Row(i, kMeasureTable[i]);
     }
 }
 

@@ -88,6 +88,57 @@ TEST(RemoveCar, RenumbersTheCarsBehindWithTheirLogs) {
     EXPECT_EQ(Logs(world), logs);
 }
 
+// Numbers close up when a car leaves; ids stay with their cars and are never
+// given again, not even when the last car leaves and another joins.
+TEST(CarIds, CountFromZeroAsCarsJoinAndStayWithTheirCars) {
+    CWorld world;
+    BuildGrid(world, 4, 3);
+    world.CreateInitialFleet();
+    EXPECT_EQ(world.m_cars.Ids(), (std::vector<int64_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_TRUE(world.m_cars.IdsAreNumbers());
+    world.RemoveCar(3);
+    EXPECT_FALSE(world.m_cars.IdsAreNumbers());
+    EXPECT_EQ(world.m_cars.IdOf(3), 4);
+    world.RemoveCar(world.m_cars.size() - 1);
+    ASSERT_TRUE(world.AddCar(10));
+    EXPECT_EQ(world.m_cars.Ids(), (std::vector<int64_t>{0, 1, 2, 4, 5, 6, 7, 9}));
+    EXPECT_EQ(world.m_cars.NextId(), 10);
+    EXPECT_EQ(world.m_cars.NumberOfId(9), 7);
+    EXPECT_EQ(world.m_cars.NumberOfId(3), -1);
+    EXPECT_EQ(world.m_cars.NumberOfId(10), -1);
+    for (int i = 0; i < 20; ++i) {
+        world.Step();
+    }
+    EXPECT_EQ(world.m_cars.IdOf(7), 9);
+    while (!world.m_cars.empty()) {
+        world.RemoveCar(0);
+    }
+    ASSERT_TRUE(world.AddCar(0));
+    EXPECT_EQ(world.m_cars.IdOf(0), 10);
+    EXPECT_EQ(world.Validate(), "");
+}
+
+TEST(CarIds, RestoredIdsMustAscendBelowTheNextOne) {
+    struct Case {
+        std::vector<int64_t> ids;
+        std::size_t cars;
+        int64_t next;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {{0, 2, 5}, 3, 6, ""},
+        {{}, 0, 7, ""},
+        {{0, 2}, 3, 6, "2 ids for 3 cars"},
+        {{0, 2, 2}, 3, 6, "car 2: id 2 does not follow the id before it"},
+        {{3, 1}, 2, 6, "car 1: id 1 does not follow the id before it"},
+        {{-1, 1}, 2, 6, "car 0: id -1 is negative"},
+        {{0, 6}, 2, 6, "car 1: id 6 is not below the next id, 6"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CFleet::CheckIds(c.ids, c.cars, c.next), c.fault);
+    }
+}
+
 TEST(RemoveCar, TheOnlyCarLeavesAnEmptyFleetThatStillSwitchesLights) {
     CWorld world;
     BuildCross(world);

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <cmath>
 
 #include "import/import_options.hpp"
 #include "modal_script.hpp"
@@ -145,6 +146,66 @@ class ImportDialogTest : public QObject {
         QCOMPARE(preview->Box()->east, dialog.Options().box->east);
         QVERIFY(preview->Place({preview->Box()->east, box.north}).x() <
                 preview->Place({streets.extent.east, box.north}).x());
+    }
+
+    // A drag across the preview draws the box: the edges take the points
+    // under the corners and the import keeps only what lies inside; a mere
+    // click changes nothing.
+    void aBoxIsDrawnOnThePreview() {
+        CImportDialog dialog;
+        dialog.show();
+        QSignalSpy ended(&dialog, &CImportDialog::PreviewEnded);
+        dialog.SetSourceFile(DataFile("neighbourhood.osm"));
+        QVERIFY(ended.wait(60000));
+        auto* preview = dialog.findChild<CStreetPreviewWidget*>();
+        const osm::GeoBox& extent = preview->Streets().extent;
+        const auto at = [&](double across, double down) {
+            return preview
+                ->Place({extent.west + across * (extent.east - extent.west),
+                         extent.north - down * (extent.north - extent.south)})
+                .toPoint();
+        };
+        const QPoint from = at(0.25, 0.3);
+        const QPoint to = at(0.7, 0.8);
+        const osm::GeoPoint northWest = preview->PointAt(from);
+        const osm::GeoPoint southEast = preview->PointAt(to);
+        QTest::mouseClick(preview, Qt::LeftButton, {}, from);
+        QVERIFY(!dialog.Options().box);
+        QTest::mousePress(preview, Qt::LeftButton, {}, to);
+        QTest::mouseMove(preview, (from + to) / 2);
+        QTest::mouseRelease(preview, Qt::LeftButton, {}, from);
+        QVERIFY(dialog.findChild<QGroupBox*>()->isChecked());
+        const osm::GeoBox box = *dialog.Options().box;
+        QVERIFY(std::abs(box.west - northWest.lon) < 1e-7);
+        QVERIFY(std::abs(box.north - northWest.lat) < 1e-7);
+        QVERIFY(std::abs(box.east - southEast.lon) < 1e-7);
+        QVERIFY(std::abs(box.south - southEast.lat) < 1e-7);
+        QCOMPARE(preview->Box()->west, box.west);
+        QCOMPARE(preview->Box()->south, box.south);
+    }
+
+    // The preview shows the streets of the classes chosen: another choice
+    // reads the file again.
+    void theClassesChosenAreThePreviewsStreets() {
+        CImportDialog dialog;
+        dialog.show();
+        QSignalSpy ended(&dialog, &CImportDialog::PreviewEnded);
+        dialog.SetSourceFile(DataFile("neighbourhood.osm"));
+        QVERIFY(ended.wait(60000));
+        auto* preview = dialog.findChild<CStreetPreviewWidget*>();
+        const std::size_t all = preview->Streets().streets.size();
+        auto* classes = dialog.findChild<QListWidget*>();
+        const QList<QListWidgetItem*> residential =
+            classes->findItems(QStringLiteral("residential"), Qt::MatchExactly);
+        QCOMPARE(residential.size(), 1);
+        residential.first()->setCheckState(Qt::Unchecked);
+        QVERIFY(dialog.IsPreviewing());
+        QVERIFY(ended.wait(60000));
+        const std::size_t fewer = preview->Streets().streets.size();
+        QVERIFY(fewer > 0 && fewer < all);
+        residential.first()->setCheckState(Qt::Checked);
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(preview->Streets().streets.size(), all);
     }
 
     // The real importer on a small neighbourhood: the dialog runs it in the

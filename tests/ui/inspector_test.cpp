@@ -484,16 +484,20 @@ class InspectorTest : public QObject {
         Selection().SelectCar(selected);
         Step(5);
         const std::string log = World().m_cars[selected].LogText();
+        const QString id = QStringLiteral("id %1").arg(World().m_cars.IdOf(selected));
+        QCOMPARE(Dock().IdLabel()->text(), id);
         const std::size_t steps = Inspector().History().Steps().size();
         Controller().RemoveCar(removed);
         QCOMPARE(Selection().Car(), expected);
         if (expected < 0) {
             QCOMPARE(Dock().TitleLabel()->text(), QStringLiteral("No car selected"));
+            QVERIFY(Dock().IdLabel()->text().isEmpty());
             QVERIFY(Inspector().History().Steps().empty());
             return;
         }
         QCOMPARE(World().m_cars[expected].LogText(), log);
         QCOMPARE(Dock().TitleLabel()->text(), QStringLiteral("Car %1").arg(expected));
+        QCOMPARE(Dock().IdLabel()->text(), id);
         QCOMPARE(Inspector().History().Steps().size(), steps);
         Step(1);
         QCOMPARE(Inspector().History().Steps().back().number, World().StepNumber());

@@ -1,3 +1,4 @@
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,6 +139,13 @@ class RoadEditorTest : public QObject {
         QTest::newRow("draw road from a junction")
             << int(Tool::ToolDrawRoad) << kB << LatticePoint(3, 1) << 4 << 3 << LatticePoint(3, 1)
             << none;
+        // Splitting the road A–B half-way, for the new road's end.
+        QTest::newRow("draw road from a road")
+            << int(Tool::ToolDrawRoad) << Between(kA, kB) << LatticePoint(1, 3) << 5 << 4
+            << Between(kA, kB) << none;
+        QTest::newRow("draw road onto a road")
+            << int(Tool::ToolDrawRoad) << LatticePoint(1, 3) << Between(kA, kB) << 5 << 4
+            << Between(kA, kB) << none;
         QTest::newRow("move junction") << int(Tool::ToolMoveJunction) << kB << LatticePoint(2, 0)
                                        << 3 << 2 << LatticePoint(2, 0) << kB;
         QTest::newRow("delete junction") << int(Tool::ToolDelete) << kA << kA << 2 << 0 << kB << kA;
@@ -279,6 +287,44 @@ class RoadEditorTest : public QObject {
         controller.Seek(step + 2);
         QCOMPARE(Junctions().size(), before.size() - 1);
         ExpectValid();
+    }
+
+    // Restart makes the city again with its roads as edited: a new city
+    // keeps its lattice, a city loaded from its files the edits made to it,
+    // and both start from their first step.
+    void restartKeepsTheEditedRoads_data() {
+        QTest::addColumn<bool>("newCity");
+        QTest::newRow("new city") << true;
+        QTest::newRow("loaded city") << false;
+    }
+    void restartKeepsTheEditedRoads() {
+        QFETCH(bool, newCity);
+        const int64_t start = World().StepNumber();
+        if (newCity) {
+            StartCity();
+        } else {
+            const edit::Road road = edit::Roads(Junctions()).front();
+            QCOMPARE(Editor().Make(edit::DeleteRoad{road.a, road.b}), QString());
+        }
+        const std::optional<edit::Lattice> lattice = Editor().Lattice();
+        const std::vector<Junction> edited = Junctions();
+        for (int i = 0; i < 30; ++i) {
+            Frame().Controller().StepOnce();
+        }
+        // The steps taken are unsaved.
+        m_script->Expect([](QDialog&) { return int(QMessageBox::Discard); });
+        Frame().Action("simulation.restart")->trigger();
+        QCOMPARE(World().StepNumber(), start);
+        QCOMPARE(edit::Roads(Junctions()), edit::Roads(edited));
+        for (std::size_t j = 0; j < edited.size(); ++j) {
+            QCOMPARE(QPoint(Junctions()[j].x, Junctions()[j].y), QPoint(edited[j].x, edited[j].y));
+        }
+        ExpectValid();
+        QCOMPARE(Editor().Lattice().has_value(), lattice.has_value());
+        if (newCity) {
+            QCOMPARE(Editor().Lattice()->columns, kColumns);
+            QCOMPARE(Editor().Lattice()->origin, lattice->origin);
+        }
     }
 
     // A new city, a few roads, Save City As, and opened again: the same roads.

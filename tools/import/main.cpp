@@ -38,8 +38,7 @@ int main(int argc, char** argv) {
         return *status;
     }
     try {
-        const osm::ImportResult result =
-            osm::ImportOsm(command.input, command.options, ProgressLine());
+        osm::ImportResult result = osm::ImportOsm(command.input, command.options, ProgressLine());
         osm::WriteImportedWorld(result, command.out);
         std::cout << osm::ReportText(result.report) << "World written to " << command.out.string()
                   << "\n";

@@ -10,11 +10,14 @@ seed, a number of spawned cars and a number of steps is one scenario:
     steps = [1000]
 
 Each scenario runs velmora-cli in a task; the CSV gets the scenario's
-parameters, the runner's --stats-json fields and its warnings, a whole row as
-each task finishes.
+parameters, the runner's --stats-json results (its version among them) and
+its warnings, a whole row as each task finishes, in the grid's order. The
+timing figures go to a CSV of their own (FILE.timing.csv), so that the same
+sweep writes the same results, byte for byte.
 """
 
 import argparse
+import contextlib
 import csv
 import difflib
 import fcntl
@@ -43,6 +46,9 @@ COPYRIGHT = "@VELMORA_COPYRIGHT@"
 PARAMETERS = ["city", "grid_columns", "grid_rows", "grid_seed", "seed", "spawn", "steps"]
 # Summary fields that the parameters already hold.
 REPEATED = {"seed", "steps"}
+# The summary's figures that measure the machine, not the run: they go to
+# the timing CSV.
+TIMING = "timing"
 # The last column: what the runner warned of (the roads too short for the
 # cars, say), its lines joined by " | ".
 WARNINGS = "warnings"
@@ -223,45 +229,54 @@ def flatten(stats, prefix=""):
     return flat
 
 
-# The programs that this process's tasks run now, so that an interrupted sweep
-# can stop the runs of its local cluster, whose tasks share this process. Once
-# it stops, no task starts another: the cluster's shutdown waits for its tasks.
-_running = set()
-_running_lock = threading.Lock()
-_stopping = False
+class _LocalRuns:
+    """The programs that this process's tasks run now, so that an interrupted
+    sweep can stop the runs of its local cluster, whose tasks share this
+    process. Once it stops, no task starts another: the cluster's shutdown
+    waits for its tasks. Tasks sent to a scheduler take a new, empty one
+    along (a lock does not travel): the scheduler stops its own tasks."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.processes = set()
+        self.stopping = False
+
+    def __reduce__(self):
+        return _LocalRuns, ()
 
 
-def _run(command):
+_local_runs = _LocalRuns()
+
+
+def run_program(command):
     """Runs a program to its end; returns (status, standard output, standard
     error)."""
-    with _running_lock:
-        if _stopping:
+    with _local_runs.lock:
+        if _local_runs.stopping:
             raise RuntimeError("the sweep is stopping")
         process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    text=True)
-        _running.add(process)
+        _local_runs.processes.add(process)
     try:
         out, err = process.communicate()
     finally:
-        with _running_lock:
-            _running.discard(process)
+        with _local_runs.lock:
+            _local_runs.processes.discard(process)
     return process.returncode, out, err
 
 
 def allow_local_runs():
     """Lets local tasks start their programs again (a new sweep)."""
-    global _stopping
-    with _running_lock:
-        _stopping = False
+    with _local_runs.lock:
+        _local_runs.stopping = False
 
 
 def stop_local_runs():
     """Ends the programs that local tasks are running, and keeps any more from
     starting."""
-    global _stopping
-    with _running_lock:
-        _stopping = True
-        for process in _running:
+    with _local_runs.lock:
+        _local_runs.stopping = True
+        for process in _local_runs.processes:
             process.send_signal(signal.SIGTERM)
 
 
@@ -281,7 +296,7 @@ def generated_city(scenario, worldgen, work):
     folder.parent.mkdir(parents=True, exist_ok=True)
     scratch = Path(tempfile.mkdtemp(dir=folder.parent))
     try:
-        status, _, err = _run([worldgen, "--out", str(scratch), *arguments])
+        status, _, err = run_program([worldgen, "--out", str(scratch), *arguments])
         if status != 0:
             raise RuntimeError(f"velmora-worldgen failed: {err.strip()}")
         os.rename(scratch, folder)
@@ -294,7 +309,8 @@ def generated_city(scenario, worldgen, work):
 
 
 def run_scenario(scenario, cli, worldgen, work):
-    """Runs one scenario with the runner; returns its CSV row. A Dask task."""
+    """Runs one scenario with the runner; returns its CSV row and its row of
+    timing figures. A Dask task."""
     if scenario["city"] == "generated":
         folder = generated_city(scenario, worldgen, work)
     else:
@@ -304,14 +320,17 @@ def run_scenario(scenario, cli, worldgen, work):
         "--spawn", str(scenario["spawn"]), "--steps", str(scenario["steps"]),
         "--stats-json", "-",
     ]
-    status, out, err = _run(command)
+    status, out, err = run_program(command)
     if status != 0:
         raise RuntimeError(err.strip() or f"velmora-cli exited with {status}")
-    stats = flatten(json.loads(out))
+    summary = json.loads(out)
+    timing = flatten(summary.pop(TIMING, {}))
+    stats = flatten(summary)
     warnings = [line.removeprefix("velmora-cli: warning: ").removeprefix("velmora-cli: ")
                 for line in err.splitlines() if line.strip()]
-    return {**scenario, **{k: v for k, v in stats.items() if k not in REPEATED},
-            WARNINGS: " | ".join(warnings)}
+    row = {**scenario, **{k: v for k, v in stats.items() if k not in REPEATED},
+           WARNINGS: " | ".join(warnings)}
+    return row, {**scenario, **timing}
 
 
 class ResultsFile:
@@ -491,26 +510,24 @@ def make_client(scheduler, workers, timeout=SCHEDULER_TIMEOUT):
     return Client(cluster)
 
 
-def sweep(todo, results, client, cli, worldgen, work, log):
-    """Runs the scenarios `todo` on `client`, appending a CSV row to
-    `results` as each finishes; progress and failures go to `log`. Returns
-    the number of rows written and of failed scenarios. Ctrl+C stops it with
-    KeyboardInterrupt, every run stopped and whole rows written."""
+def run_tasks(client, function, calls):
+    """Runs `function(*arguments)` for each tuple of `calls` as a Dask task
+    on `client`; yields (index of the call, result, None) or (index, None,
+    the exception) as each finishes, those that finish together in the order
+    of the calls. Ctrl+C stops it with KeyboardInterrupt; however it ends,
+    no task goes on running behind it."""
     from distributed import wait
 
     futures = {}
-    progress = Progress(len(todo), log)
-    written = failed = 0
     allow_local_runs()
     # Ctrl+C only sets a flag that the loop reads between waits: raised where
     # the signal lands, the interrupt could fall in Dask's own callbacks,
-    # which swallow it, and the sweep would wait for ever.
+    # which swallow it, and the loop would wait for ever.
     interrupted = threading.Event()
     previous = signal.signal(signal.SIGINT, lambda *_: interrupted.set())
     try:
-        for scenario in todo:
-            futures[client.submit(run_scenario, scenario, cli, worldgen, work,
-                                  pure=False)] = scenario
+        for index, arguments in enumerate(calls):
+            futures[client.submit(function, *arguments, pure=False)] = index
         pending = set(futures)
         while pending:
             if interrupted.is_set():
@@ -519,28 +536,84 @@ def sweep(todo, results, client, cli, worldgen, work, log):
                 done, pending = wait(pending, timeout=0.2, return_when="FIRST_COMPLETED")
             except TimeoutError:
                 continue
-            for future in done:
+            for future in sorted(done, key=futures.get):
                 try:
-                    row = future.result()
-                except Exception as error:  # one scenario's failure must not stop the others
-                    failed += 1
-                    progress.update(failed=True)
-                    log.write(f"\nfailed: {json.dumps(futures[future])}: {error}\n")
+                    result = future.result()
+                except Exception as error:  # one task's failure must not stop the others
+                    yield futures[future], None, error
                     continue
-                results.append(row)
-                written += 1
-                progress.update()
+                yield futures[future], result, None
     finally:
         signal.signal(signal.SIGINT, previous)
-        progress.finish()
-        # An interrupted or failed sweep leaves no run going on behind it.
         client.cancel(list(futures))
         stop_local_runs()
-    return written, failed
 
 
-def version_text():
-    return (f"velmora-sweep {VERSION}\nCopyright (C) {COPYRIGHT}\n"
+class InOrder:
+    """Writes the rows of finished scenarios to the results and timing files
+    in the order of the scenarios: a row waits for the scenarios before it
+    to finish or fail. Whatever has finished is written when Ctrl+C stops
+    the sweep, in that order too."""
+
+    def __init__(self, count, results, timings):
+        self.results, self.timings = results, timings
+        self.rows = [None] * count
+        self.settled = [False] * count
+        self.next = 0
+        self.written = 0
+
+    def settle(self, index, rows=None):
+        self.rows[index] = rows
+        self.settled[index] = True
+        while self.next < len(self.rows) and self.settled[self.next]:
+            self._write(self.next)
+            self.next += 1
+
+    def flush(self):
+        for index in range(self.next, len(self.rows)):
+            self._write(index)
+        self.next = len(self.rows)
+
+    def _write(self, index):
+        rows, self.rows[index] = self.rows[index], None
+        if rows is not None:
+            row, timing = rows
+            self.results.append(row)
+            self.timings.append(timing)
+            self.written += 1
+
+
+def sweep(todo, results, timings, client, cli, worldgen, work, log):
+    """Runs the scenarios `todo` on `client`, appending their CSV rows to
+    `results` and their timing rows to `timings` in the order of `todo` as
+    they finish; progress and failures go to `log`. Returns the number of
+    rows written and of failed scenarios. Ctrl+C stops it with
+    KeyboardInterrupt, every run stopped and whole rows written."""
+    progress = Progress(len(todo), log)
+    order = InOrder(len(todo), results, timings)
+    failed = 0
+    calls = [(scenario, cli, worldgen, work) for scenario in todo]
+    try:
+        with contextlib.closing(run_tasks(client, run_scenario, calls)) as finished:
+            for index, rows, error in finished:
+                if error is not None:
+                    failed += 1
+                    progress.update(failed=True)
+                    log.write(f"\nfailed: {json.dumps(todo[index])}: {error}\n")
+                    order.settle(index)
+                    continue
+                order.settle(index, rows)
+                progress.update()
+    except KeyboardInterrupt:
+        order.flush()
+        raise
+    finally:
+        progress.finish()
+    return order.written, failed
+
+
+def version_text(program="velmora-sweep"):
+    return (f"{program} {VERSION}\nCopyright (C) {COPYRIGHT}\n"
             "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
             "This is free software: you are free to change and redistribute it.\n"
             "There is NO WARRANTY, to the extent permitted by law.\n")
@@ -553,7 +626,7 @@ class _Version(argparse.Action):
         super().__init__(option_strings, dest, nargs=0, **kwargs)
 
     def __call__(self, parser, namespace, values, option_string=None):
-        sys.stdout.write(version_text())
+        sys.stdout.write(version_text(parser.prog))
         parser.exit()
 
 
@@ -653,16 +726,23 @@ def main(argv=None):
         return 130
 
 
+def timing_path(csv_path):
+    """The timing CSV beside the results: grid.csv's is grid.timing.csv."""
+    return csv_path.with_name(csv_path.stem + ".timing" + csv_path.suffix)
+
+
 def run(grid, csv_path, options, work, log):
     """Runs the scenarios of `grid` that the CSV lacks on Dask; returns the
     exit status."""
     start = time.monotonic()
     with make_client(options.scheduler, options.workers, options.connect_timeout) as client, \
-            ResultsFile(csv_path, log) as results:
+            ResultsFile(csv_path, log) as results, \
+            ResultsFile(timing_path(csv_path), log) as timings:
         todo = [s for s in grid if key_of(s) not in results.done]
         print(f"{len(todo)} scenarios to run, {len(results.done)} already in {csv_path}",
               file=log)
-        written, failed = sweep(todo, results, client, options.cli, options.worldgen, work, log)
+        written, failed = sweep(todo, results, timings, client, options.cli, options.worldgen,
+                                work, log)
     print(f"{written} runs in {time.monotonic() - start:.1f} s"
           + (f", {failed} failed (run again to retry them)" if failed else "")
           + f"; results in {csv_path}", file=log)

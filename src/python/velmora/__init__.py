@@ -12,13 +12,17 @@
 STATES and REASONS name the automaton's states and the reasons as the
 runner's dump spells them ("at-stop-line", "red-light"); STATE_INFO and
 REASON_INFO add to each a sentence for people and the colour the window
-shows it in.
+shows it in. MEASURES names what World.load(..., measures=True) measures
+at each junction, and MEASURE_INFO explains each.
 
 The stepping runs in C++; Python only reads the results.
 """
 
 from ._velmora import (
+    __version__,
     DEFAULT_SEED,
+    MEASURE_INFO,
+    MEASURES,
     REASON_INFO,
     REASONS,
     STATE_INFO,
@@ -29,7 +33,10 @@ from ._velmora import (
 from .env import TrafficLightEnv, WAITING_STATES
 
 __all__ = [
+    "__version__",
     "DEFAULT_SEED",
+    "MEASURE_INFO",
+    "MEASURES",
     "REASON_INFO",
     "REASONS",
     "STATE_INFO",

@@ -45,7 +45,10 @@ class CVelmoraDoc : private CSimulationObserver {
     // again, or, when none was, `loadWorld` starts the simulation as it did at
     // start-up. The new world takes the old one's place only once complete;
     // on failure the running simulation is untouched and `error` says why.
-    bool OnRestart(const WorldLoader& loadWorld, QString& error);
+    // Then `edit`, when given, edits the world loaded (the edits made to the
+    // one before, made again), before it counts as saved.
+    bool OnRestart(const WorldLoader& loadWorld, QString& error,
+                   const std::function<void()>& edit = {});
 
     // The world's name: the snapshot's name without its suffix, the world
     // folder's name, or "Untitled" for a new document and a world built in

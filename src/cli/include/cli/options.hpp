@@ -7,6 +7,7 @@
 
 #include "cmdline/option_table.hpp"
 #include "sim/event_log.hpp"
+#include "sim/signals.hpp"
 #include "sim/world.hpp"
 
 namespace velmora::cli {
@@ -31,14 +32,17 @@ struct CliOptions {
     bool stats = false;
     std::string statsJsonFile; // empty: none; "-": standard output
     std::string seriesFile;    // empty: none; "-": standard output
+    bool measures = false;     // junction measures in the summaries and the series
     uint32_t seed = CWorld::kDefaultSeed;
     int spawn = 0;
     std::string framesDir; // empty: no frames
     std::string videoFile; // empty: no video
     int64_t framesEvery = 1;
-    std::optional<FrameArea> viewport; // none: the whole map
-    std::string loadState;             // empty: start from the world folder
-    std::string saveState;             // empty: save nothing
+    std::optional<FrameArea> viewport;             // none: the whole map
+    std::string signalsFile;                       // empty: the world folder's own
+    std::optional<velmora::SignalKind> controller; // of every light, with its defaults
+    std::string loadState;                         // empty: start from the world folder
+    std::string saveState;                         // empty: save nothing
 };
 
 // The runner's command line, `velmora-cli [OPTIONS] [FOLDER]`: one table that

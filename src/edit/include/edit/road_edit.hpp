@@ -19,10 +19,14 @@ struct MapPoint {
 };
 
 // One end of a road to draw: an existing junction, or (junction -1) a new
-// junction at `at`.
+// junction at `at`. A new junction on an existing road (between `roadA` and
+// `roadB`, both set) joins it: it splits that road at the road's point
+// nearest to `at`.
 struct RoadEnd {
     int junction = -1;
     MapPoint at;
+    int roadA = -1;
+    int roadB = -1;
 };
 
 // The edits a user makes to the road graph, in plain values. Junctions are

@@ -15,7 +15,8 @@ struct ReportEntry {
     // class-ignored, area-ignored, outside-box, cut-by-box, missing-nodes,
     // one-way, link-merged, side-by-side, loop-dropped, dead-end,
     // island-dropped, short-road, arm-turned, arm-moved, arm-dropped,
-    // bend-dropped, signal-dropped
+    // bend-dropped, signal-dropped; and for the map, building-on-street and
+    // map-graph-only
     std::string kind;
     std::string text; // one line for a person
     std::vector<int64_t> ways;

@@ -35,6 +35,8 @@ struct Building {
     std::vector<Ring> rings;
     double heightMetres = 0; // from height=*, else 3 m per level; 0 when unknown
     int levels = 0;          // building:levels, 0 when unknown
+    int64_t osmId = 0;       // of its closed way or multipolygon relation
+    bool fromWay = true;
 };
 
 enum class GroundKind { Water, Park, Wood, Field };

@@ -12,9 +12,13 @@ namespace velmora::osm {
 // car sprites, the signals (Signals.osm.json), the report (ImportReport.json)
 // and the data's attribution (ATTRIBUTION.txt). The files replace those of
 // `directory` only once all are written; a failure leaves it as it was. The
-// map is a plain tile of ground, as for a graph-only generated city: the
-// window scrolls as far as the junctions reach.
-void WriteImportedWorld(const ImportResult& result, const std::filesystem::path& directory);
+// map shows the streets along their ways, the buildings and the ground that
+// OpenStreetMap gives; a map of more than paint::kMaxPaintedPixels is a plain
+// tile of ground instead, as for a graph-only generated city, its streets
+// drawn where the view is. What the map leaves out of OpenStreetMap's
+// buildings and ground is added to the result's report first, which the
+// folder then holds.
+void WriteImportedWorld(ImportResult& result, const std::filesystem::path& directory);
 
 // Imports `file` (ImportOsm) and writes its world into `directory`, and
 // returns the report. The progress runs from 0 to 1 over both; returning

@@ -11,16 +11,22 @@ namespace velmora {
 
 // A snapshot is a running simulation saved as JSON: the world folder it was
 // loaded from, the step number, the light counter, the random generator's
-// state, every junction's phase and counters, every car with all its fields
-// and its log ring, and the cars that the run has still to spawn. The
+// state, every junction's phase and counters, the lights' controllers, every
+// car with all its fields and its log ring, and the cars that the run has
+// still to spawn. The
 // pictures and the road graph are not in it: they come from the world folder,
 // which must still hold the same graph.
 inline constexpr const char* kSnapshotFormat = "velmora-snapshot";
-// Version 2 added "pendingSpawn". A snapshot without cars to spawn is written
-// as version 1, which every reader takes; one with them as version 2, which
-// an older reader refuses rather than drop the cars. Without the field a
-// snapshot has no cars to spawn.
-inline constexpr int kSnapshotVersion = 2;
+// Version 2 added "pendingSpawn", version 3 the cars' ids ("id" in every car
+// and "nextCarId"). A snapshot is written as the oldest version that holds
+// it: 1 without cars to spawn and with ids that go without saying (each car's
+// number, as when no car has left), 2 with cars to spawn, 3 with ids of their
+// own; an older reader refuses what it would lose. Without "pendingSpawn" a
+// snapshot has no cars to spawn; without ids its cars take their numbers.
+// Version 4 added "signals", the controllers of the lights that do not cycle,
+// with their clocks; it is written only when some light does not cycle, and
+// without it every light cycles.
+inline constexpr int kSnapshotVersion = 4;
 
 // What a snapshot holds beside the world: the run's cars still to be spawned.
 struct SnapshotSession {

@@ -12,7 +12,8 @@ namespace velmora {
 // line names the map picture, its second the road-graph file, both resolved in
 // `directory` like every sprite file. In this order: the map picture, the
 // twelve junction sprites, the road graph (parsed, then checked), the 28 sprites
-// of car model "Car1", and last the initial fleet; a loaded world records its
+// of car model "Car1", the lights' controllers from "Signals.json" when the
+// folder has one, and last the initial fleet; a loaded world records its
 // folder and list file, so that a saved simulation can name them. The first
 // fault stops the load with a FileError; the world is then only partly filled
 // and is meant to be discarded.

@@ -31,9 +31,14 @@ struct CityJunction {
 // the neighbour slot of the heading it runs in at each end, so at most one
 // road may leave a junction in each heading, and none may run exactly along
 // a screen axis (its two directions would not be opposite headings).
+//
+// `via`, when given, is the street's own course between the two junction
+// centres (in order from `a` towards `b`): the map draws the road along it,
+// while the cars keep to the straight line between the junctions.
 struct CityRoad {
     int a = 0;
     int b = 0;
+    std::vector<MapPointF> via = {};
 };
 
 // A building's outline on the ground (three corners or more, in either
@@ -50,10 +55,13 @@ struct BuildingFootprint {
 
 enum class GroundKind { Water, Park, Wood, Field };
 
-// A piece of ground of one kind, under the roads and the buildings.
+// A piece of ground of one kind, under the roads and the buildings, with
+// the holes in it (an island in a lake, a clearing in a wood) left as they
+// were.
 struct GroundArea {
     GroundKind kind = GroundKind::Park;
     std::vector<MapPointF> outline;
+    std::vector<std::vector<MapPointF>> holes = {};
 };
 
 struct CityDescription {

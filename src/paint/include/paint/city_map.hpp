@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QSize>
+#include <cstddef>
+#include <vector>
 
 #include "paint/city_description.hpp"
 
@@ -22,5 +24,10 @@ QSize MapSizeOf(const CityDescription& city);
 // RoadGraphOf), a building or area has fewer than three corners, or the
 // picture would be too large for a picture file.
 QImage PaintCityMap(const CityDescription& city);
+
+// The given buildings (their indices, in order) that the map leaves out
+// because a street crosses them where the map draws it, so that a caller can
+// say so. Throws as PaintCityMap does for a city that is no road graph.
+std::vector<std::size_t> BuildingsOnStreets(const CityDescription& city);
 
 } // namespace velmora::paint

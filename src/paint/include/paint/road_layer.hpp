@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <memory>
 #include <utility>
@@ -25,6 +26,9 @@ class CRoadLayer {
     // `junctions` must outlive the layer and keep its roads while the layer
     // is used; build a new layer after the road graph changes.
     CRoadLayer(const std::vector<Junction>& junctions, const QSize& mapSize);
+    // Every road and plate that may reach into `within`, wherever it lies:
+    // to paint an area of the map picture that no longer shows the graph.
+    CRoadLayer(const std::vector<Junction>& junctions, const QRegion& within);
     ~CRoadLayer();
     CRoadLayer(CRoadLayer&&) noexcept;
     CRoadLayer& operator=(CRoadLayer&&) noexcept;
@@ -41,12 +45,18 @@ class CRoadLayer {
     // How far from a junction's centre its plate, and the end of a road
     // from it, may reach on the map, in map pixels.
     static double Reach();
+    // How far from a road's centre line its pavement may reach on the map.
+    static double BandReach();
+    // How far from a junction's centre the corners between its arms (curbs
+    // rounded between two arms, stop lines) may reach on the map.
+    static double CornerReach();
 
     // The colour of the plain ground that the roads lie on.
     static QColor GroundColour();
 
   private:
     struct Index;
+    struct Selection;
     const std::vector<Junction>* m_junctions;
     std::unique_ptr<Index> m_index;
 };

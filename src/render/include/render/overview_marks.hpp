@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/legend_box.hpp"
+#include "render/scene_frame.hpp"
 #include "sim/junction.hpp"
 
 namespace velmora {
@@ -17,13 +18,29 @@ namespace velmora {
 // hundred thousand cars cost little.
 class COverviewMarks {
   public:
-    explicit COverviewMarks(QPainter& painter);
+    // A mark's top-left corner on the device and its colour.
+    struct DeviceMark {
+        int32_t left;
+        int32_t top;
+        QRgb colour;
+    };
+    // The cars' marks sorted into bands of rows, by chunk of the fleet and
+    // band; kept from one picture to the next, so that their memory is not
+    // taken anew for every repaint.
+    using SortedMarks = std::vector<std::vector<std::vector<DeviceMark>>>;
+
+    // `sorted` may be null, when the marks take their memory for themselves.
+    explicit COverviewMarks(QPainter& painter, SortedMarks* sorted = nullptr);
 
     // Queues the roads from `junction` to its neighbours, each road once.
     void AddRoads(const Junction& junction, const std::vector<Junction>& junctions);
     void DrawRoads();
-    void MarkCar(int x, int y, int state);
-    void MarkJunction(const Junction& junction);
+    // Marks every car that lies in `area` (map pixels), later cars over
+    // earlier ones. Many cars are marked on several threads, each filling
+    // bands of rows of its own; the picture is the same on any number.
+    void MarkCars(const std::vector<FrameCar>& cars, const QRect& area);
+    // The junction's dot in the colour of its light showing `phase`.
+    void MarkJunction(const Junction& junction, int phase);
 
     static QRgb CarColour(int state);
     static QRgb LightColour(const Junction& junction);
@@ -33,12 +50,27 @@ class COverviewMarks {
     static std::vector<LegendRow> LightKey();
 
   private:
+    QPoint Corner(int x, int y, int size) const;
     void Mark(int x, int y, int size, QRgb colour);
+    // The roads straight into the picture's pixels.
+    void FillRoads();
+    void FillRows(const DeviceMark& mark, int size, int first, int last);
+    // The marks of the cars in `area` straight into the picture's pixels.
+    void FillCarMarks(const std::vector<FrameCar>& cars, const QRect& area);
+    void SortCarMarks(const std::vector<FrameCar>& cars, std::size_t begin, std::size_t end,
+                      const QRect& area, const std::vector<int>& bandOfRow,
+                      std::vector<std::vector<DeviceMark>>& byBand) const;
 
     QPainter& m_painter;
     QTransform m_toDevice;
     QImage* m_pixels = nullptr; // the device, when the painter draws into a picture
+    uchar* m_bits = nullptr;    // its pixels
+    qsizetype m_stride = 0;
+    int m_width = 0;
+    int m_height = 0;
     std::vector<QLineF> m_roads;
+    SortedMarks m_ownSorted;
+    SortedMarks* m_sorted;
 };
 
 } // namespace velmora

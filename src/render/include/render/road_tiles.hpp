@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QRegion>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -18,7 +19,9 @@ namespace velmora {
 // from tiles of CRoadLayer::kTileSide map pixels that are painted when the
 // view first reaches them and kept in a bounded cache: only the tiles where
 // the view is are ever painted. A tile is opaque: plain ground, the map
-// picture where it overlaps, the roads on top.
+// picture where it overlaps, the roads on top. Where an edit changed the
+// roads on the map picture, the picture no longer shows the graph: there
+// the tiles show plain ground and the roads as they now are.
 class CRoadTiles {
   public:
     // The fewest tiles kept; a view that needs more keeps twice what it needs.
@@ -29,7 +32,7 @@ class CRoadTiles {
     CRoadTiles(const std::vector<Junction>& junctions, const QImage& background);
 
     // Whether there is nothing to draw: the map picture holds every road.
-    bool Empty() const { return m_layer.Empty(); }
+    bool Empty() const { return m_layer.Empty() && m_repainted.isEmpty(); }
     // Draws the tiles that touch `area` (map pixels) with `painter`, which
     // maps map pixels onto its device at any scale.
     void Draw(QPainter& painter, const QRect& area);
@@ -38,12 +41,14 @@ class CRoadTiles {
     // Forgets every painted tile.
     void Clear() { m_cache.clear(); }
     // Takes up the road graph as it stands now. When it changed, the tiles
-    // that reach into `edited` (the map pixels whose junctions and roads an
-    // edit changed, grown here by a road's width) are painted anew when next
-    // drawn and the others are kept; with `edited` empty (a change from
-    // elsewhere, such as the timeline) every tile is. Returns the map
-    // pixels to repaint: none when the graph is as it was.
-    QRegion GraphChanged(const QRect& edited);
+    // that reach into the map pixels whose roads and junctions changed (an
+    // edit's, or many, as when the timeline goes back past edits) are
+    // painted anew when next drawn, and the others are kept. Returns those
+    // map pixels: none when the graph is as it was.
+    QRegion GraphChanged();
+    // The map pixels where the map picture no longer shows the graph, so
+    // that the tiles paint over it.
+    const QRegion& Repainted() const { return m_repainted; }
     std::size_t CachedTiles() const { return m_cache.size(); }
 
   private:
@@ -59,6 +64,9 @@ class CRoadTiles {
     std::vector<Junction> m_painted;
 
     paint::CRoadLayer m_layer;
+    QRegion m_repainted;
+    // Every road and plate that reaches into m_repainted.
+    std::optional<paint::CRoadLayer> m_patch;
     const QImage* m_background;
     std::unordered_map<uint64_t, Entry> m_cache;
     std::size_t m_capacity = kMinCapacity;

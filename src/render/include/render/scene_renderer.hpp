@@ -4,7 +4,9 @@
 #include <QRect>
 #include <QSize>
 
+#include "render/overview_marks.hpp"
 #include "render/road_tiles.hpp"
+#include "render/scene_frame.hpp"
 #include "render/sprite_images.hpp"
 #include "sim/world.hpp"
 
@@ -21,19 +23,25 @@ class CSceneRenderer {
     // Wraps the world's pictures again, and starts the roads the map lacks
     // anew, after the world's content has been replaced.
     void ReloadPictures();
-    // Takes up the road graph as it stands now; `edited` is what an edit
-    // changed, or empty when not known. Returns the map pixels that show
-    // it differently now (see CRoadTiles::GraphChanged).
-    QRegion RoadsChanged(const QRect& edited) { return m_roads.GraphChanged(edited); }
+    // Takes up the road graph as it stands now. Returns the map pixels that
+    // show it differently now (see CRoadTiles::GraphChanged).
+    QRegion RoadsChanged() { return m_roads.GraphChanged(); }
 
     // Below this scale a sprite is too small to read: the scene is drawn as
     // an overview of roads, lights and cars as small coloured marks.
     static constexpr double kOverviewScale = 0.35;
 
     // Draws `area` (map pixels) of the scene; `painter` maps map pixels onto
-    // its device, at any scale. Records every car's drawn position, drawn or
-    // culled.
+    // its device, at any scale. Takes the frame first, so it records every
+    // car's drawn position, drawn or culled.
     void DrawScene(QPainter& painter, const QRect& area);
+    // Takes the frame of the world as it stands: places every car, on several
+    // threads when there are many, and records its drawn position in it.
+    void TakeFrame();
+    // Draws `area` of the scene with the cars and lights of the last frame;
+    // the world's road graph and pictures are read, its cars and lights not.
+    void DrawFrame(QPainter& painter, const QRect& area);
+    const SceneFrame& Frame() const { return m_frame; }
 
     void DrawBackground(QPainter& painter, const QRect& area);
     // The roads that the map picture lacks: a graph-only city's streets,
@@ -47,21 +55,30 @@ class CSceneRenderer {
     // opaque pixels replace what is below, transparent ones leave it.
     static void DrawSprite(QPainter& painter, const QImage& sprite, int x, int y);
 
+    // The scene reaches at least over `size` map pixels, all ground where
+    // the map picture does not reach: a new city's canvas. Empty for none.
+    void SetCanvas(const QSize& size) { m_canvas = size; }
+
     QSize MapSize() const { return m_images.background.size(); }
     // What there is to see: the map picture, grown where junctions lie beyond
     // it (a large city may come with a small plain map), so that every car can
-    // be scrolled to.
+    // be scrolled to, and to the canvas.
     QSize SceneSize() const;
 
   private:
     void DrawOverview(QPainter& painter, const QRect& area);
     // The sprite if it is loaded and would touch `area` at (x, y).
     static const QImage* Visible(const QImage& sprite, int x, int y, const QRect& area);
-    const QImage* LightFor(const Junction& junction) const;
+    const QImage* LightFor(int kind, int phase) const;
+    // The phase of junction j's light in the frame.
+    int PhaseOf(int j) const;
 
     const CWorld& m_world;
     CSpriteImages m_images;
     CRoadTiles m_roads;
+    QSize m_canvas;
+    SceneFrame m_frame;
+    COverviewMarks::SortedMarks m_sortedMarks;
 };
 
 } // namespace velmora

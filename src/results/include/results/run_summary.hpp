@@ -3,11 +3,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "sim/directions.hpp"
 #include "sim/explanation.hpp"
+#include "sim/junction_measures.hpp"
 
 namespace velmora {
 
@@ -30,6 +32,8 @@ struct RunSummary {
     int64_t carSteps = 0;
     double seconds = 0; // wall time of the steps alone
     std::size_t bytesPerCar = 0;
+    // The junctions' counts over the run, when the monitor measured them.
+    std::optional<JunctionCounts> measures;
 };
 
 // The summary of `world` after a run of `steps` steps that took `seconds`,
@@ -39,11 +43,20 @@ RunSummary Summarize(const CWorld& world, const CTrafficMonitor& monitor, int64_
                      double seconds);
 
 // The prose of --stats, one fact a line; the seed only when it is not the
-// default one, so that the summary of a run without a seed stays as it was.
+// default one, so that the summary of a run without a seed stays as it was,
+// and the city's measures only when the junctions were measured.
 void WriteSummaryText(std::ostream& out, const RunSummary& summary);
 
-// The summary as one line of JSON without its "\n": {"world":...,"seed":...},
-// the rates null when no time was measured.
+// The summary as one line of JSON without its "\n": {"version":...,
+// "world":...,"seed":...,...,"timing":{...}}, the figures that vary from run
+// to run (the seconds, the rates, null when no time was measured, and the
+// bytes per car) all in "timing". Measured junctions add, before "timing",
+// "measures": {"steps":N,"city":{...},"junctions":[{...},...]}, each object
+// keyed by the measures' table: queues as means per step, the queue's wait
+// as the mean over every queued car in every step, stops and crossings in all.
 std::string SummaryJson(const RunSummary& summary);
+
+// The "measures" object of SummaryJson for `counts`, as JSON text.
+std::string MeasuresJson(const JunctionCounts& counts);
 
 } // namespace velmora

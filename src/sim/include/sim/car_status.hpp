@@ -60,6 +60,32 @@ inline constexpr std::array<StatusEntry, kReasonCount> kReasonTable = {{
     {"unknown", "Unknown state", "In a state the automaton does not know", 0xFFADB5BD},
 }};
 
+// The measures of each junction and of the whole city, in the order every
+// output gives them (JunctionMeasure:: numbers them): a car counts at the junction
+// its road leads to. The colours tell the four arms apart in plots.
+namespace JunctionMeasure {
+constexpr int Queue = 0;
+constexpr int QueueNorthbound = 1; // then eastbound, southbound, westbound: by heading
+constexpr int QueueWait = 5;
+constexpr int Stops = 6;
+constexpr int Crossings = 7;
+constexpr int Count = 8;
+} // namespace JunctionMeasure
+
+inline constexpr std::array<StatusEntry, JunctionMeasure::Count> kMeasureTable = {{
+    {"queue", "Queue",
+     "Cars queued for the junction: behind a car, driving up, waiting or at the stop line",
+     0xFF343A40},
+    {"queue-northbound", "Queue northbound", "Queued cars arriving northbound", 0xFF2F9E44},
+    {"queue-eastbound", "Queue eastbound", "Queued cars arriving eastbound", 0xFF1C4FD6},
+    {"queue-southbound", "Queue southbound", "Queued cars arriving southbound", 0xFFF58700},
+    {"queue-westbound", "Queue westbound", "Queued cars arriving westbound", 0xFFBE4BDB},
+    {"queue-wait", "Mean wait", "Steps a queued car has stood still so far, on average",
+     0xFFE03131},
+    {"stops", "Stops", "Cars that stood still after moving", 0xFFB35A00},
+    {"crossings", "Crossings", "Cars that passed through the junction", 0xFF74C0FC},
+}};
+
 // The entry of state `state`; nullptr for a state outside the automaton's.
 inline const StatusEntry* StateEntry(int state) {
     return state >= 0 && state < CarState::Count ? &kStateTable[static_cast<std::size_t>(state)]

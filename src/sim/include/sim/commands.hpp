@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sim/command.hpp"
+#include "sim/signals.hpp"
 
 namespace velmora {
 
@@ -82,6 +83,22 @@ class CSetPhaseCommand final : public CSimulationCommand {
   private:
     int m_junction;
     int m_phase;
+};
+
+// Gives one junction's light a controller; -1 gives it every junction that
+// has a light. A junction without a light takes none. Settings are checked by
+// the caller (SignalSettingsFault).
+class CSetSignalCommand final : public CSimulationCommand {
+  public:
+    CSetSignalCommand(int junction, const SignalSettings& settings)
+        : m_junction(junction), m_settings(settings) {}
+    bool Apply(CCommandContext& context) const override;
+    std::string Describe() const override;
+    std::size_t Bytes() const override { return sizeof(*this); }
+
+  private:
+    int m_junction;
+    SignalSettings m_settings;
 };
 
 } // namespace velmora

@@ -23,6 +23,11 @@ namespace velmora {
 // cars through Append, Remove, Update and Relink (which the car's automaton
 // calls); code that moves cars or changes the road graph by hand calls
 // Reindex afterwards.
+//
+// Beside its number, which changes when a car before it leaves, every car has
+// an id that never changes: the cars are counted from 0 as they join, and a
+// number once given is never given again, so ids ascend in fleet order. The
+// ids live apart from the cars, which the step walks, since no step reads them.
 class CFleet {
   public:
     CFleet(std::vector<Junction>& junctions, CRandom& random)
@@ -43,8 +48,8 @@ class CFleet {
     const std::vector<Junction>& Junctions() const { return *m_pJunctions; }
     CRandom& Random() { return *m_pRandom; }
 
-    // Appends a copy of `car`, linked to this fleet: the one place where a car
-    // joins a world.
+    // Appends a copy of `car`, linked to this fleet, with the next id: the one
+    // place where a car joins a world.
     void Append(const CCar& car);
     // Removes car k; every car behind it moves down one number.
     void Remove(int k);
@@ -53,8 +58,24 @@ class CFleet {
     void Reserve(int count);
     void Clear();
     // Replaces the cars by copies of `cars`, linked to this fleet, and
-    // rebuilds the index once for all of them.
+    // rebuilds the index once for all of them. Without ids the cars take
+    // 0, 1, ... in fleet order, and the next car the id after the last;
+    // `ids` must ascend, each below `nextId` (CheckIds tells).
     void Assign(const std::vector<CCar>& cars);
+    void Assign(const std::vector<CCar>& cars, const std::vector<int64_t>& ids, int64_t nextId);
+    // The id of car i, and the id that the next car to join will get.
+    int64_t IdOf(int i) const { return m_ids[i]; }
+    const std::vector<int64_t>& Ids() const { return m_ids; }
+    int64_t NextId() const { return m_nextId; }
+    // Whether every car's id is its number and the next id the car count, as
+    // in a fleet that no car has left: the ids then go without saying.
+    bool IdsAreNumbers() const;
+    // The number of the car with id `id`, or -1 when no car has it.
+    int NumberOfId(int64_t id) const;
+    // Why `ids` cannot be the ids of `count` cars with `nextId` to come: not
+    // as many, not ascending, or not below `nextId`. Empty when they can.
+    static std::string CheckIds(const std::vector<int64_t>& ids, std::size_t count, int64_t nextId);
+
     // Exchanges the cars and their index with `other`, linking each car to the
     // fleet it now lives in; each fleet keeps its own junction table and
     // random generator, so the caller swaps those too.
@@ -133,6 +154,9 @@ class CFleet {
     std::vector<Junction>* m_pJunctions;
     CRandom* m_pRandom;
     std::vector<CCar> m_items;
+    // Per car, its id; and the id of the next car to join.
+    std::vector<int64_t> m_ids;
+    int64_t m_nextId = 0;
     // Per car: the group on its edge m_edge under which the index counts it.
     std::vector<int32_t> m_groupOf;
     // Per directed edge: length << 2 | heading, and its first group.

@@ -5,6 +5,10 @@
 
 namespace velmora {
 
+// The phase of a light switched off, outside its four phases: the junction
+// then works as one without a light.
+inline constexpr int32_t kDarkPhase = -1;
+
 // One node of the road graph: twenty 32-bit integers, copied by value.
 struct Junction {
     int32_t phase = 0; // LightPhase
@@ -32,7 +36,8 @@ int32_t* OccupancyCounter(Junction& junction, int turn, int heading);
 // car from the opposite direction holds the junction to go straight or right.
 bool IsJunctionFree(const Junction& junction, int heading, int turn);
 
-// Whether the light shows green to a car arriving on `heading`.
+// Whether the light shows green to a car arriving on `heading`; a junction
+// without a light, or with its light dark, lets everybody in.
 bool IsGreen(const Junction& junction, int heading);
 
 // JunctionKind from which neighbour slots are empty: 0 four-way, 1..4 a T

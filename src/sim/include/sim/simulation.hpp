@@ -102,10 +102,11 @@ class CSimulation {
     // road; returning false leaves the rest unplaced.
     void SpawnNow(int total, const std::function<bool(int placed)>& placed = {});
 
-    // The traffic monitor counts every step while it is on; turning it on
-    // starts it afresh from the step the world stands at. Without `reasons`
-    // its samples leave the cars by reason out (see CTrafficMonitor).
-    void SetMonitoring(bool on, bool reasons = true);
+    // The traffic monitor counts every step while it is on; turning it on,
+    // or on with other counts, starts it afresh from the step the world
+    // stands at. Without `reasons` its samples leave the cars by reason out;
+    // with `junctions` it measures each junction (see CTrafficMonitor).
+    void SetMonitoring(bool on, bool reasons = true, bool junctions = false);
     bool Monitoring() const { return m_monitor.has_value(); }
     const CTrafficMonitor* Monitor() const { return m_monitor ? &*m_monitor : nullptr; }
     // The sample of the last step counted; zeros before the first.
@@ -117,6 +118,9 @@ class CSimulation {
     // checks that the junction exists and the phase is one of 0..3.
     void SetManualLights(bool manual);
     void SetPhase(int junction, int phase);
+    // Gives junction `junction` (-1: every junction with a light) a
+    // controller; the caller checks the settings with SignalSettingsFault.
+    void SetSignal(int junction, const SignalSettings& settings);
 
     // The history: off until turned on, so that a run that never goes back
     // pays nothing. Turning it on starts a timeline at the step the world

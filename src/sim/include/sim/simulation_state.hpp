@@ -7,6 +7,7 @@
 
 #include "sim/car.hpp"
 #include "sim/junction.hpp"
+#include "sim/signals.hpp"
 #include "sim/traffic_monitor.hpp"
 
 namespace velmora {
@@ -23,10 +24,13 @@ struct SimulationState {
     int64_t stepNumber = 0;
     std::vector<Junction> junctions; // the graph, the lights and the counters
     std::vector<CCar> cars;          // with their log rings
+    std::vector<int64_t> carIds;     // per car
+    int64_t nextCarId = 0;
     int32_t lightCounter = 0;
     uint32_t randomState = 0;
     uint32_t seed = 0;
     bool manualLights = false;
+    std::vector<SignalController> controllers; // the lights' controllers with their clocks
     // The session.
     int pendingSpawn = 0;
     std::optional<CTrafficMonitor> monitor; // when the session was counting

@@ -7,6 +7,7 @@
 
 #include "sim/directions.hpp"
 #include "sim/explanation.hpp"
+#include "sim/junction_measures.hpp"
 
 namespace velmora {
 
@@ -41,7 +42,10 @@ class CTrafficMonitor {
     // Follows the world's cars from step `step`, the one it stands after.
     // Finding each car's reason costs about as much as the rest of the count,
     // so a monitor whose samples' reasons nobody reads can leave them out.
-    explicit CTrafficMonitor(const CWorld& world, int64_t step = 0, bool countReasons = true);
+    // Only a monitor made to measure junctions counts their queues, waits,
+    // stops and crossings (see JunctionCounts): most runs never read them.
+    explicit CTrafficMonitor(const CWorld& world, int64_t step = 0, bool countReasons = true,
+                             bool measureJunctions = false);
 
     // After step `step`, the one after the last counted; returns the sample of that step.
     TrafficSample CountStep(const CWorld& world, int64_t step);
@@ -56,8 +60,16 @@ class CTrafficMonitor {
     int LongestWaiting() const;
     int64_t CarSteps() const { return m_carSteps; }
     bool CountsReasons() const { return m_countReasons; }
+    bool MeasuresJunctions() const { return m_measuring; }
+    // The junctions' counts of the last step counted, and summed over every
+    // step counted; nullptr unless the monitor measures junctions.
+    const JunctionCounts* StepMeasures() const { return m_measuring ? &m_step : nullptr; }
+    const JunctionCounts* RunMeasures() const { return m_measuring ? &m_run : nullptr; }
     // The memory the monitor holds.
-    std::size_t Bytes() const { return sizeof(*this) + m_tracks.capacity() * sizeof(Track); }
+    std::size_t Bytes() const {
+        return sizeof(*this) + m_tracks.capacity() * sizeof(Track) + m_moved.capacity() +
+               m_step.Bytes() + m_run.Bytes();
+    }
 
   private:
     struct Track {
@@ -68,10 +80,17 @@ class CTrafficMonitor {
         int64_t lastMove; // the step after which the car was last seen to move
     };
     static Track TrackOf(const CCar& car, int64_t step);
+    void Measure(const CCar& car, std::size_t index, bool moved, bool crossed, int64_t wait);
 
     std::vector<Track> m_tracks;
     int64_t m_carSteps = 0;
     bool m_countReasons = true;
+    bool m_measuring = false;
+    // While measuring: whether each car has moved since it joined, so that
+    // only a car standing after it moved makes a stop.
+    std::vector<uint8_t> m_moved;
+    JunctionCounts m_step;
+    JunctionCounts m_run;
 };
 
 } // namespace velmora

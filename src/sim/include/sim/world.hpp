@@ -11,6 +11,7 @@
 #include "sim/junction.hpp"
 #include "sim/picture.hpp"
 #include "sim/random.hpp"
+#include "sim/signals.hpp"
 
 namespace velmora {
 
@@ -50,9 +51,12 @@ class CWorld {
     int64_t StepNumber() const { return m_stepNumber; }
 
     // Restoring a saved simulation into a freshly loaded world: the fleet is
-    // replaced by `cars` (linked to this world), and the counters and the
-    // random generator continue from where they were saved.
+    // replaced by `cars` (linked to this world), with their ids and the next
+    // one (see CFleet::Assign), and the counters and the random generator
+    // continue from where they were saved.
     void RestoreFleet(const std::vector<CCar>& cars);
+    void RestoreFleet(const std::vector<CCar>& cars, const std::vector<int64_t>& ids,
+                      int64_t nextId);
     void RestoreCounters(int64_t stepNumber, int32_t lightCounter, uint32_t randomState);
     // Exchanges everything two worlds hold, so that a world loaded aside can
     // take the place of a running one in a single step that cannot fail.
@@ -61,9 +65,26 @@ class CWorld {
     void SetSeed(uint32_t seed);
     uint32_t Seed() const { return m_seed; }
     // With manual lights the step switches no light and leaves the counter
-    // alone: the phases stay as whoever controls them sets them.
+    // alone: every light acts as a `manual` controller, and the phases stay
+    // as whoever controls them sets them.
     void SetManualLights(bool manual) { m_manualLights = manual; }
     bool ManualLights() const { return m_manualLights; }
+
+    // The controller of each junction's light. Giving a junction a controller
+    // starts its clock afresh: `none` darkens the light, any other lights a
+    // dark one in phase 0 and keeps the phase of one that is lit.
+    const CSignals& Signals() const { return m_signals; }
+    void SetSignal(int junction, const SignalSettings& settings);
+    // Puts back controllers with their clocks, as a saved state holds them.
+    void RestoreSignals(const std::vector<SignalController>& controllers);
+    // Whether the phase of `junction` is set from outside: under manual
+    // lights, or by its `manual` controller. A dark junction never is.
+    bool LightIsManual(int junction) const;
+    // After the road editor changed the graph: the controllers follow their
+    // junctions to their new numbers (`numbers`, as CSignals::Renumber takes
+    // them), and a junction left without a light goes back to the cycle, lit
+    // again if it was dark.
+    void RenumberSignals(const std::vector<int>& numbers);
 
     // A description of the first inconsistency found, empty when there is
     // none: the counters are in range, every car stands on an edge of the
@@ -93,6 +114,7 @@ class CWorld {
     void SwitchLights();
     CCar MakeCar(int junction) const;
 
+    CSignals m_signals;
     int32_t m_lightCounter = 0;
     int64_t m_stepNumber = 0;
     uint32_t m_seed = kDefaultSeed;

@@ -45,6 +45,8 @@ class CDocumentCommands : public QObject {
     void TitleChanged(const QString& title);
     // The document gained or lost unsaved changes.
     void ModifiedChanged(bool modified);
+    // Restart made the world again (WorldReplaced came before).
+    void Restarted();
 
   private:
     void CreateActions(CActionRegistry& actions);

@@ -29,7 +29,8 @@ namespace velmora {
 class CStreetPreviewWidget;
 
 // File > Import OpenStreetMap: the user picks an OpenStreetMap file, sees its
-// streets (read in the background) with the box drawn over them, picks the
+// streets of the chosen classes (read in the background, again when the
+// classes change) with the box over them, which a drag on them draws, picks the
 // import's options (a box to clip to, the street classes, the scale, the
 // merge distance, the scenery's seed) and the folder to write the world into.
 // The import runs on a worker thread, so the window keeps painting, with a
@@ -52,6 +53,8 @@ class CImportDialog : public QDialog {
     // user chose a folder.
     void SetSourceFile(const QString& file);
     void SetWorldFolder(const QString& folder);
+    // Keeps only the streets inside `box`, as drawing it on the preview does.
+    void UseBox(const osm::GeoBox& box);
     QString SourceFile() const;
     QString WorldFolder() const;
     // The options as the controls give them.

@@ -48,6 +48,7 @@ class CInspectorDock : public QDockWidget {
                           LogLanguage language);
 
     QLabel* TitleLabel() const { return m_title; }
+    QLabel* IdLabel() const { return m_id; }
     QLabel* StateLabel() const { return m_state; }
     QLabel* ReasonText() const { return m_reason; }
     QLabel* TurnLabel() const { return m_turn; }
@@ -78,6 +79,7 @@ class CInspectorDock : public QDockWidget {
     void ShowSteps(const CCarHistory& history, LogLanguage language, std::size_t newest);
 
     QLabel* m_title = nullptr;
+    QLabel* m_id = nullptr;
     QLabel* m_state = nullptr;
     QLabel* m_reason = nullptr;
     QLabel* m_turn = nullptr;

@@ -48,6 +48,8 @@ class CRoadEditor : public CMapOverlay {
     const std::optional<edit::Lattice>& Lattice() const { return m_lattice; }
     // A new city was made on `lattice`: edits snap to it, and it is shown.
     void SetLattice(const edit::Lattice& lattice);
+    // The world was made again (Restart): a new city keeps its lattice.
+    void OnRestarted();
 
     void DrawOverlay(QPainter& painter, const QRect& area, const CVelmoraView& view) override;
 
@@ -72,9 +74,12 @@ class CRoadEditor : public CMapOverlay {
     void Give(const std::optional<edit::RoadEdit>& edit);
     // A point as an edit places it: on the lattice's nearest point, if any.
     edit::MapPoint Placed(const QPoint& map) const;
-    // A road's end at `map`: the junction there, or a new one.
+    // A road's end at `map`: the junction there, a new one splitting the
+    // road there, or a new one.
     edit::RoadEnd EndAt(const QPoint& map) const;
     void DrawLattice(QPainter& painter, const QRect& area) const;
+    // Edits snap to `lattice`, and the map shows all of it.
+    void ShowLattice(const edit::Lattice& lattice);
 
     CSimulationController& m_controller;
     CVelmoraView& m_view;
@@ -88,6 +93,10 @@ class CRoadEditor : public CMapOverlay {
     QPoint m_to;
     QString m_refusal;
     std::optional<edit::Lattice> m_lattice;
+    // The lattice of the new city shown, and of the one before the last
+    // world replaced it, for Restart.
+    std::optional<edit::Lattice> m_newCity;
+    std::optional<edit::Lattice> m_replacedNewCity;
 };
 
 } // namespace velmora

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "edit/edit_command.hpp"
+#include "edit/edit_record.hpp"
 #include "sim/simulation.hpp"
 #include "ui/sim_speed.hpp"
 
@@ -83,6 +84,12 @@ class CSimulationController : public QObject, private CSimulationObserver {
     // simulation runs or stands. Cars on a road it takes away leave with it
     // (CarRemoved for each); the outcome counts them.
     edit::EditOutcome Edit(std::unique_ptr<const edit::CRoadEditCommand> edit);
+    // The edits that made the road graph shown out of the one the world was
+    // loaded with (those undone left out), as one command to make them again
+    // on the world loaded anew; null when the graph is as loaded.
+    std::unique_ptr<edit::CRoadEditCommand> EditsSinceLoad() const {
+        return m_edits.Replay(World().m_junctions);
+    }
 
   signals:
     void RunningChanged(bool running);
@@ -129,6 +136,7 @@ class CSimulationController : public QObject, private CSimulationObserver {
     void OnTimeMoved(const CSimulation& simulation, int64_t from) override;
 
     CSimulation& m_simulation;
+    edit::CEditRecord m_edits;
     bool m_running = false;
     int m_speed = kRealTimeSpeed;
     int64_t m_runTarget = -1; // the step that RunToStep stops at, or -1

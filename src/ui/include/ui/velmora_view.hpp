@@ -71,8 +71,8 @@ class CVelmoraView : public QAbstractScrollArea {
     void OnZoomActualSize() { SetZoom(1.0); }
     void OnZoomToFit() { SetZoom(MinZoom()); }
     // Lets the map scroll at least over `size` map pixels, wherever the
-    // junctions are: a new city's lattice, before its roads are drawn. Until
-    // another world is shown.
+    // junctions are, and shows ground over all of them: a new city's
+    // lattice, before its roads are drawn. Until another world is shown.
     void SetMinimumScene(const QSize& size);
 
     // Scrolls so that the map point lies at the middle of the viewport.
@@ -133,10 +133,9 @@ class CVelmoraView : public QAbstractScrollArea {
     CLogDialog m_logDialog;
     CSceneRenderer m_renderer;
     std::array<QCursor, 5> m_cursors;
-    QSize SceneSize() const { return m_renderer.SceneSize().expandedTo(m_minimumScene); }
+    QSize SceneSize() const { return m_renderer.SceneSize(); }
 
     QSize m_totalSize;
-    QSize m_minimumScene;
     // What the edits since the last repaint changed, in map pixels.
     QRect m_editedArea;
     std::vector<CMapOverlay*> m_overlays;
