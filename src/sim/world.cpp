@@ -7,6 +7,7 @@
 #include "check.hpp"
 #include "sim/directions.hpp"
 #include "sim/road_rules.hpp"
+#include "sim/traffic_monitor.hpp"
 
 namespace velmora {
 
@@ -44,15 +45,32 @@ void CWorld::RunCars() {
     if (!m_cars.IndexFitsJunctions()) {
         m_cars.Reindex();
     }
+    std::optional<CTrafficMonitor::CStepHearing> hearing;
+    if (m_listener != nullptr) {
+        hearing = m_listener->CarsStepping(m_stepNumber + 1);
+    }
     // Hints cost time while the fleet still fits the caches.
     const bool prefetch = m_cars.OutgrowsCaches();
     const int count = m_cars.size();
+    if (!hearing) {
+        for (int i = 0; i < count; ++i) {
+            if (prefetch) {
+                m_cars.Prefetch(i);
+            }
+            m_cars[i].A0(0);
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         if (prefetch) {
             m_cars.Prefetch(i);
         }
-        m_cars[i].A0(0);
+        CCar& car = m_cars[i];
+        const CTrafficMonitor::Place before = CTrafficMonitor::PlaceOf(car);
+        car.A0(0);
+        hearing->CarStepped(i, before, car);
     }
+    m_listener->CarsStepped(*hearing);
 }
 
 // The counter is shared by all junctions and carries over between steps; every

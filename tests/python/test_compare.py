@@ -1,5 +1,6 @@
 import json
 import os
+import signal
 import socket
 import subprocess
 import sys
@@ -234,3 +235,49 @@ def test_compares_the_runners_own_controllers(world_dir, cli, tmp_path, capsys):
         queues.append(json.loads(summary)["measures"]["city"]["queue"])
     assert lines[3].split()[:3] == ["queue", "cycle", f"{sum(queues) / 2:.3f}"]
     assert lines[4].split()[0] == "max-pressure" and lines[4].endswith(" %")
+
+
+def runner_processes(*markers):
+    """The processes whose command line holds every one of `markers`."""
+    found = []
+    for entry in Path("/proc").iterdir():
+        try:
+            if entry.name.isdigit() and all(m in (entry / "cmdline").read_bytes()
+                                            for m in markers):
+                found.append(entry.name)
+        except OSError:
+            pass
+    return found
+
+
+@pytest.mark.parametrize("case, status, last_line", [
+    ("Dask missing", 1,
+     "velmora-compare: needs Dask's distributed scheduler, which is not installed (no module "
+     "'distributed'): install the Debian package python3-distributed"),
+    ("Ctrl+C", 130, "velmora-compare: interrupted; nothing is compared"),
+])
+def test_says_in_one_line_why_it_stops(case, status, last_line, runner, world_dir, tmp_path):
+    environment = dict(os.environ)
+    if case == "Dask missing":
+        (tmp_path / "hide" / "distributed").mkdir(parents=True)
+        (tmp_path / "hide" / "distributed" / "__init__.py").write_text(
+            "raise ModuleNotFoundError(\"No module named 'distributed'\", name='distributed')\n")
+        environment["PYTHONPATH"] = f"{tmp_path / 'hide'}:{environment.get('PYTHONPATH', '')}"
+    # Runs of a length of their own, so that they are known by their command lines.
+    marker = b"--steps\x0010000000\x00"
+    program = Path(velmora_compare.__file__).parent / "velmora-compare"
+    process = subprocess.Popen([sys.executable, str(program), "light", "heavy", "--cli", runner(),
+                                "--city", str(world_dir), "--seeds", "4", "--steps", "10000000",
+                                "--workers", "2", "--no-plot"], env=environment,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    if case == "Ctrl+C":
+        deadline = time.monotonic() + 60
+        while not runner_processes(b"--measures", marker) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        process.send_signal(signal.SIGINT)
+    out, err = process.communicate(timeout=120)
+    assert process.returncode == status, err
+    assert out == ""
+    assert err.splitlines()[-1] == last_line
+    assert "Traceback" not in err
+    assert not runner_processes(b"--measures", marker), "no run goes on behind it"
