@@ -1,7 +1,6 @@
 import json
 import os
 import signal
-import socket
 import subprocess
 import sys
 import time
@@ -112,33 +111,6 @@ def test_compares_on_a_local_cluster(runner, world_dir, cli, tmp_path, capsys):
     assert err.splitlines()[-1] == f"plot: {tmp_path / 'queues.png'}"
     assert (tmp_path / "queues.png").read_bytes().startswith(b"\x89PNG\r\n\x1a\n")
     assert sorted(p.name for p in tmp_path.iterdir()) == ["queues.png", "runner"]
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-@pytest.fixture
-def scheduler(tmp_path):
-    """A Dask scheduler and one worker of its own on this machine; yields the
-    scheduler's address."""
-    address = f"tcp://127.0.0.1:{free_port()}"
-    started = [subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_scheduler",
-                                 "--host", "127.0.0.1", "--port", address.rsplit(":", 1)[1],
-                                 "--dashboard-address", ":0"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)]
-    try:
-        started.append(subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_worker",
-                                         address, "--nthreads", "2", "--no-dashboard",
-                                         "--local-directory", str(tmp_path / "worker")],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        yield address
-    finally:
-        for process in reversed(started):
-            process.terminate()
-            process.wait(timeout=30)
 
 
 def test_a_scheduler_gives_the_local_clusters_table(runner, world_dir, tmp_path, capsys,

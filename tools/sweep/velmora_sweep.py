@@ -491,9 +491,11 @@ def make_client(scheduler, workers, timeout=SCHEDULER_TIMEOUT):
         raise SweepError(f"needs Dask's distributed scheduler, which is not installed "
                          f"(no module {error.name!r}): install the Debian package "
                          f"python3-distributed", status=1) from None
+    # Workers elsewhere need not have this file: the tasks travel by value.
+    # Dask keeps a function as first pickled, so a local sweep pickles it so
+    # too, and a later one on a scheduler in the same process finds it so.
+    cloudpickle.register_pickle_by_value(sys.modules[__name__])
     if scheduler:
-        # Workers elsewhere need not have this file: the tasks travel by value.
-        cloudpickle.register_pickle_by_value(sys.modules[__name__])
         try:
             return Client(scheduler, timeout=timeout)
         except (OSError, ValueError) as error:
