@@ -4,6 +4,7 @@ import os
 import socket
 import subprocess
 import sys
+import time
 from pathlib import Path
 
 import pytest
@@ -87,3 +88,27 @@ def scheduler(tmp_path_factory):
         for process in reversed(started):
             process.terminate()
             process.wait(timeout=30)
+
+
+def processes_with(*markers):
+    """The processes whose command line holds every one of `markers`."""
+    found = []
+    for entry in Path("/proc").iterdir():
+        try:
+            if entry.name.isdigit() and all(m in (entry / "cmdline").read_bytes()
+                                            for m in markers):
+                found.append(entry.name)
+        except OSError:
+            pass
+    return found
+
+
+def no_processes_left(*markers, seconds=10):
+    """Whether the processes with `markers` are gone, or go within `seconds`
+    (a process told to end takes a moment)."""
+    deadline = time.monotonic() + seconds
+    while processes_with(*markers):
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+    return True

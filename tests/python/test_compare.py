@@ -7,6 +7,7 @@ import time
 from pathlib import Path
 
 import pytest
+from conftest import no_processes_left, processes_with
 
 sys.path[:0] = [os.environ.get("VELMORA_COMPARE_DIR", ""), os.environ.get("VELMORA_SWEEP_DIR", "")]
 velmora_compare = pytest.importorskip("velmora_compare")
@@ -209,19 +210,6 @@ def test_compares_the_runners_own_controllers(world_dir, cli, tmp_path, capsys):
     assert lines[4].split()[0] == "max-pressure" and lines[4].endswith(" %")
 
 
-def runner_processes(*markers):
-    """The processes whose command line holds every one of `markers`."""
-    found = []
-    for entry in Path("/proc").iterdir():
-        try:
-            if entry.name.isdigit() and all(m in (entry / "cmdline").read_bytes()
-                                            for m in markers):
-                found.append(entry.name)
-        except OSError:
-            pass
-    return found
-
-
 @pytest.mark.parametrize("case, status, last_line", [
     ("Dask missing", 1,
      "velmora-compare: needs Dask's distributed scheduler, which is not installed (no module "
@@ -244,7 +232,7 @@ def test_says_in_one_line_why_it_stops(case, status, last_line, runner, world_di
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     if case == "Ctrl+C":
         deadline = time.monotonic() + 60
-        while not runner_processes(b"--measures", marker) and time.monotonic() < deadline:
+        while not processes_with(b"--measures", marker) and time.monotonic() < deadline:
             time.sleep(0.05)
         process.send_signal(signal.SIGINT)
     out, err = process.communicate(timeout=120)
@@ -252,4 +240,4 @@ def test_says_in_one_line_why_it_stops(case, status, last_line, runner, world_di
     assert out == ""
     assert err.splitlines()[-1] == last_line
     assert "Traceback" not in err
-    assert not runner_processes(b"--measures", marker), "no run goes on behind it"
+    assert no_processes_left(b"--measures", marker), "no run goes on behind it"

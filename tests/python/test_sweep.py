@@ -9,6 +9,7 @@ import sys
 from pathlib import Path
 
 import pytest
+from conftest import no_processes_left
 
 sys.path.insert(0, os.environ.get("VELMORA_SWEEP_DIR", ""))
 velmora_sweep = pytest.importorskip("velmora_sweep")
@@ -362,6 +363,8 @@ def test_says_in_one_line_why_it_stops(case, options, status, last_line, world_d
     assert "Traceback" not in err
     if case == "Ctrl+C":
         whole_rows(out)
+        assert no_processes_left(b"--steps\x001000000000\x00", str(world_dir).encode()), \
+            "no run goes on behind it"
     else:
         assert err.count("\n") == 1
         assert not out.exists(), "nothing is written"
