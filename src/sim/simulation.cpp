@@ -20,6 +20,7 @@ void CSimulation::Load(const WorldFiller& fill) {
         m_monitor.emplace(*m_world, StepNumber(), m_monitor->CountsReasons(),
                           m_monitor->MeasuresJunctions());
     }
+    ListenToCars();
     if (m_timeline) {
         StartTimeline(m_timeline->Budget());
     }
@@ -156,7 +157,14 @@ void CSimulation::SetMonitoring(bool on, bool reasons, bool junctions) {
     } else {
         m_monitor.reset();
     }
+    ListenToCars();
     m_lastSample = {};
+}
+
+// The monitor hears of each car as the world steps it, so that its count
+// needs no walk over the cars after the step.
+void CSimulation::ListenToCars() {
+    m_world->SetListener(m_monitor ? &*m_monitor : nullptr);
 }
 
 void CSimulation::SetManualLights(bool manual) {
@@ -188,6 +196,9 @@ void CSimulation::RemoveObserver(CSimulationObserver* observer) {
 // --- Commands' access ---------------------------------------------------------
 
 CWorld& CCommandContext::World() {
+    if (m_simulation.m_monitor) {
+        m_simulation.m_monitor->ChangingByHand(*m_simulation.m_world);
+    }
     return *m_simulation.m_world;
 }
 

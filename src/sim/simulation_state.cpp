@@ -50,6 +50,7 @@ void CSimulation::RestoreState(const SimulationState& state) {
                               m_monitor->MeasuresJunctions());
         }
     }
+    ListenToCars();
     m_lastSample = m_monitor ? state.lastSample : TrafficSample{};
 }
 

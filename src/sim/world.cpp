@@ -7,6 +7,7 @@
 #include "check.hpp"
 #include "sim/directions.hpp"
 #include "sim/road_rules.hpp"
+#include "sim/traffic_monitor.hpp"
 
 namespace velmora {
 
@@ -44,9 +45,23 @@ void CWorld::RunCars() {
     if (!m_cars.IndexFitsJunctions()) {
         m_cars.Reindex();
     }
-    for (CCar& car : m_cars) {
-        car.A0(0);
+    std::optional<CTrafficMonitor::CStepHearing> hearing;
+    if (m_listener != nullptr) {
+        hearing = m_listener->CarsStepping(m_stepNumber + 1);
     }
+    if (!hearing) {
+        for (CCar& car : m_cars) {
+            car.A0(0);
+        }
+        return;
+    }
+    for (int i = 0; i < m_cars.size(); ++i) {
+        CCar& car = m_cars[i];
+        const CTrafficMonitor::Place before = CTrafficMonitor::PlaceOf(car);
+        car.A0(0);
+        hearing->CarStepped(i, before, car);
+    }
+    m_listener->CarsStepped(*hearing);
 }
 
 // The counter is shared by all junctions and carries over between steps; every

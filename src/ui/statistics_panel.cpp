@@ -1,146 +1,51 @@
 #include "ui/statistics_panel.hpp"
 
-#include <QAreaSeries>
-#include <QChart>
-#include <QChartView>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLineSeries>
 #include <QTimerEvent>
-#include <QValueAxis>
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "sim/car_status.hpp"
 #include "ui/chart_key.hpp"
 #include "ui/city_monitor.hpp"
-#include "ui/round_ticks.hpp"
+#include "ui/step_chart.hpp"
 
 namespace velmora {
 
 namespace {
 
-// Sets an axis's range and tick interval. The axis lays its ticks out, and
-// the chart its series, at each change: an axis that stays is left alone, and a wider interval goes
-// in before a wider range, or one change would lay out a tick for every unit of a long range.
-void SetTicks(QValueAxis& axis, double first, double last, double interval) {
-    if (axis.min() == first && axis.max() == last && axis.tickInterval() == interval) {
-        return;
-    }
-    if (interval >= axis.tickInterval()) {
-        axis.setTickInterval(interval);
-        axis.setRange(first, last);
-    } else {
-        axis.setRange(first, last);
-        axis.setTickInterval(interval);
-    }
-}
-
-// A value axis from 0 with whole, round ticks, at most `ticks` of them
-// above 0; its top is the first tick at or above `most`.
-void FitValues(QValueAxis& axis, double most, int ticks) {
-    const double interval = RoundTop(std::max(1.0, most / ticks));
-    SetTicks(axis, 0, interval * std::max(1.0, std::ceil(most / interval)), interval);
-}
+// The waits' and the crossings' lines, apart from the states' colours.
+const QColor kMeanColour(0x1971c2);
+const QColor kLongestColour(0xe8590c);
+const QColor kCrossedColour(0x5f3dc4);
 
 } // namespace
 
-// One chart with its axes, shown in a view of its own.
-struct CStatisticsPanel::Chart {
-    QChart* chart = new QChart;
-    QValueAxis* steps = new QValueAxis;
-    QValueAxis* values = new QValueAxis;
-    QChartView* view = nullptr;
-    QMetaObject::Connection m_refit;
-
-    explicit Chart(const QString& title) {
-        chart->setTitle(title);
-        // A chart's own legend shortens entries it has no room for; the
-        // panel shows a CChartKey beside the chart instead.
-        chart->legend()->hide();
-        chart->setMargins(QMargins(4, 4, 4, 4));
-        steps->setLabelFormat(QStringLiteral("%d"));
-        steps->setTickType(QValueAxis::TicksDynamic);
-        steps->setTickAnchor(0);
-        values->setLabelFormat(QStringLiteral("%d"));
-        values->setTickType(QValueAxis::TicksDynamic);
-        values->setTickAnchor(0);
-        chart->addAxis(steps, Qt::AlignBottom);
-        chart->addAxis(values, Qt::AlignLeft);
-        view = new QChartView(chart);
-        view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumSize(240, 120);
-        // A narrower chart has room for fewer step labels.
-        m_refit = QObject::connect(chart, &QChart::plotAreaChanged, chart,
-                                   [this] { FitSteps(steps->min(), steps->max()); });
-    }
-    ~Chart() { QObject::disconnect(m_refit); }
-    Chart(const Chart&) = delete;
-    Chart& operator=(const Chart&) = delete;
-    // Round steps between the step ticks, as few as keep every label whole
-    // in the chart's width.
-    void FitSteps(double first, double end) {
-        const QFontMetrics metrics(steps->labelsFont());
-        const int label = metrics.horizontalAdvance(QString::number(std::llround(end))) + 24;
-        const double width = std::max(chart->plotArea().width(), 100.0);
-        const double labels = std::max(1.0, std::floor(width / label));
-        SetTicks(*steps, first, end, RoundTop((end - first) / labels));
-    }
-    void Attach(QAbstractSeries* series) {
-        chart->addSeries(series);
-        series->attachAxis(steps);
-        series->attachAxis(values);
-    }
-};
-
 CStatisticsPanel::CStatisticsPanel(CCityMonitor& monitor, QWidget* parent)
     : QWidget(parent), m_monitor(&monitor),
-      m_states(std::make_unique<Chart>(tr("Cars by what they do"))),
-      m_waits(std::make_unique<Chart>(tr("Steps standing still"))),
-      m_crossings(std::make_unique<Chart>(tr("Cars crossing junctions per step"))) {
-    for (QLineSeries*& bound : m_stateBounds) {
-        bound = new QLineSeries(this);
-    }
-    std::vector<CChartKey::Entry> states;
-    for (int state = 0; state < CarState::Count; ++state) {
-        auto* band = new QAreaSeries(m_stateBounds[state + 1], m_stateBounds[state]);
-        const StatusEntry& entry = kStateTable[static_cast<std::size_t>(state)];
-        const QColor colour = QColor::fromRgba(entry.colour);
-        band->setName(QString::fromUtf8(entry.label.data(), entry.label.size()));
-        band->setColor(colour);
-        band->setBorderColor(colour.darker(120));
-        m_states->Attach(band);
-        states.emplace_back(colour, band->name());
-    }
-    m_meanWait = new QLineSeries;
-    m_meanWait->setName(tr("Mean"));
-    m_longestWait = new QLineSeries;
-    m_longestWait->setName(tr("Longest"));
-    m_waits->Attach(m_meanWait);
-    m_waits->Attach(m_longestWait);
-    m_crossed = new QLineSeries;
-    m_crossings->Attach(m_crossed);
-    // Listed from the top down, as the bands are stacked.
-    std::reverse(states.begin(), states.end());
-    m_stateKey = new CChartKey(states);
-    m_waitKey = new CChartKey({{m_meanWait->color(), m_meanWait->name()},
-                               {m_longestWait->color(), m_longestWait->name()}});
+      // The small charts have room for two labels above 0 on their value axes.
+      m_states(new CStepChart(tr("Cars by what they do"), 8)),
+      m_waits(new CStepChart(tr("Steps standing still"), 2)),
+      m_crossings(new CStepChart(tr("Cars crossing junctions per step"), 2)) {
+    AddStates();
+    AddWaits();
+    m_crossings->AddSeries(tr("Crossing"), kCrossedColour, CStepChart::Kind::Line);
 
     // The states, whose key needs the height, beside the two smaller charts.
-    m_states->view->setMinimumHeight(250);
+    m_states->setMinimumHeight(250);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(m_states->view, 3);
+    layout->addWidget(m_states, 3);
     layout->addWidget(m_stateKey);
     auto* right = new QGridLayout;
-    right->addWidget(m_waits->view, 0, 0);
+    right->addWidget(m_waits, 0, 0);
     right->addWidget(m_waitKey, 0, 1);
-    right->addWidget(m_crossings->view, 1, 0);
+    right->addWidget(m_crossings, 1, 0);
     // Room to spare goes to the charts, so the key stays beside its chart.
     right->setColumnStretch(0, 1);
     layout->addLayout(right, 2);
@@ -152,6 +57,34 @@ CStatisticsPanel::CStatisticsPanel(CCityMonitor& monitor, QWidget* parent)
         }
     });
     connect(&monitor, &CCityMonitor::Cleared, this, [this] { m_dirty = true; });
+}
+
+// A band per state in the map's colours, stacked from the first state up.
+void CStatisticsPanel::AddStates() {
+    std::vector<CChartKey::Entry> states;
+    for (const StatusEntry& entry : kStateTable) {
+        const QColor colour = QColor::fromRgba(entry.colour);
+        const QString name = QString::fromUtf8(entry.label.data(), entry.label.size());
+        m_states->AddSeries(name, colour, CStepChart::Kind::Band);
+        states.emplace_back(colour, name);
+    }
+    // Listed from the top down, as the bands are stacked.
+    std::reverse(states.begin(), states.end());
+    m_stateKey = new CChartKey(states);
+}
+
+void CStatisticsPanel::AddWaits() {
+    m_waits->AddSeries(tr("Mean"), kMeanColour, CStepChart::Kind::Line);
+    m_waits->AddSeries(tr("Longest"), kLongestColour, CStepChart::Kind::Line);
+    m_waitKey = new CChartKey({{kMeanColour, tr("Mean")}, {kLongestColour, tr("Longest")}});
+}
+
+const QList<QPointF>& CStatisticsPanel::StackTop() const {
+    return m_states->AllSeries().back().points;
+}
+
+const QList<QPointF>& CStatisticsPanel::LongestWait() const {
+    return m_waits->AllSeries().back().points;
 }
 
 CStatisticsPanel::~CStatisticsPanel() {
@@ -183,24 +116,19 @@ void CStatisticsPanel::timerEvent(QTimerEvent* event) {
     }
 }
 
-// Whole series are replaced at once: far cheaper than point by point. A
-// chart is a few hundred pixels wide, so each series gets one point per
-// bucket of samples (at most kMostPoints buckets), the bucket's highest: peaks stay in
-// sight, and painting costs a tenth of drawing every sample.
+// A chart is a few hundred pixels wide, so each series gets one point per
+// bucket of samples (at most kMostPoints buckets), the bucket's highest:
+// peaks stay in sight, and drawing costs a tenth of drawing every sample.
 void CStatisticsPanel::Redraw() {
     m_dirty = false;
-    std::array<QList<QPointF>, CarState::Count + 1> bounds;
-    QList<QPointF> mean;
-    QList<QPointF> longest;
-    QList<QPointF> crossed;
-    double most = 0;
-    double longestWait = 0;
-    double mostCrossings = 0;
+    std::vector<QList<QPointF>> bounds(CarState::Count);
+    std::vector<QList<QPointF>> waits(2);
+    std::vector<QList<QPointF>> crossed(1);
     const std::deque<TrafficSample>& samples = m_monitor->History();
     const auto total = [](const TrafficSample& sample) {
-        double cars = 0;
+        int64_t cars = 0;
         for (int state = 0; state < CarState::Count; ++state) {
-            cars += static_cast<double>(sample.byState[state]);
+            cars += sample.byState[state];
         }
         return cars;
     };
@@ -219,35 +147,20 @@ void CStatisticsPanel::Redraw() {
             begin, end, [&](const auto& a, const auto& b) { return total(a) < total(b); });
         const auto step = static_cast<double>(full.step);
         double cars = 0;
-        bounds[0].append({step, 0});
         for (int state = 0; state < CarState::Count; ++state) {
             cars += static_cast<double>(full.byState[state]);
-            bounds[state + 1].append({step, cars});
+            bounds[state].append({step, cars});
         }
-        most = std::max(most, cars);
-        mean.append(highest([](const TrafficSample& s) { return s.meanWait; }));
-        longest.append(highest([](const TrafficSample& s) { return s.longestWait; }));
-        longestWait = std::max(longestWait, longest.back().y());
-        crossed.append(highest([](const TrafficSample& s) { return s.crossings; }));
-        mostCrossings = std::max(mostCrossings, crossed.back().y());
+        waits[0].append(highest([](const TrafficSample& s) { return s.meanWait; }));
+        waits[1].append(highest([](const TrafficSample& s) { return s.longestWait; }));
+        crossed[0].append(highest([](const TrafficSample& s) { return s.crossings; }));
     }
-    for (std::size_t i = 0; i < bounds.size(); ++i) {
-        m_stateBounds[i]->replace(bounds[i]);
-    }
-    m_meanWait->replace(mean);
-    m_longestWait->replace(longest);
-    m_crossed->replace(crossed);
-    const auto& history = m_monitor->History();
-    const double first = history.empty() ? 0 : static_cast<double>(history.front().step);
-    const double last = history.empty() ? 0 : static_cast<double>(history.back().step);
+    const double first = samples.empty() ? 0 : static_cast<double>(samples.front().step);
+    const double last = samples.empty() ? 0 : static_cast<double>(samples.back().step);
     const double end = std::max(last, first + 1);
-    for (Chart* chart : {m_states.get(), m_waits.get(), m_crossings.get()}) {
-        chart->FitSteps(first, end);
-    }
-    // The small charts have room for two labels above 0 on their value axes.
-    FitValues(*m_states->values, most, 8);
-    FitValues(*m_waits->values, longestWait, 2);
-    FitValues(*m_crossings->values, mostCrossings, 2);
+    m_states->SetData(std::move(bounds), first, end);
+    m_waits->SetData(std::move(waits), first, end);
+    m_crossings->SetData(std::move(crossed), first, end);
 }
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -130,6 +131,54 @@ TEST(TrafficMonitor, FollowsTheRightCarsWhenCarsComeAndGo) {
     EXPECT_EQ(monitor.LongestWaiting(), 0);
     monitor.CarRemoved(0);
     EXPECT_EQ(monitor.LongestWaiting(), -1);
+}
+
+auto Counted(const TrafficSample& s) {
+    return std::tuple(s.step, s.cars, s.byState, s.otherStates, s.byReason, s.meanWait,
+                      s.longestWait, s.crossings);
+}
+
+// A monitor that the world tells of each car as it steps counts exactly as
+// one that compares every car after the step: while cars come and go, and
+// when cars are moved by hand between steps.
+TEST(TrafficMonitor, HearingTheCarsCountsAsComparingThem) {
+    CWorld world;
+    world.m_junctions = GridCity{5, 4}.Build();
+    world.CreateInitialFleet();
+    CSpawner spawner(80);
+    CTrafficMonitor heard(world, 0, /*countReasons=*/false);
+    CTrafficMonitor compared(world, 0, /*countReasons=*/false);
+    world.SetListener(&heard);
+    for (int step = 1; step <= 1500; ++step) {
+        const int before = world.m_cars.size();
+        spawner.BeforeStep(world, step - 1);
+        for (int car = before; car < world.m_cars.size(); ++car) {
+            heard.CarAdded(world, car, step - 1);
+            compared.CarAdded(world, car, step - 1);
+        }
+        if (step % 400 == 0) {
+            for (const int car : {3, 0}) {
+                world.RemoveCar(car);
+                heard.CarRemoved(car);
+                compared.CarRemoved(car);
+            }
+        }
+        if (step % 250 == 0) {
+            // Two cars pushed back along their roads, once each.
+            heard.ChangingByHand(world);
+            for (const int car : {1, 5}) {
+                CCar& pushed = world.m_cars[car];
+                pushed.m_distance = std::max(0, pushed.m_distance - 7);
+                heard.ChangingByHand(world);
+            }
+            world.m_cars.Reindex();
+        }
+        world.Step();
+        const TrafficSample sample = heard.CountStep(world, step);
+        ASSERT_EQ(Counted(sample), Counted(compared.CountStep(world, step))) << "step " << step;
+        ASSERT_EQ(heard.LongestWaiting(), compared.LongestWaiting()) << "step " << step;
+        ASSERT_EQ(heard.StalledCars(step), compared.StalledCars(step)) << "step " << step;
+    }
 }
 
 // A continued run numbers its steps on from the saved one.

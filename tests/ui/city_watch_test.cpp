@@ -1,19 +1,14 @@
-#include <QAreaSeries>
-#include <QChart>
-#include <QChartView>
 #include <QDockWidget>
-#include <QFontMetrics>
 #include <QInputDialog>
-#include <QLineSeries>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "modal_script.hpp"
+#include "sim/car_status.hpp"
 #include "sim/traffic_monitor.hpp"
 #include "test_city.hpp"
 #include "test_program.hpp"
@@ -23,6 +18,7 @@
 #include "ui/pause_watch.hpp"
 #include "ui/sim_speed.hpp"
 #include "ui/statistics_panel.hpp"
+#include "ui/step_chart.hpp"
 #include "ui/time_controls.hpp"
 
 namespace velmora {
@@ -73,6 +69,22 @@ class CityWatchTest : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return !Controller().IsRunning(); }, 20000));
     }
 
+    // Every tick label of `chart` whole inside it, none over another.
+    static void ExpectReadableAxes(const CStepChart& chart) {
+        const QRectF inside = QRectF(chart.rect());
+        const std::vector<QRectF> steps = chart.StepLabelBoxes();
+        const std::vector<QRectF> values = chart.ValueLabelBoxes();
+        QVERIFY2(!steps.empty() && values.size() >= 2, qPrintable(chart.Title()));
+        std::vector<QRectF> all = steps;
+        all.insert(all.end(), values.begin(), values.end());
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            QVERIFY2(inside.contains(all[i]), qPrintable(chart.Title()));
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                QVERIFY2(!all[i].intersects(all[j]), qPrintable(chart.Title()));
+            }
+        }
+    }
+
   private slots:
     void init() {
         m_script = std::make_unique<ModalScript>();
@@ -110,7 +122,8 @@ class CityWatchTest : public QObject {
     }
 
     // The charts' axes read at a glance: whole, round value ticks from 0 to
-    // the first tick above the data, and step labels that fit side by side.
+    // the first tick at or above the data, and step labels that fit side by
+    // side; the bands take the map's colours of the states.
     void chartAxesFitTheirData() {
         Frame().resize(1280, 800);
         Frame().Panels().StatisticsDock()->show();
@@ -119,38 +132,64 @@ class CityWatchTest : public QObject {
         CStatisticsPanel& panel = Frame().Panels().Statistics();
         panel.Redraw();
         QTest::qWait(20);
-        const QList<QChartView*> views = panel.findChildren<QChartView*>();
-        QCOMPARE(views.size(), 3);
-        for (QChartView* view : views) {
-            auto* values = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).value(0));
-            auto* steps = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
-            QVERIFY(values != nullptr && steps != nullptr);
+        for (const CStepChart* chart : panel.Charts()) {
             double most = 0;
-            for (QAbstractSeries* series : view->chart()->series()) {
-                QLineSeries* line = qobject_cast<QLineSeries*>(series);
-                if (auto* area = qobject_cast<QAreaSeries*>(series)) {
-                    line = area->upperSeries();
-                }
-                for (const QPointF& point : line->points()) {
+            for (const CStepChart::Series& series : chart->AllSeries()) {
+                for (const QPointF& point : series.points) {
                     most = std::max(most, point.y());
                 }
             }
-            const QString name = view->chart()->title();
-            QCOMPARE(values->tickType(), QValueAxis::TicksDynamic);
-            QCOMPARE(values->tickInterval(), std::round(values->tickInterval()));
-            QVERIFY2(values->max() >= most && values->max() < most + values->tickInterval() + 1,
-                     qPrintable(name));
-            QCOMPARE(values->max(),
-                     values->tickInterval() * std::round(values->max() / values->tickInterval()));
-            const QFontMetrics metrics(steps->labelsFont());
-            const int label =
-                metrics.horizontalAdvance(QString::number(std::llround(steps->max())));
-            const double labels =
-                std::floor((steps->max() - steps->min()) / steps->tickInterval()) + 1;
-            QVERIFY2(labels * label <= view->chart()->plotArea().width(), qPrintable(name));
+            const AxisTicks& values = chart->Values();
+            const QString name = chart->Title();
+            QCOMPARE(values.first, 0.0);
+            QCOMPARE(values.interval, std::round(values.interval));
+            QVERIFY2(values.last >= most && values.last < most + values.interval, qPrintable(name));
+            QCOMPARE(values.last, values.interval * std::round(values.last / values.interval));
+            QCOMPARE(chart->Steps().last, double(World().StepNumber()));
+            ExpectReadableAxes(*chart);
+        }
+        const CStepChart& states = *panel.Charts()[0];
+        QCOMPARE(states.AllSeries().size(), kStateTable.size());
+        for (std::size_t state = 0; state < kStateTable.size(); ++state) {
+            QCOMPARE(states.AllSeries()[state].colour.rgba(), kStateTable[state].colour);
         }
     }
 
+    // Whatever the numbers and the size, the labels of an axis stand apart
+    // and inside the chart, and its top fits the data.
+    void chartLabelsNeverCollide_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("most");
+        QTest::newRow("smallest") << QSize(240, 120) << 0.0 << 7.0;
+        QTest::newRow("100,009 cars") << QSize(360, 200) << 0.0 << 100009.0;
+        QTest::newRow("late steps") << QSize(300, 160) << 123456789.0 << 3.0;
+        QTest::newRow("tall") << QSize(400, 600) << 10.0 << 41.0;
+    }
+    void chartLabelsNeverCollide() {
+        QFETCH(QSize, size);
+        QFETCH(double, first);
+        QFETCH(double, most);
+        CStepChart chart(QStringLiteral("Cars"), 8);
+        chart.AddSeries(QStringLiteral("Bottom"), Qt::green, CStepChart::Kind::Band);
+        chart.AddSeries(QStringLiteral("Top"), Qt::red, CStepChart::Kind::Band);
+        QList<QPointF> bottom;
+        QList<QPointF> top;
+        for (int i = 0; i < 150; ++i) {
+            bottom.append({first + 20 * i, most / 3});
+            top.append({first + 20 * i, i == 75 ? most : most / 2});
+        }
+        chart.SetData({bottom, top}, first, first + 2980);
+        chart.resize(size);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QVERIFY(chart.Values().last >= most &&
+                chart.Values().last < most + chart.Values().interval);
+        ExpectReadableAxes(chart);
+        // The picture is kept: painting again draws nothing anew.
+        const QImage shown = chart.grab().toImage();
+        QVERIFY(shown.pixel(chart.PlotArea().center().toPoint()) != shown.pixel(1, 1));
+    }
     // The gridlock watch stops after the very step at which a car has first
     // stood still longer than the limit, names it and selects it; going on,
     // it does not stop again for the same wait.

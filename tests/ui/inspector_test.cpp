@@ -4,7 +4,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
-#include <QLineSeries>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -115,9 +114,9 @@ class InspectorTest : public QObject {
                              QString::number(dock.Diagram()->State()),
                              QString::number(dock.Diagram()->Transition())};
         const CStatisticsPanel& statistics = frame.Panels().Statistics();
-        for (const QLineSeries* series : {&statistics.StackTop(), &statistics.LongestWait()}) {
+        for (const QList<QPointF>* series : {&statistics.StackTop(), &statistics.LongestWait()}) {
             QStringList points;
-            for (const QPointF& point : series->points()) {
+            for (const QPointF& point : *series) {
                 points << QStringLiteral("%1:%2").arg(point.x()).arg(point.y());
             }
             shown << points.join(QLatin1Char(' '));

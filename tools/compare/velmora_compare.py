@@ -331,7 +331,7 @@ def city_of(options):
         city = (options.city or default_city()).resolve()
         if not (city / "World.txt").is_file():
             raise CompareError(f"{city}: no World.txt there")
-        return city, city.name
+        return city, city.name if options.city else "the bundled city"
     columns, rows = options.grid
     velmora_sweep.allow_local_runs()
     scenario = {"grid_columns": columns, "grid_rows": rows, "grid_seed": options.grid_seed}

@@ -155,6 +155,7 @@ class CSimulation {
     void CarsJoined(int before);
     void CarLeft(int car);
     void ApplyRecorded(int64_t step);
+    void ListenToCars();
     void StartTimeline(std::size_t budgetBytes);
     SimulationState CaptureState() const;
     void RestoreState(const SimulationState& state);

@@ -15,6 +15,8 @@
 
 namespace velmora {
 
+class CTrafficMonitor;
+
 // The simulated city: the map picture, the road graph, the cars and the
 // pictures they are drawn with. Readers (the renderer, the window, the
 // headless runner) use the members directly; the world is never copied.
@@ -94,6 +96,9 @@ class CWorld {
     // junction counter equals the number of cars that hold it that way. It
     // names the car or junction and the field.
     std::string Validate() const;
+    // The monitor told of each car as a step runs it, or none. It stays with
+    // this world through Swap.
+    void SetListener(CTrafficMonitor* monitor) { m_listener = monitor; }
 
     Picture m_background;
     std::vector<Junction> m_junctions;
@@ -119,6 +124,7 @@ class CWorld {
     int64_t m_stepNumber = 0;
     uint32_t m_seed = kDefaultSeed;
     bool m_manualLights = false;
+    CTrafficMonitor* m_listener = nullptr;
 };
 
 // The number of junction visits per step: the smallest count at or above

@@ -1,19 +1,18 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QWidget>
 #include <array>
-#include <memory>
-
-#include "sim/directions.hpp"
-
-class QLineSeries;
+#include <cstddef>
 
 namespace velmora {
 
 class CChartKey;
 class CCityMonitor;
+class CStepChart;
 
 // Live charts of the whole city over the monitor's history: the cars in each
 // automaton state (stacked), the mean and the longest wait, and the cars
@@ -25,18 +24,18 @@ class CStatisticsPanel : public QWidget {
 
   public:
     static constexpr int kRedrawMs = 250;
-    // The most points of a series: one per bucket of samples. The stacked
-    // bands cost the chart far more than their pixels to lay out again (twice
-    // as many points took more than twice the time), and a few pixels per
-    // point still show every peak.
+    // The most points of a series: one per bucket of samples. A few pixels
+    // per point still show every peak.
     static constexpr std::size_t kMostPoints = 150;
 
     explicit CStatisticsPanel(CCityMonitor& monitor, QWidget* parent = nullptr);
     ~CStatisticsPanel() override;
 
     // The points drawn: the top of the stack (all cars), the longest wait.
-    const QLineSeries& StackTop() const { return *m_stateBounds.back(); }
-    const QLineSeries& LongestWait() const { return *m_longestWait; }
+    const QList<QPointF>& StackTop() const;
+    const QList<QPointF>& LongestWait() const;
+    // The cars by state, the waits, the crossings.
+    std::array<const CStepChart*, 3> Charts() const { return {m_states, m_waits, m_crossings}; }
     // The keys beside the states' and the waits' charts.
     const CChartKey& StateKey() const { return *m_stateKey; }
     const CChartKey& WaitKey() const { return *m_waitKey; }
@@ -49,18 +48,14 @@ class CStatisticsPanel : public QWidget {
     void timerEvent(QTimerEvent* event) override;
 
   private:
-    struct Chart;
+    void AddStates();
+    void AddWaits();
 
     // The monitor may go first as the window closes.
     QPointer<CCityMonitor> m_monitor;
-    std::unique_ptr<Chart> m_states;
-    std::unique_ptr<Chart> m_waits;
-    std::unique_ptr<Chart> m_crossings;
-    // The edges of the stacked bands, from the bottom.
-    std::array<QLineSeries*, CarState::Count + 1> m_stateBounds{};
-    QLineSeries* m_meanWait = nullptr;
-    QLineSeries* m_longestWait = nullptr;
-    QLineSeries* m_crossed = nullptr;
+    CStepChart* m_states;
+    CStepChart* m_waits;
+    CStepChart* m_crossings;
     CChartKey* m_stateKey = nullptr;
     CChartKey* m_waitKey = nullptr;
     QBasicTimer m_redraw;
