@@ -49,13 +49,22 @@ void CWorld::RunCars() {
     if (m_listener != nullptr) {
         hearing = m_listener->CarsStepping(m_stepNumber + 1);
     }
+    // Hints cost time while the fleet still fits the caches.
+    const bool prefetch = m_cars.OutgrowsCaches();
+    const int count = m_cars.size();
     if (!hearing) {
-        for (CCar& car : m_cars) {
-            car.A0(0);
+        for (int i = 0; i < count; ++i) {
+            if (prefetch) {
+                m_cars.Prefetch(i);
+            }
+            m_cars[i].A0(0);
         }
         return;
     }
-    for (int i = 0; i < m_cars.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
+        if (prefetch) {
+            m_cars.Prefetch(i);
+        }
         CCar& car = m_cars[i];
         const CTrafficMonitor::Place before = CTrafficMonitor::PlaceOf(car);
         car.A0(0);
