@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QUndoStack>
@@ -21,6 +22,9 @@ namespace {
 
 // The Signals menu's commands, one per controller for each of its two
 // submenus; names are kept here for the window's table.
+// Around the junction's picture, outside where a click selects it.
+constexpr double kRingRadius = 34;
+
 struct KindAction {
     const char* selected;
     const char* all;
@@ -49,7 +53,7 @@ QString UndoText(int junction, const SignalSettings& settings) {
 
 CJunctionInspector::CJunctionInspector(CSimulationController& controller, CSelection& selection,
                                        QUndoStack& undo, CActionRegistry& actions, QWidget& window)
-    : QObject(&window), m_controller(controller), m_selection(selection), m_undo(undo),
+    : CMapOverlay(&window), m_controller(controller), m_selection(selection), m_undo(undo),
       m_panel(new CJunctionPanel), m_dock(new QDockWidget(tr("Junction Inspector"), &window)) {
     m_dock->setObjectName(QStringLiteral("junctionInspector"));
     auto* scroll = new QScrollArea;
@@ -126,7 +130,27 @@ bool CJunctionInspector::Apply(int junction, const SignalSettings& settings) {
     return true;
 }
 
+void CJunctionInspector::DrawOverlay(QPainter& painter, const QRect& /*area*/,
+                                     const CVelmoraView& /*view*/) {
+    const int junction = m_selection.Junction();
+    const auto& junctions = m_controller.World().m_junctions;
+    if (junction < 0 || junction >= static_cast<int>(junctions.size())) {
+        return;
+    }
+    const Junction& j = junctions[static_cast<std::size_t>(junction)];
+    const QPointF centre(j.x, j.y);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 0, 0, 160), 6));
+    painter.drawEllipse(centre, kRingRadius, kRingRadius);
+    painter.setPen(QPen(QColor(0x1c, 0x4f, 0xd6), 3.5));
+    painter.drawEllipse(centre, kRingRadius, kRingRadius);
+    painter.restore();
+}
+
 void CJunctionInspector::OnSelectionChanged() {
+    emit OverlayChanged();
     m_timeline.clear();
     if (m_selection.Junction() >= 0) {
         RecordStep();

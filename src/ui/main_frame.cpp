@@ -465,6 +465,7 @@ void CMainFrame::ConnectServices() {
     connect(m_selection, &CSelection::Changed, m_actions, &CActionRegistry::UpdateEnabled);
     m_view->AddOverlay(m_inspector);
     m_view->AddOverlay(m_editor);
+    m_view->AddOverlay(m_junctionInspector);
     connect(m_editor, &CRoadEditor::Notice, m_statusBar, &CStatusBar::ShowNotice);
     connect(m_documentCommands, &CDocumentCommands::Restarted, m_editor, &CRoadEditor::OnRestarted);
     connect(m_cities, &CCityCommands::Notice, m_statusBar, &CStatusBar::ShowNotice);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QObject>
 #include <QRgb>
 #include <deque>
 
 #include "sim/signals.hpp"
+#include "ui/map_overlay.hpp"
 
 class QDockWidget;
 class QUndoStack;
@@ -22,8 +22,9 @@ class CSimulationController;
 // once), the cars holding it and queued on its arms and the light's recent
 // past; and commands that give the selected junction, or every junction with
 // a light, a controller. Every change of controller goes on the undo stack
-// the road edits use, so Edit > Undo takes it back.
-class CJunctionInspector : public QObject {
+// the road edits use, so Edit > Undo takes it back. On the map it rings the
+// selected junction.
+class CJunctionInspector : public CMapOverlay {
     Q_OBJECT
   public:
     // The light's past is kept for this many steps.
@@ -38,6 +39,8 @@ class CJunctionInspector : public QObject {
     // controller `settings` through the undo stack; false when no light
     // changes.
     bool Apply(int junction, const SignalSettings& settings);
+
+    void DrawOverlay(QPainter& painter, const QRect& area, const CVelmoraView& view) override;
 
   private:
     void CreateActions(CActionRegistry& actions);
