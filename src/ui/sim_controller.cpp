@@ -258,6 +258,8 @@ void CSimulationController::FinishWorkerStep(int64_t flight, bool goOn) {
     if (now - m_lastShownAt >= kTimerPeriodMs) {
         m_lastShownAt = now;
         emit WorldChanged();
+        // Painted now, while nothing steps, so that the overlays show too.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
     if (goOn) {
         ContinueRun();
