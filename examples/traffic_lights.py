@@ -11,11 +11,11 @@ observation, info = env.reset(seed=1)
 rewards = []
 truncated = False
 while not truncated:
-    # A fixed plan for a start: North-South green (phase 0) on even junctions
-    # and East-West green (phase 2) on odd ones, swapped every 30 steps.
-    flip = (env.world.step_count // 30) % 2
-    action = np.where((np.arange(env.world.junction_count) + flip) % 2 == 0, 0, 2)
+    # A rule for a start: at each junction, green to the direction whose
+    # arms hold the longer queue (north and south against east and west).
+    queues = observation["queues"]
+    action = (queues[:, [1, 3]].sum(axis=1) > queues[:, [0, 2]].sum(axis=1)).astype(np.int64)
     observation, reward, terminated, truncated, info = env.step(action)
     rewards.append(reward)
 print(f"{len(rewards)} actions, mean reward {np.mean(rewards):.1f}, "
-      f"{observation['waiting'].sum()} cars waiting at the end")
+      f"{observation['queues'].sum()} cars queued at the lights at the end")

@@ -20,10 +20,12 @@
 
 #include "load/file_error.hpp"
 #include "sim/car_status.hpp"
+#include "sim/junction_measures.hpp"
 #include "velmora/version.hpp"
 #include "world_session.hpp"
 
-#ifdef VELMORA_PYTHON_IMPORT
+#ifdef VELMORA_PYTHON_QT
+#include "frame.hpp"
 #include "import_osm.hpp"
 #endif
 
@@ -212,6 +214,34 @@ IntArray Phases(const CWorldSession& session) {
     return phases;
 }
 
+// queues[j][h]: the cars queued for junction j arriving heading h, now.
+py::array_t<int32_t> Queues(const CWorldSession& session) {
+    const CWorld& world = session.World();
+    const auto queues = QueuesNow(world.m_cars, world.m_junctions.size());
+    py::array_t<int32_t> result({static_cast<py::ssize_t>(queues.size()), py::ssize_t{4}});
+    auto out = result.mutable_unchecked<2>();
+    for (std::size_t j = 0; j < queues.size(); ++j) {
+        for (std::size_t h = 0; h < 4; ++h) {
+            out(static_cast<py::ssize_t>(j), static_cast<py::ssize_t>(h)) = queues[j][h];
+        }
+    }
+    return result;
+}
+
+// The junctions with a light to show whose phase is set from outside.
+IntArray ManualJunctions(const CWorldSession& session) {
+    const CWorld& world = session.World();
+    std::vector<int32_t> manual;
+    for (std::size_t j = 0; j < world.m_junctions.size(); ++j) {
+        if (world.m_junctions[j].kind != -1 && world.LightIsManual(static_cast<int>(j))) {
+            manual.push_back(static_cast<int32_t>(j));
+        }
+    }
+    IntArray result = NewArray(manual.size());
+    std::copy(manual.begin(), manual.end(), result.mutable_data());
+    return result;
+}
+
 std::unique_ptr<CWorldSession> LoadState(const std::filesystem::path& snapshot, bool manualLights,
                                          bool measures) {
     return std::make_unique<CWorldSession>(CWorldSession::Saved{snapshot, manualLights, measures});
@@ -271,19 +301,20 @@ PYBIND11_MODULE(_velmora, m) {
     m.attr("MEASURES") = velmora::Names(velmora::kMeasureTable);
     m.attr("MEASURE_INFO") = velmora::Entries(velmora::kMeasureTable);
     py::register_exception<velmora::FileError>(m, "FileError");
-#ifdef VELMORA_PYTHON_IMPORT
+#ifdef VELMORA_PYTHON_QT
     velmora::AddImportOsm(m);
 #endif
 
-    py::class_<CWorldSession>(m, "World",
-                              R"(A city loaded from its folder (the folder of World.txt).
+    auto world =
+        py::class_<CWorldSession>(m, "World",
+                                  R"(A city loaded from its folder (the folder of World.txt).
 
 Make one with World.load(). Cars and junctions are known by their index;
 removing a car renumbers the cars behind it.)")
-        .def_static("load", &velmora::Load, py::arg("folder"),
-                    py::arg("seed") = CWorld::kDefaultSeed, py::arg("spawn") = 0,
-                    py::arg("manual_lights") = false, py::arg("measures") = false,
-                    R"(Load the city in `folder` with its nine starting cars.
+            .def_static("load", &velmora::Load, py::arg("folder"),
+                        py::arg("seed") = CWorld::kDefaultSeed, py::arg("spawn") = 0,
+                        py::arg("manual_lights") = false, py::arg("measures") = false,
+                        R"(Load the city in `folder` with its nine starting cars.
 
 seed: seeds the turn generator; the same seed gives the same run.
 spawn: this many more cars join the way the runner's --spawn adds them, one
@@ -292,83 +323,94 @@ manual_lights: the lights keep the phases that set_phase() gives them
     instead of following their schedule.
 measures: every step measures each junction and the city (see measures()).
 Raises FileError naming the file, the line and what is wrong.)")
-        .def_static("load_state", &velmora::LoadState, py::arg("file"),
-                    py::arg("manual_lights") = false, py::arg("measures") = false,
-                    R"(The simulation that save_state() (or the window's Save, or the
+            .def_static("load_state", &velmora::LoadState, py::arg("file"),
+                        py::arg("manual_lights") = false, py::arg("measures") = false,
+                        R"(The simulation that save_state() (or the window's Save, or the
 runner's --save-state) saved in `file`, going on from its step: its world
 folder, cars with their logs and ids, lights, seed and the cars still to
 spawn. Stepping it gives what the saved world would have given.
 manual_lights, measures: as for load(); the snapshot keeps neither, and the
     measures count from the step it goes on from.
 Raises FileError naming the file and what is wrong.)")
-        .def("save_state", velmora::Locked(&CWorldSession::SaveState), py::arg("file"),
-             R"(Save the simulation in `file` as a snapshot (a .velmora file), all at
+            .def("save_state", velmora::Locked(&CWorldSession::SaveState), py::arg("file"),
+                 R"(Save the simulation in `file` as a snapshot (a .velmora file), all at
 once or not at all; World.load_state() continues it. Raises FileError when
 the file cannot be written; a world from a folder that no longer exists
 cannot be saved.)")
-        .def("step", &velmora::Step, py::arg("n") = 1,
-             R"(Advance the world by `n` steps (none when `n` is 0).
+            .def("step", &velmora::Step, py::arg("n") = 1,
+                 R"(Advance the world by `n` steps (none when `n` is 0).
 
 Ctrl+C stops a long run with KeyboardInterrupt after a whole step.)")
-        .def("add_car", velmora::Locked(&CWorldSession::AddCar), py::arg("junction"),
-             "Add a car at `junction`; it becomes the last car.")
-        .def("remove_car", velmora::Locked(&CWorldSession::RemoveCar), py::arg("car"),
-             "Remove car `car`; the cars behind it move down one number.")
-        .def(
-            "log_text",
-            [](const CWorldSession& session, int car, std::string_view language) {
-                const velmora::LogLanguage chosen = velmora::LanguageOf(language);
-                velmora::CWorldLock lock(session);
-                return session.LogText(car, chosen);
-            },
-            py::arg("car"), py::arg("language") = "ru",
-            "The event log of car `car` in Russian (\"ru\") or English (\"en\"), oldest line "
-            "first, lines ending in \"\\r\\n\".")
-        .def("cars", velmora::WithLock(&velmora::CarArrays),
-             R"(The cars' fields as a dict of int32 NumPy arrays, one element per car:
+            .def("add_car", velmora::Locked(&CWorldSession::AddCar), py::arg("junction"),
+                 "Add a car at `junction`; it becomes the last car.")
+            .def("remove_car", velmora::Locked(&CWorldSession::RemoveCar), py::arg("car"),
+                 "Remove car `car`; the cars behind it move down one number.")
+            .def(
+                "log_text",
+                [](const CWorldSession& session, int car, std::string_view language) {
+                    const velmora::LogLanguage chosen = velmora::LanguageOf(language);
+                    velmora::CWorldLock lock(session);
+                    return session.LogText(car, chosen);
+                },
+                py::arg("car"), py::arg("language") = "ru",
+                "The event log of car `car` in Russian (\"ru\") or English (\"en\"), oldest line "
+                "first, lines ending in \"\\r\\n\".")
+            .def("cars", velmora::WithLock(&velmora::CarArrays),
+                 R"(The cars' fields as a dict of int32 NumPy arrays, one element per car:
 state (0..7, an index into velmora.STATES), from and to (the junctions of the car's road), distance (pixels
 from `from`), turn (0 straight, 1 right, 2 left, -1 back), reason (why the car
 does what it does, an index into velmora.REASONS), blocker (the car in its
 way, or -1) and id (int64: the car's id, counted from 0 as cars join and never
 given again, so that it names the car while numbers change).)")
-        .def("phases", velmora::WithLock(&velmora::Phases),
-             "The junctions' light phases as an int32 NumPy array (0..3).")
-        .def("set_phase", velmora::Locked(&CWorldSession::SetPhase), py::arg("junction"),
-             py::arg("phase"), "Set the light phase (0..3) of `junction`; needs manual_lights.")
-        .def(
-            "set_phases",
-            [](CWorldSession& session, const py::handle& sequence) {
-                const std::vector<int32_t> phases = velmora::PhasesOf(sequence);
-                velmora::CWorldLock lock(session);
-                session.SetPhases(phases.data(), phases.size());
-            },
-            py::arg("phases"),
-            "Set every junction's phase from a sequence, one per junction; needs manual_lights.")
-        .def("dump", velmora::Locked(&CWorldSession::Dump),
-             "The world as the runner's --dump writes it now: one line of JSON.")
-        .def(
-            "stats",
-            [](const CWorldSession& session) {
-                std::string json;
-                {
+            .def("phases", velmora::WithLock(&velmora::Phases),
+                 "The junctions' light phases as an int32 NumPy array (0..3).")
+            .def("queues", velmora::WithLock(&velmora::Queues),
+                 R"(The queue on each arm of every junction now, as an int32 NumPy array of
+shape (junction_count, 4): queues()[j, h] counts the cars in states 1 to 4
+heading for junction j that arrive heading h (0 north, 1 east, 2 south,
+3 west). A car arriving heading north or south has green in phase 0, one
+heading east or west in phase 2.)")
+            .def("manual_junctions", velmora::WithLock(&velmora::ManualJunctions),
+                 "The junctions whose traffic light set_phase() sets, as an int32 NumPy array: "
+                 "those with a light (kind other than -1) and manual_lights, or a manual "
+                 "controller.")
+            .def("set_phase", velmora::Locked(&CWorldSession::SetPhase), py::arg("junction"),
+                 py::arg("phase"), "Set the light phase (0..3) of `junction`; needs manual_lights.")
+            .def(
+                "set_phases",
+                [](CWorldSession& session, const py::handle& sequence) {
+                    const std::vector<int32_t> phases = velmora::PhasesOf(sequence);
                     velmora::CWorldLock lock(session);
-                    json = velmora::SummaryJson(session.Summary());
-                }
-                return py::module_::import("json").attr("loads")(json);
-            },
-            "The run summary as a dict with the fields of the runner's --stats-json.")
-        .def(
-            "measures",
-            [](const CWorldSession& session, bool lastStep) {
-                std::string json;
-                {
-                    velmora::CWorldLock lock(session);
-                    json = session.MeasuresText(lastStep);
-                }
-                return py::module_::import("json").attr("loads")(json);
-            },
-            py::arg("last_step") = false,
-            R"(The junctions' measures, as the runner's --stats-json --measures gives them.
+                    session.SetPhases(phases.data(), phases.size());
+                },
+                py::arg("phases"),
+                "Set every junction's phase from a sequence, one per junction; needs "
+                "manual_lights.")
+            .def("dump", velmora::Locked(&CWorldSession::Dump),
+                 "The world as the runner's --dump writes it now: one line of JSON.")
+            .def(
+                "stats",
+                [](const CWorldSession& session) {
+                    std::string json;
+                    {
+                        velmora::CWorldLock lock(session);
+                        json = velmora::SummaryJson(session.Summary());
+                    }
+                    return py::module_::import("json").attr("loads")(json);
+                },
+                "The run summary as a dict with the fields of the runner's --stats-json.")
+            .def(
+                "measures",
+                [](const CWorldSession& session, bool lastStep) {
+                    std::string json;
+                    {
+                        velmora::CWorldLock lock(session);
+                        json = session.MeasuresText(lastStep);
+                    }
+                    return py::module_::import("json").attr("loads")(json);
+                },
+                py::arg("last_step") = false,
+                R"(The junctions' measures, as the runner's --stats-json --measures gives them.
 
 A dict: "steps" (the steps measured), "city" and "junctions" (a list in
 junction order), each a dict keyed by velmora.MEASURES with underscores
@@ -377,41 +419,47 @@ cars in states 1 to 4 heading for the junction, by the heading they arrive
 on, as means per step; queue_wait the mean steps a queued car has stood;
 stops (a car standing after it moved) and crossings are totals. With
 last_step=True, the last step's alone. Needs World.load(..., measures=True).)")
-        .def("__repr__",
-             [](const CWorldSession& s) {
-                 velmora::CWorldLock lock(s);
-                 return "<velmora.World " + std::to_string(s.World().m_cars.size()) + " cars, " +
-                        std::to_string(s.World().m_junctions.size()) + " junctions, step " +
-                        std::to_string(s.Steps()) + ">";
-             })
-        .def_property_readonly(
-            "car_count",
-            [](const CWorldSession& s) {
-                velmora::CWorldLock lock(s);
-                return s.World().m_cars.size();
-            },
-            "The number of cars.")
-        .def_property_readonly(
-            "junction_count",
-            [](const CWorldSession& s) {
-                velmora::CWorldLock lock(s);
-                return s.World().m_junctions.size();
-            },
-            "The number of junctions.")
-        .def_property_readonly("step_count", velmora::Locked(&CWorldSession::Steps),
-                               "The steps taken since loading.")
-        .def_property_readonly(
-            "seed",
-            [](const CWorldSession& s) {
-                velmora::CWorldLock lock(s);
-                return s.World().Seed();
-            },
-            "The seed of the turn generator.")
-        .def_property_readonly(
-            "manual_lights",
-            [](const CWorldSession& s) {
-                velmora::CWorldLock lock(s);
-                return s.World().ManualLights();
-            },
-            "Whether the lights are set by set_phase() instead of their schedule.");
+            .def("__repr__",
+                 [](const CWorldSession& s) {
+                     velmora::CWorldLock lock(s);
+                     return "<velmora.World " + std::to_string(s.World().m_cars.size()) +
+                            " cars, " + std::to_string(s.World().m_junctions.size()) +
+                            " junctions, step " + std::to_string(s.Steps()) + ">";
+                 })
+            .def_property_readonly(
+                "car_count",
+                [](const CWorldSession& s) {
+                    velmora::CWorldLock lock(s);
+                    return s.World().m_cars.size();
+                },
+                "The number of cars.")
+            .def_property_readonly(
+                "junction_count",
+                [](const CWorldSession& s) {
+                    velmora::CWorldLock lock(s);
+                    return s.World().m_junctions.size();
+                },
+                "The number of junctions.")
+            .def_property_readonly("step_count", velmora::Locked(&CWorldSession::Steps),
+                                   "The steps taken since loading.")
+            .def_property_readonly(
+                "seed",
+                [](const CWorldSession& s) {
+                    velmora::CWorldLock lock(s);
+                    return s.World().Seed();
+                },
+                "The seed of the turn generator.")
+            .def_property_readonly(
+                "manual_lights",
+                [](const CWorldSession& s) {
+                    velmora::CWorldLock lock(s);
+                    return s.World().ManualLights();
+                },
+                "Whether the lights are set by set_phase() instead of their schedule.");
+#ifdef VELMORA_PYTHON_QT
+    world.def("frame", velmora::WithLock(&velmora::FramePixels),
+              R"(The scene as the runner's --frames draws it (the map, the roads, the
+lights and the cars), as a uint8 NumPy array of shape (height, width, 3) in
+RGB order. Builds without the window's parts lack it.)");
+#endif
 }

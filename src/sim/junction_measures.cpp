@@ -1,6 +1,7 @@
 #include "sim/junction_measures.hpp"
 
 #include "sim/directions.hpp"
+#include "sim/fleet.hpp"
 
 namespace velmora {
 namespace {
@@ -82,6 +83,16 @@ std::size_t JunctionCounts::Bytes() const {
 bool IsWholeMeasure(int measure, int64_t steps) {
     return measure == JunctionMeasure::Stops || measure == JunctionMeasure::Crossings ||
            (steps == 1 && measure != JunctionMeasure::QueueWait);
+}
+
+std::vector<std::array<int32_t, 4>> QueuesNow(const CFleet& cars, std::size_t junctions) {
+    std::vector<std::array<int32_t, 4>> queues(junctions);
+    for (const CCar& car : cars) {
+        if (QueuesIn(car.m_state)) {
+            ++queues[static_cast<std::size_t>(car.m_to)][static_cast<std::size_t>(car.Heading())];
+        }
+    }
+    return queues;
 }
 
 MeasureValues JunctionValues(const JunctionCounts& counts, std::size_t junction) {

@@ -130,6 +130,7 @@ void CSimulation::SpawnNow(int total, const std::function<bool(int placed)>& pla
     // round is a command, so that a timeline places the same cars again.
     const int first = m_world->m_cars.size();
     int remaining = std::clamp(total, 0, CSpawner::kMaxTotal);
+    m_world->m_cars.Reserve(first + remaining);
     for (int64_t step = 0; remaining > 0; ++step) {
         if (step % CSpawner::kInterval == 0) {
             const int before = m_world->m_cars.size();

@@ -12,6 +12,7 @@ void CSpawner::BeforeStep(CWorld& world, int64_t step) {
     if (Done() || step % kInterval != 0) {
         return;
     }
+    world.m_cars.Reserve(world.m_cars.size() + m_remaining);
     const int junctions = static_cast<int>(world.m_junctions.size());
     int added = 0;
     for (int j = 0; j < junctions && m_remaining > 0; ++j) {

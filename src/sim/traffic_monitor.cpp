@@ -122,7 +122,7 @@ void CTrafficMonitor::CountReasons(const CWorld& world, TrafficSample& sample) c
 void CTrafficMonitor::Measure(const CCar& car, std::size_t index, bool moved, bool crossed,
                               int64_t wait) {
     const auto ahead = static_cast<std::size_t>(car.m_to);
-    if (car.m_state >= CarState::WaitingBehindCar && car.m_state <= CarState::AtStopLine) {
+    if (QueuesIn(car.m_state)) {
         ++m_step.queue[ahead][static_cast<std::size_t>(car.Heading())];
         m_step.waited[ahead] += wait;
     }

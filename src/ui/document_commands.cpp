@@ -202,6 +202,8 @@ bool CDocumentCommands::OnFileSaveAs() {
 }
 
 bool CDocumentCommands::SaveTo(const QString& path) {
+    // What is written is a whole step, the one the run stands at.
+    m_controller.Settle();
     QString error;
     if (!m_document.OnSaveDocument(path, error)) {
         ShowMessage(&m_window, QStringLiteral("Cannot save %1.\n%2").arg(path, error));

@@ -1,5 +1,8 @@
 #include "ui/sim_controller.hpp"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimerEvent>
 #include <algorithm>
 #include <chrono>
@@ -16,6 +19,33 @@ int64_t SteadyMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Input that may act on the world: presses, keys, drags, closing, and the
+// end of a modal dialog, after which its command goes on. The wheel
+// (zooming, scrolling) and the scroll bars only move the picture.
+bool ActsOnTheWorld(const QObject* watched, const QEvent& event) {
+    if (qobject_cast<const QScrollBar*>(watched) != nullptr) {
+        return false;
+    }
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::Close:
+    case QEvent::Drop:
+    case QEvent::WindowUnblocked:
+        return true;
+    case QEvent::MouseMove:
+        return static_cast<const QMouseEvent&>(event).buttons() != Qt::NoButton;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 CSimulationController::CSimulationController(CSimulation& simulation, QObject* parent)
@@ -23,9 +53,17 @@ CSimulationController::CSimulationController(CSimulation& simulation, QObject* p
     m_simulation.SetHistory(true);
     m_simulation.AddObserver(this);
     m_edits.Start(World().m_junctions);
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        application->installEventFilter(this);
+    }
 }
 
+// The step being taken ends before the session it steps can go; nobody is
+// left to hear of it.
 CSimulationController::~CSimulationController() {
+    if (m_stepping) {
+        m_worker.Wait();
+    }
     m_simulation.RemoveObserver(this);
 }
 
@@ -36,6 +74,7 @@ void CSimulationController::Play() {
 }
 
 void CSimulationController::Stop() {
+    Settle();
     m_runTarget = -1;
     if (m_running) {
         m_timer.stop();
@@ -50,12 +89,14 @@ void CSimulationController::TogglePlay() {
 
 void CSimulationController::StepOnce() {
     if (!m_running) {
+        Settle();
         Advance();
         emit WorldChanged();
     }
 }
 
 void CSimulationController::RunToStep(int64_t step) {
+    Settle();
     if (step <= World().StepNumber()) {
         return;
     }
@@ -71,7 +112,8 @@ void CSimulationController::StepBack() {
 
 bool CSimulationController::CanStepBack() const {
     const CTimeline* history = m_simulation.History();
-    return !m_running && history != nullptr && World().StepNumber() > history->First();
+    return !m_running && !m_stepping && history != nullptr &&
+           World().StepNumber() > history->First();
 }
 
 void CSimulationController::Seek(int64_t step) {
@@ -94,6 +136,7 @@ void CSimulationController::SetSpeed(int speed) {
 }
 
 bool CSimulationController::AddCar(int junction) {
+    Settle();
     if (!m_simulation.AddCar(junction)) {
         return false;
     }
@@ -102,11 +145,26 @@ bool CSimulationController::AddCar(int junction) {
 }
 
 void CSimulationController::RemoveCar(int car) {
+    Settle();
     m_simulation.RemoveCar(car);
     emit WorldChanged();
 }
 
+void CSimulationController::SetSignals(
+    const std::vector<std::pair<int, SignalSettings>>& controllers) {
+    for (const auto& [junction, settings] : controllers) {
+        m_simulation.SetSignal(junction, settings);
+    }
+    emit WorldChanged();
+}
+
+void CSimulationController::SetPhase(int junction, int phase) {
+    m_simulation.SetPhase(junction, phase);
+    emit WorldChanged();
+}
+
 edit::EditOutcome CSimulationController::Edit(std::unique_ptr<const edit::CRoadEditCommand> edit) {
+    Settle();
     const edit::CRoadEditCommand::Box box = edit->Bounds();
     const int edits = m_edits.EditsLeadingTo(World().m_junctions);
     const edit::CRoadEditCommand made = *edit;
@@ -146,20 +204,125 @@ void CSimulationController::StartTimer(int speed) {
 }
 
 bool CSimulationController::Advance() {
+    if (m_running && World().m_cars.size() >= m_workerCars) {
+        StartWorkerStep();
+        return true;
+    }
     m_simulation.Step(1);
+    return AfterStep();
+}
+
+bool CSimulationController::AfterStep() {
     const bool paused = std::exchange(m_pauseRequested, false);
     return !paused && (m_runTarget < 0 || World().StepNumber() < m_runTarget);
 }
 
+void CSimulationController::StartWorkerStep() {
+    m_stepping = true;
+    const int64_t flight = ++m_flight;
+    m_worker.Start([this, flight] {
+        m_simulation.Step(1);
+        QMetaObject::invokeMethod(
+            this, [this, flight] { FinishWorkerStep(flight, true); }, Qt::QueuedConnection);
+    });
+}
+
+void CSimulationController::Settle() {
+    if (m_stepping) {
+        FinishWorkerStep(m_flight, false);
+    }
+}
+
+// Shown at most once a timer period while the run goes on; the tick shows
+// the rest.
+void CSimulationController::FinishWorkerStep(int64_t flight, bool goOn) {
+    if (!m_stepping || flight != m_flight) {
+        return;
+    }
+    m_worker.Wait();
+    m_stepping = false;
+    PassOnNotes();
+    const bool more = AfterStep();
+    if (!m_running) {
+        emit WorldChanged();
+        return;
+    }
+    const int64_t now = m_clock();
+    m_lastTickEnd = now;
+    MeasureRate(now);
+    if (!more) {
+        Stop();
+        emit WorldChanged();
+        return;
+    }
+    if (now - m_lastShownAt >= kTimerPeriodMs) {
+        m_lastShownAt = now;
+        emit WorldChanged();
+        // Painted now, while nothing steps, so that the overlays show too.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+    if (goOn) {
+        ContinueRun();
+    }
+}
+
+// As fast as it goes, the next step at once; at a speed, when its frame is
+// due, letting go of steps owed for more than a frame.
+void CSimulationController::ContinueRun() {
+    if (m_runTarget < 0 && kSimSpeeds[m_speed].stepsPerTick > 0) {
+        const SimSpeed& speed = kSimSpeeds[m_speed];
+        const int64_t now = m_clock();
+        const int64_t frames = (now - m_runStart + speed.periodMs / 2) / speed.periodMs;
+        const int64_t due = frames * speed.stepsPerTick - m_stepsLetGo;
+        if (m_runSteps >= due) {
+            return;
+        }
+        if (due - m_runSteps > speed.stepsPerTick) {
+            m_stepsLetGo += due - m_runSteps - speed.stepsPerTick;
+            m_lastBehindAt = now;
+        }
+    }
+    ++m_runSteps;
+    if (!Advance()) {
+        Stop();
+        emit WorldChanged();
+    }
+}
+
+void CSimulationController::PassOnNotes() {
+    for (const Note& note : std::exchange(m_notes, {})) {
+        switch (note.kind) {
+        case Note::kStepped:
+            emit Stepped();
+            break;
+        case Note::kCarAdded:
+            emit CarAdded(note.car);
+            break;
+        case Note::kCarRemoved:
+            emit CarRemoved(note.car);
+            break;
+        }
+    }
+}
+
+// A step being taken on the worker carries the run on when it is done; the
+// steps a tick took before it are shown then.
 void CSimulationController::RunTick() {
+    if (m_stepping) {
+        return;
+    }
     const int64_t start = m_clock();
     const bool fast = m_runTarget >= 0 || kSimSpeeds[m_speed].stepsPerTick == 0;
     const bool goOn = fast ? RunFastTick(start) : RunPacedTick(start);
+    if (m_stepping) {
+        return;
+    }
     m_lastTickEnd = m_clock();
     MeasureRate(m_lastTickEnd);
     if (!goOn) {
         Stop();
     }
+    m_lastShownAt = m_lastTickEnd;
     emit WorldChanged();
 }
 
@@ -174,7 +337,7 @@ bool CSimulationController::RunFastTick(int64_t start) {
     do {
         goOn = Advance();
         ++m_runSteps;
-    } while (goOn && m_clock() - start < budget);
+    } while (goOn && !m_stepping && m_clock() - start < budget);
     return goOn;
 }
 
@@ -185,12 +348,12 @@ bool CSimulationController::RunPacedTick(int64_t start) {
     const int64_t frames = (start - m_runStart + speed.periodMs / 2) / speed.periodMs;
     const int64_t due = frames * speed.stepsPerTick - m_stepsLetGo;
     bool goOn = true;
-    while (goOn && m_runSteps < due && m_clock() - start < kFastTickBudgetMs) {
+    while (goOn && !m_stepping && m_runSteps < due && m_clock() - start < kFastTickBudgetMs) {
         goOn = Advance();
         ++m_runSteps;
     }
     // Steps owed any longer would come all at once when the load lifts.
-    if (goOn && m_runSteps < due) {
+    if (goOn && !m_stepping && m_runSteps < due) {
         m_stepsLetGo += due - m_runSteps;
         m_lastBehindAt = start;
     }
@@ -213,15 +376,35 @@ void CSimulationController::timerEvent(QTimerEvent* event) {
     RunTick();
 }
 
+bool CSimulationController::eventFilter(QObject* watched, QEvent* event) {
+    if (m_stepping && ActsOnTheWorld(watched, *event)) {
+        Settle();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// Heard on the worker during its step, they wait until it is done.
 void CSimulationController::OnStepped(const CSimulation& /*simulation*/) {
+    if (OnWorker()) {
+        m_notes.push_back({Note::kStepped, -1});
+        return;
+    }
     emit Stepped();
 }
 
 void CSimulationController::OnCarAdded(const CSimulation& /*simulation*/, int car) {
+    if (OnWorker()) {
+        m_notes.push_back({Note::kCarAdded, car});
+        return;
+    }
     emit CarAdded(car);
 }
 
 void CSimulationController::OnCarRemoved(const CSimulation& /*simulation*/, int car) {
+    if (OnWorker()) {
+        m_notes.push_back({Note::kCarRemoved, car});
+        return;
+    }
     emit CarRemoved(car);
 }
 

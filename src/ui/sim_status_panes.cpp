@@ -38,11 +38,15 @@ CSimStatusPanes::CSimStatusPanes(const CSimulationController& controller, const 
 
 void CSimStatusPanes::ShowSimulation() {
     const QLocale locale;
-    const CWorld& world = m_controller.World();
-    const int cars = world.m_cars.size();
+    // While a step is being taken, the step shown last.
+    if (!m_controller.IsStepping()) {
+        m_shownStep = m_controller.World().StepNumber();
+        m_shownCars = m_controller.World().m_cars.size();
+    }
+    const int cars = m_shownCars;
     const QStringList parts = {
         m_controller.IsRunning() ? tr("Running") : tr("Stopped"),
-        tr("Step %1").arg(locale.toString(static_cast<qlonglong>(world.StepNumber()))),
+        tr("Step %1").arg(locale.toString(static_cast<qlonglong>(m_shownStep))),
         cars == 1 ? tr("1 car") : tr("%1 cars").arg(locale.toString(cars)),
         SpeedText(),
         tr("%1%").arg(qRound(m_view.Zoom() * 100)),

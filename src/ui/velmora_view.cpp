@@ -290,11 +290,20 @@ void CVelmoraView::paintEvent(QPaintEvent* event) {
     painter.scale(m_zoom, m_zoom);
     const QRectF device(event->rect().translated(scroll));
     const QRect area = QRectF(device.topLeft() / m_zoom, device.size() / m_zoom).toAlignedRect();
+    // While a step is being taken the world may not be read: the cars and
+    // lights of the step shown last are drawn, and the overlays wait for the
+    // step's end, which repaints.
+    const bool settled = !m_controller.IsStepping();
     {
         COffscreenDC dc(painter, area);
-        m_renderer.DrawScene(dc.Painter(), area);
+        if (settled) {
+            m_renderer.TakeFrame();
+        }
+        m_renderer.DrawFrame(dc.Painter(), area);
         for (CMapOverlay* overlay : m_overlays) {
-            overlay->DrawOverlay(dc.Painter(), area, *this);
+            if (settled) {
+                overlay->DrawOverlay(dc.Painter(), area, *this);
+            }
         }
     }
     painter.resetTransform();
@@ -304,7 +313,9 @@ void CVelmoraView::paintEvent(QPaintEvent* event) {
         DrawLegend(painter, QPoint(10, viewport()->height() - size.height() - 10), key);
     }
     for (CMapOverlay* overlay : m_overlays) {
-        overlay->DrawOnScreen(painter, *this);
+        if (settled) {
+            overlay->DrawOnScreen(painter, *this);
+        }
     }
 }
 
@@ -364,7 +375,15 @@ bool CVelmoraView::Click(const QPoint& map) {
     case ToolAddCar:
         return ClickToAddCar(map);
     case ToolSelectCar:
-        m_selection.SelectCar(FindCarAt(m_world.m_cars, map.x(), map.y()));
+        // A car on a junction is picked before the junction under it.
+        if (const int car = FindCarAt(m_world.m_cars, map.x(), map.y()); car >= 0) {
+            m_selection.SelectCar(car);
+        } else if (const int junction = FindJunctionAt(m_world.m_junctions, map.x(), map.y());
+                   junction >= 0) {
+            m_selection.SelectJunction(junction);
+        } else {
+            m_selection.Clear();
+        }
         return true;
     case ToolNone:
         break;

@@ -1,7 +1,10 @@
 """Paths of the build under test, given by ctest through the environment."""
 
 import os
+import socket
 import subprocess
+import sys
+import time
 from pathlib import Path
 
 import pytest
@@ -57,3 +60,55 @@ def run_cli(cli):
         return done.stdout
 
     return run
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+@pytest.fixture
+def scheduler(tmp_path_factory):
+    """A Dask scheduler and one worker of its own on this machine; yields the
+    scheduler's address."""
+    address = f"tcp://127.0.0.1:{free_port()}"
+    started = [subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_scheduler",
+                                 "--host", "127.0.0.1", "--port", address.rsplit(":", 1)[1],
+                                 "--dashboard-address", ":0"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)]
+    try:
+        started.append(subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_worker",
+                                         address, "--nthreads", "2", "--no-dashboard",
+                                         "--local-directory",
+                                         str(tmp_path_factory.mktemp("worker"))],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        yield address
+    finally:
+        for process in reversed(started):
+            process.terminate()
+            process.wait(timeout=30)
+
+
+def processes_with(*markers):
+    """The processes whose command line holds every one of `markers`."""
+    found = []
+    for entry in Path("/proc").iterdir():
+        try:
+            if entry.name.isdigit() and all(m in (entry / "cmdline").read_bytes()
+                                            for m in markers):
+                found.append(entry.name)
+        except OSError:
+            pass
+    return found
+
+
+def no_processes_left(*markers, seconds=10):
+    """Whether the processes with `markers` are gone, or go within `seconds`
+    (a process told to end takes a moment)."""
+    deadline = time.monotonic() + seconds
+    while processes_with(*markers):
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+    return True

@@ -1,13 +1,13 @@
 import json
 import os
 import signal
-import socket
 import subprocess
 import sys
 import time
 from pathlib import Path
 
 import pytest
+from conftest import no_processes_left, processes_with
 
 sys.path[:0] = [os.environ.get("VELMORA_COMPARE_DIR", ""), os.environ.get("VELMORA_SWEEP_DIR", "")]
 velmora_compare = pytest.importorskip("velmora_compare")
@@ -114,33 +114,6 @@ def test_compares_on_a_local_cluster(runner, world_dir, cli, tmp_path, capsys):
     assert sorted(p.name for p in tmp_path.iterdir()) == ["queues.png", "runner"]
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-@pytest.fixture
-def scheduler(tmp_path):
-    """A Dask scheduler and one worker of its own on this machine; yields the
-    scheduler's address."""
-    address = f"tcp://127.0.0.1:{free_port()}"
-    started = [subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_scheduler",
-                                 "--host", "127.0.0.1", "--port", address.rsplit(":", 1)[1],
-                                 "--dashboard-address", ":0"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)]
-    try:
-        started.append(subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_worker",
-                                         address, "--nthreads", "2", "--no-dashboard",
-                                         "--local-directory", str(tmp_path / "worker")],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        yield address
-    finally:
-        for process in reversed(started):
-            process.terminate()
-            process.wait(timeout=30)
-
-
 def test_a_scheduler_gives_the_local_clusters_table(runner, world_dir, tmp_path, capsys,
                                                      scheduler):
     options = ["--city", str(world_dir), "--seeds", "3", "--steps", "100", "--spawn", "20",
@@ -237,19 +210,6 @@ def test_compares_the_runners_own_controllers(world_dir, cli, tmp_path, capsys):
     assert lines[4].split()[0] == "max-pressure" and lines[4].endswith(" %")
 
 
-def runner_processes(*markers):
-    """The processes whose command line holds every one of `markers`."""
-    found = []
-    for entry in Path("/proc").iterdir():
-        try:
-            if entry.name.isdigit() and all(m in (entry / "cmdline").read_bytes()
-                                            for m in markers):
-                found.append(entry.name)
-        except OSError:
-            pass
-    return found
-
-
 @pytest.mark.parametrize("case, status, last_line", [
     ("Dask missing", 1,
      "velmora-compare: needs Dask's distributed scheduler, which is not installed (no module "
@@ -272,7 +232,7 @@ def test_says_in_one_line_why_it_stops(case, status, last_line, runner, world_di
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     if case == "Ctrl+C":
         deadline = time.monotonic() + 60
-        while not runner_processes(b"--measures", marker) and time.monotonic() < deadline:
+        while not processes_with(b"--measures", marker) and time.monotonic() < deadline:
             time.sleep(0.05)
         process.send_signal(signal.SIGINT)
     out, err = process.communicate(timeout=120)
@@ -280,4 +240,4 @@ def test_says_in_one_line_why_it_stops(case, status, last_line, runner, world_di
     assert out == ""
     assert err.splitlines()[-1] == last_line
     assert "Traceback" not in err
-    assert not runner_processes(b"--measures", marker), "no run goes on behind it"
+    assert no_processes_left(b"--measures", marker), "no run goes on behind it"

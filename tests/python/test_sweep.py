@@ -9,6 +9,7 @@ import sys
 from pathlib import Path
 
 import pytest
+from conftest import no_processes_left
 
 sys.path.insert(0, os.environ.get("VELMORA_SWEEP_DIR", ""))
 velmora_sweep = pytest.importorskip("velmora_sweep")
@@ -100,6 +101,20 @@ def test_a_sweep_gives_the_rows_of_serial_runs(world_dir, cli, worldgen, tmp_pat
     assert sorted(map(comparable, rows)) == sorted(map(comparable, expected))
     crowded = [r for r in rows if r["city"] == str(world_dir) and r["spawn"] == "250"]
     assert all("the roads of this city hold about 244 cars" in r["warnings"] for r in crowded)
+
+
+def test_a_scheduler_elsewhere_gives_the_local_clusters_rows(world_dir, cli, worldgen, tmp_path,
+                                                           scheduler):
+    # The scheduler's worker has not this module on its path: the tasks
+    # travel by value, with a registry of runs of their own.
+    grid = {"cities": [str(world_dir)], "generated": [{"columns": 3, "rows": 3}],
+            "seeds": [1, 2], "spawn": [30], "steps": [40]}
+    work = str(tmp_path / "cities")
+    assert sweep(grid, tmp_path, cli, worldgen, "grid.json", "--work", work) == 0
+    assert sweep(grid, tmp_path, cli, worldgen, "grid.json", "--work", work, "--out",
+                 str(tmp_path / "remote.csv"), "--scheduler", scheduler,
+                 "--connect-timeout", "30") == 0
+    assert (tmp_path / "remote.csv").read_bytes() == (tmp_path / "grid.csv").read_bytes()
 
 
 def test_a_failed_scenario_loses_nothing_else_and_a_rerun_skips_what_is_done(
@@ -348,6 +363,8 @@ def test_says_in_one_line_why_it_stops(case, options, status, last_line, world_d
     assert "Traceback" not in err
     if case == "Ctrl+C":
         whole_rows(out)
+        assert no_processes_left(b"--steps\x001000000000\x00", str(world_dir).encode()), \
+            "no run goes on behind it"
     else:
         assert err.count("\n") == 1
         assert not out.exists(), "nothing is written"

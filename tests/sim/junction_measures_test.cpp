@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "sim/directions.hpp"
@@ -198,6 +199,15 @@ TEST(JunctionMeasures, EveryStepAgreesWithTheCarsOnACrowdedGrid) {
         }
         const JunctionCounts& counted = *measuring.StepMeasures();
         ASSERT_EQ(counted.queue, expected.queue) << "step " << step;
+        // The queues as the cars stand, which Python's queues() reads, are
+        // the step's.
+        const auto standing = QueuesNow(world.m_cars, world.m_junctions.size());
+        ASSERT_EQ(standing.size(), counted.queue.size());
+        for (std::size_t j = 0; j < standing.size(); ++j) {
+            ASSERT_TRUE(
+                std::equal(standing[j].begin(), standing[j].end(), counted.queue[j].begin()))
+                << "step " << step << ", junction " << j;
+        }
         ASSERT_EQ(counted.stops, expected.stops) << "step " << step;
         ASSERT_EQ(counted.crossings, expected.crossings) << "step " << step;
         ASSERT_EQ(CityValues(counted)[kCrossings], static_cast<double>(sample.crossings));

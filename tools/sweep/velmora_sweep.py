@@ -36,6 +36,7 @@ import tempfile
 import threading
 import time
 import tomllib
+import types
 from pathlib import Path
 
 VERSION = "@PROJECT_VERSION@"
@@ -233,50 +234,55 @@ class _LocalRuns:
     """The programs that this process's tasks run now, so that an interrupted
     sweep can stop the runs of its local cluster, whose tasks share this
     process. Once it stops, no task starts another: the cluster's shutdown
-    waits for its tasks. Tasks sent to a scheduler take a new, empty one
-    along (a lock does not travel): the scheduler stops its own tasks."""
+    waits for its tasks."""
 
     def __init__(self):
         self.lock = threading.Lock()
         self.processes = set()
         self.stopping = False
 
-    def __reduce__(self):
-        return _LocalRuns, ()
 
-
-_local_runs = _LocalRuns()
+def _local_runs():
+    """This process's one registry of runs. Tasks carry this module along by
+    value, so that a task runs with a copy of it: the registry lives outside
+    the module, where every copy finds the same one (and a worker elsewhere
+    a new one)."""
+    anchor = sys.modules.setdefault("_velmora_local_runs", types.ModuleType("_velmora_local_runs"))
+    return anchor.__dict__.setdefault("runs", _LocalRuns())
 
 
 def run_program(command):
     """Runs a program to its end; returns (status, standard output, standard
     error)."""
-    with _local_runs.lock:
-        if _local_runs.stopping:
+    runs = _local_runs()
+    with runs.lock:
+        if runs.stopping:
             raise RuntimeError("the sweep is stopping")
         process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    text=True)
-        _local_runs.processes.add(process)
+        runs.processes.add(process)
     try:
         out, err = process.communicate()
     finally:
-        with _local_runs.lock:
-            _local_runs.processes.discard(process)
+        with runs.lock:
+            runs.processes.discard(process)
     return process.returncode, out, err
 
 
 def allow_local_runs():
     """Lets local tasks start their programs again (a new sweep)."""
-    with _local_runs.lock:
-        _local_runs.stopping = False
+    runs = _local_runs()
+    with runs.lock:
+        runs.stopping = False
 
 
 def stop_local_runs():
     """Ends the programs that local tasks are running, and keeps any more from
     starting."""
-    with _local_runs.lock:
-        _local_runs.stopping = True
-        for process in _local_runs.processes:
+    runs = _local_runs()
+    with runs.lock:
+        runs.stopping = True
+        for process in runs.processes:
             process.send_signal(signal.SIGTERM)
 
 
@@ -491,9 +497,11 @@ def make_client(scheduler, workers, timeout=SCHEDULER_TIMEOUT):
         raise SweepError(f"needs Dask's distributed scheduler, which is not installed "
                          f"(no module {error.name!r}): install the Debian package "
                          f"python3-distributed", status=1) from None
+    # Workers elsewhere need not have this file: the tasks travel by value.
+    # Dask keeps a function as first pickled, so a local sweep pickles it so
+    # too, and a later one on a scheduler in the same process finds it so.
+    cloudpickle.register_pickle_by_value(sys.modules[__name__])
     if scheduler:
-        # Workers elsewhere need not have this file: the tasks travel by value.
-        cloudpickle.register_pickle_by_value(sys.modules[__name__])
         try:
             return Client(scheduler, timeout=timeout)
         except (OSError, ValueError) as error:

@@ -15,6 +15,11 @@ REASON_INFO add to each a sentence for people and the colour the window
 shows it in. MEASURES names what World.load(..., measures=True) measures
 at each junction, and MEASURE_INFO explains each.
 
+TrafficLightEnv sets a city's traffic lights as one agent, in the shape of
+Gymnasium's environments (and subclassing gymnasium.Env when installed);
+TrafficLightParallelEnv as one agent per junction, in the shape of
+PettingZoo's parallel API.
+
 The stepping runs in C++; Python only reads the results.
 """
 
@@ -30,7 +35,8 @@ from ._velmora import (
     FileError,
     World,
 )
-from .env import TrafficLightEnv, WAITING_STATES
+from .env import TrafficLightEnv
+from .multi_agent import TrafficLightParallelEnv
 
 __all__ = [
     "__version__",
@@ -44,7 +50,7 @@ __all__ = [
     "FileError",
     "World",
     "TrafficLightEnv",
-    "WAITING_STATES",
+    "TrafficLightParallelEnv",
 ]
 
 try:

@@ -53,6 +53,9 @@ class CFleet {
     void Append(const CCar& car);
     // Removes car k; every car behind it moves down one number.
     void Remove(int k);
+    // Makes room for `count` cars at once, so that a fleet placed in one go
+    // holds no spare capacity from growing step by step.
+    void Reserve(int count);
     void Clear();
     // Replaces the cars by copies of `cars`, linked to this fleet, and
     // rebuilds the index once for all of them. Without ids the cars take
@@ -77,6 +80,13 @@ class CFleet {
     // fleet it now lives in; each fleet keeps its own junction table and
     // random generator, so the caller swaps those too.
     void Swap(CFleet& other) noexcept;
+    // Asks the memory early for what the steps of the cars a few places after
+    // car `i` will read from the index and the junction table: a large city
+    // scatters those reads far beyond the caches.
+    void Prefetch(int i) const;
+    // Whether the cars take more memory than caches commonly hold, so that
+    // Prefetch pays for itself.
+    bool OutgrowsCaches() const { return m_items.size() * sizeof(CCar) > kCachedBytes; }
     // Brings the index up to date with the distance of `car` on its edge.
     void Update(const CCar& car);
     // Moves `car` in the index onto the edge of its m_from and m_to.
@@ -121,6 +131,9 @@ class CFleet {
         int32_t count;
     };
     static constexpr int32_t kNone = -1;
+    static constexpr int kPrefetchFar = 32;
+    static constexpr int kPrefetchNear = 16;
+    static constexpr std::size_t kCachedBytes = std::size_t{64} << 20;
     static int32_t FirstOf(int edge) { return -2 - edge; }
     static int EdgeOfFirst(int32_t prev) { return -2 - prev; }
 

@@ -9,6 +9,18 @@
 
 namespace velmora {
 
+class CFleet;
+
+// Whether a car in `state` queues for the junction it heads for: behind a
+// car, driving up, waiting before the junction or at the stop line.
+constexpr bool QueuesIn(int state) {
+    return state >= CarState::WaitingBehindCar && state <= CarState::AtStopLine;
+}
+
+// The queue on each arm of every junction as the cars stand now:
+// queues[j][h], the cars queued for junction j that arrive heading h.
+std::vector<std::array<int32_t, 4>> QueuesNow(const CFleet& cars, std::size_t junctions);
+
 // What the traffic did at each junction, as counts summed over one step or
 // over many. Each car counts at the junction it heads for (its road's end):
 // - a car queues there while it is in states 1 to 4 (behind a car, driving

@@ -7,12 +7,15 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "edit/edit_command.hpp"
 #include "edit/edit_record.hpp"
 #include "sim/simulation.hpp"
 #include "ui/sim_speed.hpp"
+#include "ui/step_worker.hpp"
 
 namespace velmora {
 
@@ -29,6 +32,15 @@ namespace velmora {
 // frames, not steps. A tick steps for at most kFastTickBudgetMs; what it
 // cannot take then is let go, and the run counts as behind, with the rate
 // it really achieves.
+//
+// A run of a city of many cars steps on a worker thread, one step at a time,
+// while the window goes on zooming, scrolling and drawing the step shown
+// last. While a step is being taken (IsStepping) nothing but the worker
+// touches the world; what the session tells of it is held back and
+// passed on once it is done, so every signal, every widget and every
+// command sees a whole step. Input that may act on the world (clicks, keys)
+// first waits for the step being taken (Settle), and so does every command
+// here: pausing, stepping, editing and saving happen between steps.
 class CSimulationController : public QObject, private CSimulationObserver {
     Q_OBJECT
 
@@ -36,6 +48,10 @@ class CSimulationController : public QObject, private CSimulationObserver {
     static constexpr int kTimerPeriodMs = 50;
     // The span over which the real rate is measured.
     static constexpr int kRateWindowMs = 1000;
+    // A run of this many cars or more steps on the worker: a step of fewer
+    // (a millisecond or so) costs less on the window's thread than the
+    // hand-over would.
+    static constexpr int kWorkerCars = 20000;
     // Milliseconds on a steady clock.
     using Clock = std::function<int64_t()>;
 
@@ -67,6 +83,14 @@ class CSimulationController : public QObject, private CSimulationObserver {
     void PauseAfterThisStep() { m_pauseRequested = true; }
     // The speed, an index into kSimSpeeds; clamped to the speeds there are.
     void SetSpeed(int speed);
+    // Whether a step is being taken on the worker: the world must not be
+    // read until it is done.
+    bool IsStepping() const { return m_stepping; }
+    // Waits for the step being taken on the worker and passes on what it
+    // did; a run goes on from the next tick.
+    void Settle();
+    // A run steps a world of `cars` cars or more on the worker.
+    void SetWorkerCars(int cars) { m_workerCars = cars; }
 
     bool IsRunning() const { return m_running; }
     int Speed() const { return m_speed; }
@@ -80,6 +104,11 @@ class CSimulationController : public QObject, private CSimulationObserver {
     // Adds a car at junction `junction`; false when it has no road to start on.
     bool AddCar(int junction);
     void RemoveCar(int car);
+    // Gives each junction of `controllers` its controller, at the step shown;
+    // the settings are checked by the caller (SignalSettingsFault).
+    void SetSignals(const std::vector<std::pair<int, SignalSettings>>& controllers);
+    // Sets the phase of a light that is set by hand (CWorld::LightIsManual).
+    void SetPhase(int junction, int phase);
     // Applies an edit of the road graph at the step shown, whether the
     // simulation runs or stands. Cars on a road it takes away leave with it
     // (CarRemoved for each); the outcome counts them.
@@ -117,6 +146,8 @@ class CSimulationController : public QObject, private CSimulationObserver {
 
   protected:
     void timerEvent(QTimerEvent* event) override;
+    // Settles before input that may act on the world reaches its widget.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void StartTimer(int speed);
@@ -126,8 +157,24 @@ class CSimulationController : public QObject, private CSimulationObserver {
     // Steps for one tick as fast as it goes; false when it must stop.
     bool RunFastTick(int64_t start);
     void MeasureRate(int64_t now);
-    // Steps once; false when the run must stop after this step.
+    // Steps once, on the worker for a run of many cars; false when the run
+    // must stop after this step.
     bool Advance();
+    // Whether the run goes on after the step just taken.
+    bool AfterStep();
+    void StartWorkerStep();
+    // The step on the worker, numbered `flight`, is done: passes on what it
+    // did and, unless `goOn` is false, carries the run on.
+    void FinishWorkerStep(int64_t flight, bool goOn);
+    // Takes the next step of a run when one is due, after a step on the worker.
+    void ContinueRun();
+    // What the session told during a step on the worker, in order.
+    struct Note {
+        enum Kind { kStepped, kCarAdded, kCarRemoved } kind;
+        int car;
+    };
+    bool OnWorker() const { return std::this_thread::get_id() != m_windowThread; }
+    void PassOnNotes();
 
     void OnStepped(const CSimulation& simulation) override;
     void OnCarAdded(const CSimulation& simulation, int car) override;
@@ -152,8 +199,15 @@ class CSimulationController : public QObject, private CSimulationObserver {
     int64_t m_lastBehindAt = 0;
     int64_t m_lastTickEnd = -1; // when the last tick's steps ended, or -1
     bool m_behind = false;
+    int64_t m_lastShownAt = 0; // when WorldChanged was last emitted for a run's step
+    int m_workerCars = kWorkerCars;
+    bool m_stepping = false;
+    int64_t m_flight = 0; // the number of the last step started on the worker
+    std::vector<Note> m_notes;
+    std::thread::id m_windowThread = std::this_thread::get_id();
     // Stops itself when the controller is destroyed.
     QBasicTimer m_timer;
+    CStepWorker m_worker;
 };
 
 } // namespace velmora

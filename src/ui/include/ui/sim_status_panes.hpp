@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <cstdint>
 #include <filesystem>
 
 class QLabel;
@@ -46,6 +47,8 @@ class CSimStatusPanes : public QObject {
     // The folder whose attribution is shown, read again only when it changes.
     std::filesystem::path m_attributedFolder;
     bool m_attributionRead = false;
+    int64_t m_shownStep = 0;
+    int m_shownCars = 0;
 };
 
 } // namespace velmora
