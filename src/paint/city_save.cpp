@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
+#include "load/signals_file.hpp"
 #include "paint/city_graph.hpp"
 #include "paint/city_map.hpp"
+#include "paint/world_folder.hpp"
 
 namespace velmora::paint {
 
@@ -11,7 +13,19 @@ void SaveCity(const CWorld& world, const std::filesystem::path& directory, MapPi
     if (world.m_junctions.empty()) {
         throw std::invalid_argument("a city needs at least one junction to be saved");
     }
-    WriteWorldFolder(DescribeRoadGraph(world.m_junctions), directory, map);
+    // The lights' controllers go with the roads, when some light does not
+    // cycle; a city whose lights all cycle needs no file for them.
+    const auto signalsFile = [&world](const std::filesystem::path& files) {
+        std::vector<SignalSettings> settings;
+        for (std::size_t j = 0; j < world.m_junctions.size(); ++j) {
+            settings.push_back(world.Signals().At(static_cast<int>(j)).settings);
+        }
+        WriteText(SignalsText(settings, world.m_junctions), files / kSignalsFileName);
+    };
+    WriteWorldFolder(DescribeRoadGraph(world.m_junctions), directory, map,
+                     world.Signals().AllCycle()
+                         ? std::function<void(const std::filesystem::path&)>{}
+                         : std::function<void(const std::filesystem::path&)>{signalsFile});
 }
 
 MapPicture DefaultMapPicture(const CWorld& world) {

@@ -7,6 +7,7 @@
 #include "paint/ground.hpp"
 #include "paint/palette.hpp"
 #include "paint/road_measure.hpp"
+#include "street_geometry.hpp"
 #include "street_painter.hpp"
 #include "street_plan.hpp"
 
@@ -168,11 +169,12 @@ double CRoadLayer::BandReach() {
     return RoadReach();
 }
 
+double CRoadLayer::CornerRadius() {
+    return PavementCornerRadius() * Stretch() + kFringe;
+}
+
 double CRoadLayer::CornerReach() {
-    return std::hypot(RoadMeasure::kPavement + RoadMeasure::kFillet,
-                      RoadMeasure::kPavement + RoadMeasure::kFillet) *
-               Stretch() +
-           kFringe;
+    return kMaxFilletReach * Stretch() + kFringe;
 }
 
 QColor CRoadLayer::GroundColour() {

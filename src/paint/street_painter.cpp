@@ -166,4 +166,8 @@ void PaintStreets(QPainter& painter, const CGround& ground, const StreetPlan& pl
     painter.restore();
 }
 
+double PavementCornerRadius() {
+    return kLayers[0].fillet;
+}
+
 } // namespace velmora::paint

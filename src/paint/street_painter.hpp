@@ -15,4 +15,8 @@ namespace velmora::paint {
 // the renderer's tiles, which paint different sets, agree.
 void PaintStreets(QPainter& painter, const CGround& ground, const StreetPlan& plan);
 
+// The radius that rounds a plate's inside corners at the pavement's outer
+// edge, in world units.
+double PavementCornerRadius();
+
 } // namespace velmora::paint

@@ -386,6 +386,36 @@ heading east or west in phase 2.)")
                 py::arg("phases"),
                 "Set every junction's phase from a sequence, one per junction; needs "
                 "manual_lights.")
+            .def(
+                "set_signals",
+                [](CWorldSession& session, const py::object& plan) {
+                    const std::string text =
+                        py::isinstance<py::str>(plan)
+                            ? plan.cast<std::string>()
+                            : py::module_::import("json").attr("dumps")(plan).cast<std::string>();
+                    velmora::CWorldLock lock(session);
+                    session.SetSignals(text);
+                },
+                py::arg("plan"),
+                R"(Give the traffic lights controllers, as a Signals.json file names them: a
+dict (or its JSON text) with "all", the controller of every light, and
+"junctions", a list of {"junction": j, "controller": name, ...settings}.
+The controllers are cycle, fixed, actuated, max-pressure, none and manual;
+lights the plan does not name run the cycle. A bad plan raises FileError
+and changes nothing.)")
+            .def(
+                "controllers",
+                [](const CWorldSession& session) {
+                    velmora::CWorldLock lock(session);
+                    py::list names;
+                    const velmora::CWorld& world = session.World();
+                    for (std::size_t j = 0; j < world.m_junctions.size(); ++j) {
+                        names.append(std::string(
+                            velmora::SignalKindName(world.Signals().KindAt(static_cast<int>(j)))));
+                    }
+                    return names;
+                },
+                "The controller of every junction's light, by name, in junction order.")
             .def("dump", velmora::Locked(&CWorldSession::Dump),
                  "The world as the runner's --dump writes it now: one line of JSON.")
             .def(

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "load/atomic_write.hpp"
+#include "load/signals_file.hpp"
 #include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
 #include "results/dump.hpp"
@@ -61,6 +62,17 @@ void CWorldSession::SetPhase(int junction, int phase) {
     }
     CheckPhase(phase);
     m_simulation.SetPhase(junction, phase);
+}
+
+void CWorldSession::SetSignals(const std::string& text) {
+    const std::vector<SignalSettings> settings = ParseSignals(text, "signals", World().m_junctions);
+    for (std::size_t j = 0; j < settings.size(); ++j) {
+        const int junction = static_cast<int>(j);
+        if (World().m_junctions[j].kind != -1 &&
+            World().Signals().At(junction).settings != settings[j]) {
+            m_simulation.SetSignal(junction, settings[j]);
+        }
+    }
 }
 
 void CWorldSession::SetPhases(const int32_t* phases, std::size_t count) {

@@ -49,6 +49,10 @@ class CWorldSession {
     void SetPhase(int junction, int phase);
     // Sets every junction's phase, phases[j] for junction j: all or none.
     void SetPhases(const int32_t* phases, std::size_t count);
+    // Gives the lights the controllers that `text`, in the form of a signals
+    // file, names; the junctions it does not name run the cycle. A fault
+    // raises FileError naming "signals" and changes nothing.
+    void SetSignals(const std::string& text);
 
     const CWorld& World() const { return m_simulation.World(); }
     int64_t Steps() const { return World().StepNumber(); }

@@ -1,11 +1,9 @@
 #include "render/road_tiles.hpp"
 
-#include <QPolygonF>
+#include "changed_roads.hpp"
+
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <iterator>
-#include <tuple>
 
 namespace velmora {
 
@@ -35,89 +33,6 @@ bool SameRoads(const Junction& a, const Junction& b) {
     return a.x == b.x && a.y == b.y && a.next == b.next;
 }
 
-// Every road once, by its ends' places: a graph compared with another
-// however its junctions are numbered.
-using Segment = std::array<int32_t, 4>;
-
-std::vector<Segment> SegmentsOf(const std::vector<Junction>& junctions) {
-    std::vector<Segment> segments;
-    for (const Junction& a : junctions) {
-        for (const int n : a.next) {
-            if (n < 0 || n >= static_cast<int>(junctions.size())) {
-                continue;
-            }
-            const Junction& b = junctions[n];
-            if (std::tie(a.x, a.y) < std::tie(b.x, b.y)) {
-                segments.push_back({a.x, a.y, b.x, b.y});
-            }
-        }
-    }
-    std::sort(segments.begin(), segments.end());
-    return segments;
-}
-
-bool Before(const QPoint& a, const QPoint& b) {
-    return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
-}
-
-std::vector<QPoint> PlacesOf(const std::vector<Junction>& junctions) {
-    std::vector<QPoint> places;
-    places.reserve(junctions.size());
-    for (const Junction& j : junctions) {
-        places.emplace_back(j.x, j.y);
-    }
-    std::sort(places.begin(), places.end(), Before);
-    return places;
-}
-
-// A pixel more than the painter reaches, for rounding to whole pixels.
-double BandReach() {
-    return paint::CRoadLayer::BandReach() + 1;
-}
-
-QRegion DiscAt(int x, int y) {
-    const int r = static_cast<int>(std::ceil(paint::CRoadLayer::CornerReach() + 1));
-    return QRegion(x - r, y - r, 2 * r, 2 * r, QRegion::Ellipse);
-}
-
-// The map pixels that a road from (s[0], s[1]) to (s[2], s[3]) may cover,
-// with the corners it makes at its ends: the band along it, as wide as its
-// pavement, and a disc at either end. The blocks beside it keep their
-// picture.
-QRegion FootprintOf(const Segment& s) {
-    const QPointF a(s[0], s[1]);
-    const QPointF b(s[2], s[3]);
-    const QPointF d = b - a;
-    const QPointF along = d * (BandReach() / std::hypot(d.x(), d.y()));
-    const QPointF across(-along.y(), along.x());
-    const QPolygonF band{a - along - across, a - along + across, b + along + across,
-                         b + along - across};
-    return QRegion(band.toPolygon(), Qt::WindingFill) | DiscAt(s[0], s[1]) | DiscAt(s[2], s[3]);
-}
-
-// The map pixels whose picture of the roads differs between two graphs:
-// around every road and junction that one has and the other has not.
-QRegion ChangedArea(const std::vector<Junction>& before, const std::vector<Junction>& after) {
-    QRegion area;
-    const std::vector<Segment> was = SegmentsOf(before);
-    const std::vector<Segment> is = SegmentsOf(after);
-    std::vector<Segment> roads;
-    std::set_symmetric_difference(was.begin(), was.end(), is.begin(), is.end(),
-                                  std::back_inserter(roads));
-    for (const Segment& road : roads) {
-        area |= FootprintOf(road);
-    }
-    const std::vector<QPoint> wasAt = PlacesOf(before);
-    const std::vector<QPoint> isAt = PlacesOf(after);
-    std::vector<QPoint> places;
-    std::set_symmetric_difference(wasAt.begin(), wasAt.end(), isAt.begin(), isAt.end(),
-                                  std::back_inserter(places), Before);
-    for (const QPoint& at : places) {
-        area |= DiscAt(at.x(), at.y());
-    }
-    return area;
-}
-
 } // namespace
 
 CRoadTiles::CRoadTiles(const std::vector<Junction>& junctions, const QImage& background)
@@ -129,7 +44,7 @@ QRegion CRoadTiles::GraphChanged() {
     if (std::equal(now.begin(), now.end(), m_painted.begin(), m_painted.end(), SameRoads)) {
         return {};
     }
-    const QRegion touched = ChangedArea(m_painted, now);
+    const QRegion touched = ChangedRoadArea(m_painted, now);
     m_painted = now;
     m_layer = paint::CRoadLayer(now, m_background->size());
     m_repainted |= touched & m_background->rect();

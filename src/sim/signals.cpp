@@ -4,6 +4,7 @@
 
 #include "sim/directions.hpp"
 #include "sim/fleet.hpp"
+#include "sim/junction_measures.hpp"
 
 namespace velmora {
 
@@ -109,16 +110,9 @@ std::string SignalSettingsFault(const SignalSettings& settings) {
     }
 }
 
+// The controllers see the queues that the junction measures count.
 std::vector<ArmQueues> CountArmQueues(const CFleet& cars, std::size_t junctions) {
-    std::vector<ArmQueues> queues(junctions, ArmQueues{});
-    for (const CCar& car : cars) {
-        const bool queued =
-            car.m_state >= CarState::WaitingBehindCar && car.m_state <= CarState::AtStopLine;
-        if (queued && car.m_to >= 0 && static_cast<std::size_t>(car.m_to) < junctions) {
-            ++queues[static_cast<std::size_t>(car.m_to)][static_cast<std::size_t>(car.Heading())];
-        }
-    }
-    return queues;
+    return QueuesNow(cars, junctions);
 }
 
 int PressureOf(const std::vector<Junction>& junctions, const std::vector<ArmQueues>& queues, int j,

@@ -108,6 +108,28 @@ void CWorld::SetSignal(int junction, const SignalSettings& settings) {
     m_signals.Set(junction, SignalController{.settings = settings, .clock = {}});
 }
 
+// The cycle changes junction v in the step whose v-th visit brings the shared
+// counter to 30. With the counter at c after the step, the visit v of the step
+// d steps back left it at c - (d + 1) * V + v + 1 (mod 30), V visits a step;
+// V shares no factor with 30, so one d in 0..29 brings that to 0.
+int CWorld::StepsInPhase(int junction) const {
+    const SignalKind kind = m_signals.KindAt(junction);
+    if (LightIsManual(junction) || kind == SignalKind::kNone) {
+        return -1;
+    }
+    if (kind != SignalKind::kCycle) {
+        return m_signals.At(junction).clock.inPhase;
+    }
+    const int visits = LightVisitsPerStep(static_cast<int>(m_junctions.size()));
+    for (int d = 0; d < kLightInterval; ++d) {
+        const int64_t counter = m_lightCounter - int64_t{d + 1} * visits + junction + 1;
+        if (counter % kLightInterval == 0) {
+            return static_cast<int>(std::min<int64_t>(d, m_stepNumber));
+        }
+    }
+    return static_cast<int>(std::min<int64_t>(kLightInterval, m_stepNumber));
+}
+
 void CWorld::RenumberSignals(const std::vector<int>& numbers) {
     m_signals.Renumber(numbers);
     for (std::size_t j = 0; j < m_junctions.size(); ++j) {

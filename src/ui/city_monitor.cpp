@@ -1,5 +1,6 @@
 #include "ui/city_monitor.hpp"
 
+#include <QMetaMethod>
 #include <utility>
 
 #include "ui/sim_controller.hpp"
@@ -13,8 +14,7 @@ CCityMonitor::CCityMonitor(CSimulationController& controller, QObject* parent)
     // in time the samples kept no longer lead up to the step shown.
     const auto clear = [this] {
         if (IsRunning()) {
-            m_history.clear();
-            emit Cleared();
+            Clear();
         }
     };
     connect(&controller, &CSimulationController::WorldReplaced, this, clear);
@@ -49,7 +49,13 @@ void CCityMonitor::Start() {
     // Nothing in the window reads the samples' reasons: the map finds them
     // itself for the cars on show.
     m_controller.Simulation().SetMonitoring(true, /*reasons=*/false);
+    Clear();
+}
+
+void CCityMonitor::Clear() {
     m_history.clear();
+    m_history.reserve(kHistory);
+    m_oldest = 0;
     emit Cleared();
 }
 
@@ -62,12 +68,17 @@ void CCityMonitor::OnStepped() {
     if (!IsRunning()) {
         return;
     }
-    m_history.push_back(m_controller.Simulation().LastSample());
-    if (m_history.size() > kHistory) {
-        m_history.pop_front();
+    const TrafficSample& sample = m_controller.Simulation().LastSample();
+    if (m_history.size() < kHistory) {
+        m_history.push_back(sample);
+    } else {
+        m_history[m_oldest] = sample;
+        m_oldest = (m_oldest + 1) % kHistory;
     }
     m_fresh = true;
-    emit Sampled(m_history.back());
+    if (isSignalConnected(QMetaMethod::fromSignal(&CCityMonitor::Sampled))) {
+        emit Sampled(sample);
+    }
 }
 
 } // namespace velmora

@@ -41,9 +41,12 @@ CLightStrip::CLightStrip(const CWorld& world, QWidget* parent)
     Reset();
 }
 
+// The cells take a row of kSteps pixels a junction, a quarter of a
+// gigabyte for a city of 100,000: only a strip on show holds them.
 void CLightStrip::Reset() {
-    const int rows = std::max<int>(1, static_cast<int>(m_world.m_junctions.size()));
-    m_cells = QImage(kSteps, rows, QImage::Format_RGB32);
+    m_junctions = static_cast<int>(m_world.m_junctions.size());
+    m_rows = std::max(1, m_junctions);
+    m_cells = isVisible() ? QImage(kSteps, m_rows, QImage::Format_RGB32) : QImage();
     m_cells.fill(kEmpty);
     m_next = 0;
     m_recorded = 0;
@@ -54,6 +57,9 @@ void CLightStrip::Reset() {
 }
 
 void CLightStrip::RecordStep() {
+    if (m_cells.isNull()) {
+        return;
+    }
     const auto& junctions = m_world.m_junctions;
     if (static_cast<int>(junctions.size()) != m_cells.height() && !junctions.empty()) {
         Reset();
@@ -68,6 +74,21 @@ void CLightStrip::RecordStep() {
     m_next = (m_next + 1) % kSteps;
     m_recorded = std::min(m_recorded + 1, kSteps);
     m_newestStep = m_world.StepNumber();
+}
+
+// A window minimised and restored keeps its strip.
+void CLightStrip::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        Reset();
+    }
+    QWidget::showEvent(event);
+}
+
+void CLightStrip::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) {
+        Reset();
+    }
+    QWidget::hideEvent(event);
 }
 
 QRgb CLightStrip::CellColour(int junction, int age) const {
@@ -114,13 +135,13 @@ int CLightStrip::RowAt(int y) const {
         return -1;
     }
     const int row = (y - area.top() + m_bar->value()) / RowHeight();
-    return row < static_cast<int>(m_world.m_junctions.size()) ? row : -1;
+    return row < m_junctions ? row : -1;
 }
 
 std::vector<CLightStrip::RowLabel> CLightStrip::VisibleRowLabels() const {
     const QRect area = CellArea();
     const int rowHeight = RowHeight();
-    const int junctions = static_cast<int>(m_world.m_junctions.size());
+    const int junctions = m_junctions;
     std::vector<RowLabel> labels;
     const int first = m_bar->value() / rowHeight;
     for (int row = first; row < junctions; ++row) {

@@ -29,6 +29,7 @@
 #include "ui/city_monitor.hpp"
 #include "ui/city_panels.hpp"
 #include "ui/document_commands.hpp"
+#include "ui/junction_inspector.hpp"
 #include "ui/log_language_setting.hpp"
 #include "ui/pause_watch.hpp"
 #include "ui/recording.hpp"
@@ -51,7 +52,7 @@ namespace velmora {
 
 // Raised whenever a tool bar or dock is added, so that a saved layout
 // without it, which would hide it, is not used.
-const int CMainFrame::kLayoutVersion = 3;
+const int CMainFrame::kLayoutVersion = 4;
 
 namespace {
 
@@ -99,6 +100,15 @@ const std::vector<MenuSpec>& Menus() {
          "&Edit",
          {"edit.undo", "edit.redo", "-", "edit.addJunction", "edit.drawRoad", "edit.moveJunction",
           "edit.delete", "edit.splitRoad"}},
+        {"signals", "Si&gnals", {"signals.showInspector", "-", "signals.selected", "signals.all"}},
+        {"signals.selected",
+         "For the &Selected Junction",
+         {"signals.selected.cycle", "signals.selected.fixed", "signals.selected.actuated",
+          "signals.selected.maxPressure", "signals.selected.none", "signals.selected.manual"}},
+        {"signals.all",
+         "For &All Junctions",
+         {"signals.all.cycle", "signals.all.fixed", "signals.all.actuated",
+          "signals.all.maxPressure", "signals.all.none", "signals.all.manual"}},
         {"help", "&Help", {"help.keyboard", "-", "help.about"}, true},
     };
     return menus;
@@ -106,8 +116,8 @@ const std::vector<MenuSpec>& Menus() {
 
 // The menu bar, left to right: File first, the window's own four menus as
 // they always were, the features' menus, Help last.
-const char* const kMenuBar[] = {"file", "command", "log",     "view", "simulation",
-                                "zoom", "edit",    "inspect", "help"};
+const char* const kMenuBar[] = {"file", "command", "log",     "view",    "simulation",
+                                "zoom", "edit",    "inspect", "signals", "help"};
 
 // The window's own tool bar, fixed along the top: six buttons with the
 // pictures of bitmap 131, in three groups.
@@ -166,6 +176,7 @@ constexpr DockSpec kDocks[] = {
     {"lightPhasesDock", Qt::BottomDockWidgetArea},
     {"statisticsDock", Qt::BottomDockWidgetArea},
     {"carInspector", Qt::RightDockWidgetArea},
+    {"junctionInspector", Qt::RightDockWidgetArea},
 };
 
 // The status bar's panes after the message pane, left to right; the lock
@@ -306,6 +317,8 @@ void CMainFrame::CreateFeatures(const WorldLoader& loadWorld) {
     m_inspector = new CCarInspector(*m_controller, *m_selection, *m_view, *m_actions, *this);
     m_panes = new CSimStatusPanes(*m_controller, *m_view, *m_actions, *this);
     m_editor = new CRoadEditor(*m_controller, *m_view, *m_actions);
+    m_junctionInspector = new CJunctionInspector(*m_controller, *m_selection, m_editor->UndoStack(),
+                                                 *m_actions, *this);
     m_cities = new CCityCommands(*m_documentCommands, *m_controller, *m_editor, *m_actions, *this);
 }
 
@@ -452,6 +465,7 @@ void CMainFrame::ConnectServices() {
     connect(m_selection, &CSelection::Changed, m_actions, &CActionRegistry::UpdateEnabled);
     m_view->AddOverlay(m_inspector);
     m_view->AddOverlay(m_editor);
+    m_view->AddOverlay(m_junctionInspector);
     connect(m_editor, &CRoadEditor::Notice, m_statusBar, &CStatusBar::ShowNotice);
     connect(m_documentCommands, &CDocumentCommands::Restarted, m_editor, &CRoadEditor::OnRestarted);
     connect(m_cities, &CCityCommands::Notice, m_statusBar, &CStatusBar::ShowNotice);

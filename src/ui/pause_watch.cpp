@@ -31,7 +31,6 @@ CPauseWatch::CPauseWatch(CSimulationController& controller, CCityMonitor& monito
          .prompt = "Stop when the car chosen with the Select car tool goes into another state",
          .checkable = true});
     connect(m_waitAction, &QAction::triggered, this, &CPauseWatch::OnWaitToggled);
-    connect(&m_monitor, &CCityMonitor::Sampled, this, &CPauseWatch::OnSampled);
     connect(&controller, &CSimulationController::Stepped, this, &CPauseWatch::OnStepped);
     // A car of its own, watched from the state it is in now.
     connect(&selection, &CSelection::Changed, this, [this] { m_watchedState = SelectedState(); });
@@ -59,6 +58,11 @@ void CPauseWatch::WatchWaits(int steps) {
     m_waitArmed = true;
     m_waitAction->setChecked(steps > 0);
     m_monitor.SetNeeded(this, steps > 0);
+    // Each step's sample is heard only while the watch is on.
+    disconnect(m_sampled);
+    if (steps > 0) {
+        m_sampled = connect(&m_monitor, &CCityMonitor::Sampled, this, &CPauseWatch::OnSampled);
+    }
 }
 
 void CPauseWatch::OnSampled(const TrafficSample& sample) {

@@ -61,10 +61,11 @@ CRoadEditor::CRoadEditor(CSimulationController& controller, CVelmoraView& view,
 }
 
 void CRoadEditor::CreateActions(CActionRegistry& actions) {
-    QAction* undo = actions.Add({.name = "edit.undo",
-                                 .text = "&Undo",
-                                 .keys = {QKeySequence(Qt::CTRL | Qt::Key_Z)},
-                                 .prompt = "Take back the last edit of the roads"});
+    QAction* undo =
+        actions.Add({.name = "edit.undo",
+                     .text = "&Undo",
+                     .keys = {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                     .prompt = "Take back the last edit of the roads or of a light's controller"});
     QAction* redo = actions.Add({.name = "edit.redo",
                                  .text = "&Redo",
                                  .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},

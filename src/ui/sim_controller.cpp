@@ -150,6 +150,19 @@ void CSimulationController::RemoveCar(int car) {
     emit WorldChanged();
 }
 
+void CSimulationController::SetSignals(
+    const std::vector<std::pair<int, SignalSettings>>& controllers) {
+    for (const auto& [junction, settings] : controllers) {
+        m_simulation.SetSignal(junction, settings);
+    }
+    emit WorldChanged();
+}
+
+void CSimulationController::SetPhase(int junction, int phase) {
+    m_simulation.SetPhase(junction, phase);
+    emit WorldChanged();
+}
+
 edit::EditOutcome CSimulationController::Edit(std::unique_ptr<const edit::CRoadEditCommand> edit) {
     Settle();
     const edit::CRoadEditCommand::Box box = edit->Bounds();
@@ -245,6 +258,8 @@ void CSimulationController::FinishWorkerStep(int64_t flight, bool goOn) {
     if (now - m_lastShownAt >= kTimerPeriodMs) {
         m_lastShownAt = now;
         emit WorldChanged();
+        // Painted now, while nothing steps, so that the overlays show too.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
     if (goOn) {
         ContinueRun();

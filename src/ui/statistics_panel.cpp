@@ -5,7 +5,6 @@
 #include <QTimerEvent>
 #include <algorithm>
 #include <cstddef>
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -124,7 +123,8 @@ void CStatisticsPanel::Redraw() {
     std::vector<QList<QPointF>> bounds(CarState::Count);
     std::vector<QList<QPointF>> waits(2);
     std::vector<QList<QPointF>> crossed(1);
-    const std::deque<TrafficSample>& samples = m_monitor->History();
+    const CCityMonitor& monitor = *m_monitor;
+    const std::size_t samples = monitor.Samples();
     const auto total = [](const TrafficSample& sample) {
         int64_t cars = 0;
         for (int state = 0; state < CarState::Count; ++state) {
@@ -132,31 +132,39 @@ void CStatisticsPanel::Redraw() {
         }
         return cars;
     };
-    const std::size_t buckets = std::min(samples.size(), kMostPoints);
+    // The sample of ages first..end-1 with the highest `value`, the first among equals.
+    const auto highest = [&](std::size_t first, std::size_t end, auto value) {
+        std::size_t top = first;
+        for (std::size_t age = first + 1; age < end; ++age) {
+            if (value(monitor.Sample(top)) < value(monitor.Sample(age))) {
+                top = age;
+            }
+        }
+        return &monitor.Sample(top);
+    };
+    const auto point = [](const TrafficSample* sample, auto value) {
+        return QPointF(static_cast<double>(sample->step), static_cast<double>(value(*sample)));
+    };
+    const auto mean = [](const TrafficSample& s) { return s.meanWait; };
+    const auto longest = [](const TrafficSample& s) { return s.longestWait; };
+    const auto crossings = [](const TrafficSample& s) { return s.crossings; };
+    const std::size_t buckets = std::min(samples, kMostPoints);
     for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
-        const auto begin =
-            samples.begin() + static_cast<std::ptrdiff_t>(bucket * samples.size() / buckets);
-        const auto end =
-            samples.begin() + static_cast<std::ptrdiff_t>((bucket + 1) * samples.size() / buckets);
-        const auto highest = [&](auto value) {
-            const auto top = std::max_element(
-                begin, end, [&](const auto& a, const auto& b) { return value(a) < value(b); });
-            return QPointF(static_cast<double>(top->step), static_cast<double>(value(*top)));
-        };
-        const TrafficSample& full = *std::max_element(
-            begin, end, [&](const auto& a, const auto& b) { return total(a) < total(b); });
+        const std::size_t first = bucket * samples / buckets;
+        const std::size_t end = (bucket + 1) * samples / buckets;
+        const TrafficSample& full = *highest(first, end, total);
         const auto step = static_cast<double>(full.step);
         double cars = 0;
         for (int state = 0; state < CarState::Count; ++state) {
             cars += static_cast<double>(full.byState[state]);
             bounds[state].append({step, cars});
         }
-        waits[0].append(highest([](const TrafficSample& s) { return s.meanWait; }));
-        waits[1].append(highest([](const TrafficSample& s) { return s.longestWait; }));
-        crossed[0].append(highest([](const TrafficSample& s) { return s.crossings; }));
+        waits[0].append(point(highest(first, end, mean), mean));
+        waits[1].append(point(highest(first, end, longest), longest));
+        crossed[0].append(point(highest(first, end, crossings), crossings));
     }
-    const double first = samples.empty() ? 0 : static_cast<double>(samples.front().step);
-    const double last = samples.empty() ? 0 : static_cast<double>(samples.back().step);
+    const double first = samples == 0 ? 0 : static_cast<double>(monitor.Sample(0).step);
+    const double last = samples == 0 ? 0 : static_cast<double>(monitor.Sample(samples - 1).step);
     const double end = std::max(last, first + 1);
     m_states->SetData(std::move(bounds), first, end);
     m_waits->SetData(std::move(waits), first, end);

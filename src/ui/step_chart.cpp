@@ -146,8 +146,10 @@ void CStepChart::paintEvent(QPaintEvent* /*event*/) {
 void CStepChart::Render() {
     m_stale = false;
     const qreal ratio = devicePixelRatioF();
-    m_picture = QPixmap(size() * ratio);
-    m_picture.setDevicePixelRatio(ratio);
+    if (m_picture.size() != size() * ratio) {
+        m_picture = QPixmap(size() * ratio);
+        m_picture.setDevicePixelRatio(ratio);
+    }
     m_picture.fill(palette().color(QPalette::Window));
     QPainter painter(&m_picture);
     painter.setFont(font());
@@ -158,7 +160,6 @@ void CStepChart::Render() {
     DrawAxes(painter);
     painter.save();
     painter.setClipRect(m_plot);
-    painter.setRenderHint(QPainter::Antialiasing);
     DrawSeries(painter);
     painter.restore();
     painter.setPen(palette().color(QPalette::Mid));
@@ -189,6 +190,8 @@ void CStepChart::DrawAxes(QPainter& painter) const {
 }
 
 // A band fills from its top down to the band below it; lines go on top.
+// Only the lines are smoothed: the bands meet edge to edge, and smoothing
+// their edges cost most of a drawing.
 void CStepChart::DrawSeries(QPainter& painter) const {
     const QList<QPointF>* below = nullptr;
     for (const Series& series : m_series) {
@@ -204,12 +207,13 @@ void CStepChart::DrawSeries(QPainter& painter) const {
             band << At(
                 {point->x(), below != nullptr && i < below->size() ? below->at(i).y() : 0.0});
         }
-        painter.setPen(QPen(series.colour.darker(120), 1));
+        painter.setPen(Qt::NoPen);
         painter.setBrush(series.colour);
         painter.drawPolygon(band);
         below = &series.points;
     }
     painter.setBrush(Qt::NoBrush);
+    painter.setRenderHint(QPainter::Antialiasing);
     for (const Series& series : m_series) {
         if (series.kind != Kind::Line) {
             continue;

@@ -375,7 +375,15 @@ bool CVelmoraView::Click(const QPoint& map) {
     case ToolAddCar:
         return ClickToAddCar(map);
     case ToolSelectCar:
-        m_selection.SelectCar(FindCarAt(m_world.m_cars, map.x(), map.y()));
+        // A car on a junction is picked before the junction under it.
+        if (const int car = FindCarAt(m_world.m_cars, map.x(), map.y()); car >= 0) {
+            m_selection.SelectCar(car);
+        } else if (const int junction = FindJunctionAt(m_world.m_junctions, map.x(), map.y());
+                   junction >= 0) {
+            m_selection.SelectJunction(junction);
+        } else {
+            m_selection.Clear();
+        }
         return true;
     case ToolNone:
         break;

@@ -18,9 +18,29 @@ std::filesystem::path DataFile(const std::string& name) {
     return std::filesystem::path(VELMORA_IMPORT_DATA) / name;
 }
 
+namespace {
+
+// The folder of this test program's scratch folders, removed when the
+// program ends: every test runs as a program of its own, and the worlds it
+// writes would otherwise fill the disk run by run.
+struct ScratchRoot {
+    std::filesystem::path path = std::filesystem::path(testing::TempDir()) /
+                                 ("velmora-import-" + std::to_string(::getpid()));
+    ~ScratchRoot() {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+};
+
+const std::filesystem::path& Root() {
+    static const ScratchRoot root;
+    return root.path;
+}
+
+} // namespace
+
 std::filesystem::path ScratchFolder(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) /
-                                      ("velmora-import-" + std::to_string(::getpid())) / name;
+    const std::filesystem::path dir = Root() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

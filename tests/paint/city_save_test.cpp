@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -62,6 +63,36 @@ INSTANTIATE_TEST_SUITE_P(Maps, SavedCity,
                          [](const auto& info) {
                              return info.param == MapPicture::Painted ? "Painted" : "GraphOnly";
                          });
+
+// The lights' controllers are saved with the roads, in Signals.json, only
+// when some light does not cycle.
+TEST(SaveCity, KeepsTheLightsControllers) {
+    CSimulation edited;
+    BuildEditedCity(edited);
+    const std::filesystem::path plain = ScratchDirectory("saved-cycle") / "City";
+    SaveCity(edited.World(), plain, MapPicture::GraphOnly);
+    EXPECT_FALSE(std::filesystem::exists(plain / "Signals.json"));
+
+    SignalSettings actuated;
+    actuated.kind = SignalKind::kActuated;
+    actuated.gap = 3;
+    edited.SetSignal(-1, actuated);
+    SignalSettings dark;
+    dark.kind = SignalKind::kNone;
+    const int lit = static_cast<int>(std::find_if(edited.World().m_junctions.begin(),
+                                                  edited.World().m_junctions.end(),
+                                                  [](const Junction& j) { return j.kind != -1; }) -
+                                     edited.World().m_junctions.begin());
+    edited.SetSignal(lit, dark);
+    const std::filesystem::path folder = ScratchDirectory("saved-signals") / "City";
+    SaveCity(edited.World(), folder, MapPicture::GraphOnly);
+    CWorld loaded;
+    LoadWorldAt(loaded, folder);
+    for (int j = 0; j < static_cast<int>(loaded.m_junctions.size()); ++j) {
+        EXPECT_EQ(loaded.Signals().At(j).settings, edited.World().Signals().At(j).settings) << j;
+    }
+    EXPECT_EQ(loaded.Signals().KindAt(lit), SignalKind::kNone);
+}
 
 TEST(SaveCity, RefusesACityWithoutJunctionsAndWritesNothing) {
     CWorld world;

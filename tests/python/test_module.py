@@ -283,3 +283,23 @@ def test_measures_need_asking_for(world_dir):
     assert "measures" not in world.stats()
     with pytest.raises(RuntimeError, match="measures=True"):
         world.measures()
+
+
+def test_the_lights_take_the_controllers_a_plan_names(world_dir):
+    world = velmora.World.load(world_dir, spawn=20)
+    world.set_signals('{"all": {"controller": "none"}}')
+    lit = [j for j, phase in enumerate(world.phases()) if phase == -1]
+    assert 0 < len(lit) < world.junction_count, "the corners have no light"
+    world.set_signals({"all": {"controller": "max-pressure", "min_green": 4},
+                       "junctions": [{"junction": lit[0], "controller": "none"}]})
+    controllers = world.controllers()
+    assert controllers[lit[0]] == "none"
+    assert world.phases()[lit[0]] == -1
+    assert "max-pressure" in controllers
+    world.step(200)
+    assert lit[0] in [j for j, name in enumerate(world.controllers()) if name == "none"]
+    with pytest.raises(velmora.FileError, match='unknown key "min_gren" for the actuated'):
+        world.set_signals('{"all": {"controller": "actuated", "min_gren": 3}}')
+    assert world.controllers() == controllers, "a refused plan changes nothing"
+    world.set_signals({})
+    assert set(world.controllers()) == {"cycle"}

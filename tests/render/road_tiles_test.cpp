@@ -139,6 +139,10 @@ TEST(RoadLayer, AnEditOnAPaintedMapShowsTheGraphThere) {
               paint::CRoadLayer::GroundColour().rgb());
     EXPECT_EQ(At(frame, area, a), QColor(paint::Palette::kAsphalt).rgb()) << "the plate stays";
     EXPECT_EQ(At(frame, area, far), kPainted);
+    // The block beside the road, past its pavement, keeps its picture.
+    const QPoint beside = (a + east) / 2 + QPoint(12, -40);
+    EXPECT_FALSE(changed.contains(beside));
+    EXPECT_EQ(At(frame, area, beside), kPainted);
     EXPECT_TRUE(renderer.RoadsChanged().isEmpty()) << "nothing changed since";
 }
 

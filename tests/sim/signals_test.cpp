@@ -316,6 +316,31 @@ TEST(Signals, EveryLightGivenTheCycleIsTheCityAsItWas) {
     }
 }
 
+TEST(Signals, StepsInPhaseCountFromTheLastChange) {
+    // Every kind of light in one city: the count each reports after every
+    // step is the steps since its phase last changed.
+    CWorld world;
+    BuildIsolated(world, 7);
+    world.SetSignal(2, Actuated(3, 8, 2, 2));
+    world.SetSignal(4, OfKind(SignalKind::kFixed));
+    std::vector<int> since(7, 0);
+    std::vector<int> before(7, 0);
+    for (int step = 1; step <= 200; ++step) {
+        for (int j = 0; j < 7; ++j) {
+            before[j] = world.m_junctions[j].phase;
+        }
+        world.Step();
+        for (int j = 0; j < 7; ++j) {
+            since[j] = world.m_junctions[j].phase != before[j] ? 0 : since[j] + 1;
+            ASSERT_EQ(world.StepsInPhase(j), since[j]) << "junction " << j << ", step " << step;
+        }
+    }
+    world.SetSignal(5, OfKind(SignalKind::kManual));
+    world.SetSignal(6, OfKind(SignalKind::kNone));
+    EXPECT_EQ(world.StepsInPhase(5), -1);
+    EXPECT_EQ(world.StepsInPhase(6), -1);
+}
+
 TEST(Signals, RenumberedJunctionsTakeTheirControllersAlong) {
     CWorld world;
     BuildIsolated(world, 4);

@@ -228,6 +228,7 @@ class DockReadabilityTest : public QObject {
         BuildTestCity(world);
         CLightStrip strip(world);
         strip.resize(width, 200);
+        strip.show(); // a strip records only while it shows
         for (int step = 0; step < steps; ++step) {
             world.Step();
             strip.RecordStep();

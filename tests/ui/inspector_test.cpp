@@ -606,11 +606,12 @@ class InspectorTest : public QObject {
         }
     }
 
-    // The Inspect menu comes after the others, before Help; its commands and
-    // the inspect tool bar's buttons each have a key and a status-bar prompt.
+    // The Inspect menu comes after the others but Signals, before Help; its
+    // commands and the inspect tool bar's buttons each have a key and a
+    // status-bar prompt.
     void inspectMenuAndToolBar() {
         const QList<QAction*> menus = Frame().menuBar()->actions();
-        QCOMPARE(menus[menus.size() - 2]->text(), QStringLiteral("&Inspect"));
+        QCOMPARE(menus[menus.size() - 3]->text(), QStringLiteral("&Inspect"));
         const auto* bar = Frame().findChild<QToolBar*>(QStringLiteral("inspectToolBar"));
         QVERIFY(bar != nullptr);
         QCOMPARE(bar->actions().size(), 6);

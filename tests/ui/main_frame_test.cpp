@@ -207,7 +207,7 @@ class MainFrameTest : public QObject {
             titles << popup->text();
         }
         QCOMPARE(titles, QStringList({"&File", "&Command", "Log", "&View", "&Simulation", "&Zoom",
-                                      "&Edit", "&Inspect", "&Help"}));
+                                      "&Edit", "&Inspect", "Si&gnals", "&Help"}));
         QCOMPARE(MenuTexts(Menu("&File")),
                  QStringList({"New &City...", "&Open...", "&Import OpenStreetMap...",
                               "Open &Recent", "-", "&Save", "Save &As...", "Save Cit&y As...", "-",

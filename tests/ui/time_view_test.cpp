@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -254,9 +255,14 @@ class TimeViewTest : public QObject {
         QVERIFY(Panes().Simulation()->text().contains(QStringLiteral("Step 137")));
     }
 
-    // Every step lands in the strip, however many steps a tick runs.
+    // Every step lands in the strip while it shows, however many steps a
+    // tick runs; hidden, it holds nothing.
     void lightStripRecordsEveryStep() {
         velmora::CLightStrip& strip = Frame().Panels().LightStrip();
+        Frame().Action("time.step")->trigger();
+        QCOMPARE(strip.StepsRecorded(), 0);
+        Frame().Panels().LightDock()->show();
+        QVERIFY(strip.isVisible());
         std::vector<std::vector<QRgb>> history;
         for (int step = 0; step < 40; ++step) {
             Frame().Action("time.step")->trigger();
@@ -266,7 +272,7 @@ class TimeViewTest : public QObject {
             }
             history.push_back(colours);
         }
-        Controller().RunToStep(45);
+        Controller().RunToStep(46);
         QTRY_VERIFY(!Controller().IsRunning());
         QCOMPARE(strip.StepsRecorded(), 45);
         for (int age = 5; age < 45; ++age) {

@@ -11,6 +11,7 @@ namespace velmora::paint {
 // a world folder, through WriteWorldFolder: junctions labelled by number in
 // the world's order, so that the folder loads back as the same graph, the
 // map painted afresh for it (or a plain tile for MapPicture::GraphOnly).
+// The lights' controllers go to Signals.json when some light does not cycle.
 // Cars are not written: a snapshot keeps them. Throws std::invalid_argument
 // when the world has no junction or its map would be too large for a picture
 // file, and std::runtime_error naming the file when writing fails; either

@@ -47,8 +47,10 @@ class CRoadLayer {
     static double Reach();
     // How far from a road's centre line its pavement may reach on the map.
     static double BandReach();
-    // How far from a junction's centre the corners between its arms (curbs
-    // rounded between two arms, stop lines) may reach on the map.
+    // The rounding of a plate's inside corners on the map: its radius, at
+    // most (the pavement's is the widest), and how far along the arms from
+    // the junction's centre it may reach.
+    static double CornerRadius();
     static double CornerReach();
 
     // The colour of the plain ground that the roads lie on.

@@ -82,6 +82,11 @@ class CWorld {
     // Whether the phase of `junction` is set from outside: under manual
     // lights, or by its `manual` controller. A dark junction never is.
     bool LightIsManual(int junction) const;
+    // The steps that the light of `junction` has shown its phase since it
+    // last changed, as its controller counts them (for the cycle, from the
+    // shared counter, no further back than the world's first step); -1 for a
+    // light whose phase is set by hand or that is dark.
+    int StepsInPhase(int junction) const;
     // After the road editor changed the graph: the controllers follow their
     // junctions to their new numbers (`numbers`, as CSignals::Renumber takes
     // them), and a junction left without a light goes back to the cycle, lit

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 #include "sim/simulation.hpp"
 
@@ -25,12 +26,17 @@ class CCityMonitor : public QObject {
     void SetNeeded(const QObject* user, bool needed);
     bool IsRunning() const { return !m_users.isEmpty(); }
 
-    const std::deque<TrafficSample>& History() const { return m_history; }
+    // The samples kept, oldest first: `age` 0 is the oldest.
+    std::size_t Samples() const { return m_history.size(); }
+    const TrafficSample& Sample(std::size_t age) const {
+        return m_history[(m_oldest + age) % m_history.size()];
+    }
     // The car that has stood still longest, or -1.
     int LongestWaiting() const;
 
   signals:
-    // A step was counted; the sample is the newest of the history.
+    // A step was counted; the sample is the newest of the history. Emitted
+    // only while someone listens, as most of the time nobody does.
     void Sampled(const velmora::TrafficSample& sample);
     // The history was cleared: a new world, or the monitor started anew.
     void Cleared();
@@ -41,9 +47,13 @@ class CCityMonitor : public QObject {
   private:
     void Start();
     void OnStepped();
+    void Clear();
 
     CSimulationController& m_controller;
-    std::deque<TrafficSample> m_history;
+    // A ring of kHistory samples once full, so that a step costs no memory
+    // taken or given back; m_oldest is where the oldest sample is.
+    std::vector<TrafficSample> m_history;
+    std::size_t m_oldest = 0;
     bool m_fresh = false; // samples came since the last Refreshed
     QList<const QObject*> m_users;
 };

@@ -26,7 +26,8 @@ class CLightStrip : public QWidget {
 
     // Takes the lights as they stand after a step; shown at the next repaint.
     void RecordStep();
-    // Forgets the history, for a world loaded anew.
+    // Forgets the history, for a world loaded anew. The strip records only
+    // while it is shown, and starts afresh each time it shows.
     void Reset();
     // The colour of junction `junction`, `age` steps ago (0: the last step).
     QRgb CellColour(int junction, int age) const;
@@ -57,9 +58,11 @@ class CLightStrip : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
-    int Rows() const { return m_cells.height(); }
+    int Rows() const { return m_rows; }
     int LabelWidth() const;
     int AxisHeight() const;
     void FitBar();
@@ -73,6 +76,10 @@ class CLightStrip : public QWidget {
     QScrollBar* m_bar = nullptr;
     // Rows of kSteps columns, written as a ring: column m_next is the oldest.
     QImage m_cells;
+    // The junctions and rows as the last Reset found them: painting never
+    // reads the world, which a step on the worker may be changing.
+    int m_junctions = 0;
+    int m_rows = 1;
     int m_next = 0;
     int m_recorded = 0;
     int64_t m_newestStep = 0; // the step of the newest column

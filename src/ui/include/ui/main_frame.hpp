@@ -19,6 +19,7 @@ class CCityCommands;
 class CCityMonitor;
 class CCityPanels;
 class CDocumentCommands;
+class CJunctionInspector;
 class CPauseWatch;
 class CRecording;
 class CRoadEditor;
@@ -63,6 +64,7 @@ class CMainFrame : public QMainWindow {
     CSimStatusPanes& Panes() const { return *m_panes; }
     CRoadEditor& Editor() const { return *m_editor; }
     CCityCommands& Cities() const { return *m_cities; }
+    CJunctionInspector& JunctionInspector() const { return *m_junctionInspector; }
 
     // The action of a numbered command, and any action by its name.
     QAction* Action(int command) const;
@@ -120,6 +122,7 @@ class CMainFrame : public QMainWindow {
     CSimStatusPanes* m_panes = nullptr;
     CRoadEditor* m_editor = nullptr;
     CCityCommands* m_cities = nullptr;
+    CJunctionInspector* m_junctionInspector = nullptr;
 };
 
 } // namespace velmora

@@ -51,6 +51,7 @@ class CPauseWatch : public QObject {
     QAction* m_waitAction = nullptr;
     QAction* m_stateAction = nullptr;
     int m_waitLimit = 0;
+    QMetaObject::Connection m_sampled;
     int m_lastWaitLimit = kDefaultWait; // offered when the watch is turned on again
     // The wait watch fires once as the longest wait passes the limit, and
     // again only after it has come back under it.

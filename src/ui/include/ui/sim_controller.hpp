@@ -104,6 +104,11 @@ class CSimulationController : public QObject, private CSimulationObserver {
     // Adds a car at junction `junction`; false when it has no road to start on.
     bool AddCar(int junction);
     void RemoveCar(int car);
+    // Gives each junction of `controllers` its controller, at the step shown;
+    // the settings are checked by the caller (SignalSettingsFault).
+    void SetSignals(const std::vector<std::pair<int, SignalSettings>>& controllers);
+    // Sets the phase of a light that is set by hand (CWorld::LightIsManual).
+    void SetPhase(int junction, int phase);
     // Applies an edit of the road graph at the step shown, whether the
     // simulation runs or stands. Cars on a road it takes away leave with it
     // (CarRemoved for each); the outcome counts them.
