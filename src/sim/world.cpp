@@ -66,7 +66,7 @@ void CWorld::RunCars() {
             m_cars.Prefetch(i);
         }
         CCar& car = m_cars[i];
-        const CTrafficMonitor::Place before = CTrafficMonitor::PlaceOf(car);
+        const auto before = CTrafficMonitor::CStepHearing::BeforeOf(car);
         car.A0(0);
         hearing->CarStepped(i, before, car);
     }

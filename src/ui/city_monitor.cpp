@@ -1,6 +1,5 @@
 #include "ui/city_monitor.hpp"
 
-#include <QMetaMethod>
 #include <utility>
 
 #include "ui/sim_controller.hpp"
@@ -76,9 +75,7 @@ void CCityMonitor::OnStepped() {
         m_oldest = (m_oldest + 1) % kHistory;
     }
     m_fresh = true;
-    if (isSignalConnected(QMetaMethod::fromSignal(&CCityMonitor::Sampled))) {
-        emit Sampled(sample);
-    }
+    emit Sampled(sample);
 }
 
 } // namespace velmora

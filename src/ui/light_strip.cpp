@@ -44,7 +44,8 @@ CLightStrip::CLightStrip(const CWorld& world, QWidget* parent)
 // The cells take a row of kSteps pixels a junction, a quarter of a
 // gigabyte for a city of 100,000: only a strip on show holds them.
 void CLightStrip::Reset() {
-    m_rows = std::max<int>(1, static_cast<int>(m_world.m_junctions.size()));
+    m_junctions = static_cast<int>(m_world.m_junctions.size());
+    m_rows = std::max(1, m_junctions);
     m_cells = isVisible() ? QImage(kSteps, m_rows, QImage::Format_RGB32) : QImage();
     m_cells.fill(kEmpty);
     m_next = 0;
@@ -134,13 +135,13 @@ int CLightStrip::RowAt(int y) const {
         return -1;
     }
     const int row = (y - area.top() + m_bar->value()) / RowHeight();
-    return row < static_cast<int>(m_world.m_junctions.size()) ? row : -1;
+    return row < m_junctions ? row : -1;
 }
 
 std::vector<CLightStrip::RowLabel> CLightStrip::VisibleRowLabels() const {
     const QRect area = CellArea();
     const int rowHeight = RowHeight();
-    const int junctions = static_cast<int>(m_world.m_junctions.size());
+    const int junctions = m_junctions;
     std::vector<RowLabel> labels;
     const int first = m_bar->value() / rowHeight;
     for (int row = first; row < junctions; ++row) {

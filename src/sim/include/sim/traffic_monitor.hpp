@@ -156,8 +156,20 @@ class CTrafficMonitor {
 // registers across the cars' automata rather than in the monitor's memory.
 class CTrafficMonitor::CStepHearing {
   public:
+    // What a step may change of where a car stands: its road's start, and
+    // its way along the road or through the junction in one number.
+    struct Before {
+        int32_t from;
+        uint64_t way;
+    };
+    static uint64_t WayOf(const CCar& car) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(car.m_turnSteps)) << 32 |
+               static_cast<uint32_t>(car.m_distance);
+    }
+    static Before BeforeOf(const CCar& car) { return {car.m_from, WayOf(car)}; }
+
     // Car `car` took its turn, having stood at `before`.
-    void CarStepped(int car, const Place& before, const CCar& now) {
+    void CarStepped(int car, const Before& before, const CCar& now) {
         Track& track = m_tracks[car];
         if (now.m_state != track.state) {
             --(*m_byState)[StatePlace(track.state)];
@@ -167,8 +179,8 @@ class CTrafficMonitor::CStepHearing {
         // Which cars move in a step is hard to foresee, so this decides by
         // arithmetic: a branch per car cost more than the rest.
         const bool crossed = now.m_from != before.from;
-        const bool moved = crossed | (now.m_to != before.to) | (now.m_distance != before.distance) |
-                           (now.m_turnSteps != before.turnSteps);
+        // A step changes a car's m_to only as it leaves m_from.
+        const bool moved = crossed | (WayOf(now) != before.way);
         const auto move = static_cast<int64_t>(moved);
         const int64_t since = m_step - track.lastMove;
         m_crossings += static_cast<int64_t>(crossed);

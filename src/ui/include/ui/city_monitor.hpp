@@ -35,8 +35,7 @@ class CCityMonitor : public QObject {
     int LongestWaiting() const;
 
   signals:
-    // A step was counted; the sample is the newest of the history. Emitted
-    // only while someone listens, as most of the time nobody does.
+    // A step was counted; the sample is the newest of the history.
     void Sampled(const velmora::TrafficSample& sample);
     // The history was cleared: a new world, or the monitor started anew.
     void Cleared();

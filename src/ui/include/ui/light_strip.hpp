@@ -76,6 +76,9 @@ class CLightStrip : public QWidget {
     QScrollBar* m_bar = nullptr;
     // Rows of kSteps columns, written as a ring: column m_next is the oldest.
     QImage m_cells;
+    // The junctions and rows as the last Reset found them: painting never
+    // reads the world, which a step on the worker may be changing.
+    int m_junctions = 0;
     int m_rows = 1;
     int m_next = 0;
     int m_recorded = 0;
