@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,42 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"NoGapWiderThanTheLimitSoTheOldestGoes", {0, 100, 200, 300, 400}, 400, 20, 0},
         DropCase{"TwoKeyframesLoseTheOlder", {0, 50}, 60, 50, 0}),
     [](const testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+
+// The timeline keeps its keyframes ordered for the choice; over a long run
+// with a city that grows and a cut-off future, it drops what the rule's
+// reference drops, keyframe for keyframe.
+TEST(History, DropsAsTheRuleChooses) {
+    const std::size_t unit = SimulationState{}.Bytes();
+    CTimeline timeline(unit * 24);
+    std::vector<int64_t> expected;
+    std::vector<std::size_t> sizes;
+    int64_t step = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (i == 2000) {
+            timeline.CutAfter(step - 300);
+            while (expected.size() > 1 && expected.back() > step - 300) {
+                expected.pop_back();
+                sizes.pop_back();
+            }
+        }
+        SimulationState state;
+        state.stepNumber = step;
+        // Bigger keyframes from the middle of the run on lengthen K.
+        state.carIds.resize(i < 1500 ? 0 : unit / sizeof(int64_t));
+        sizes.push_back(state.Bytes());
+        timeline.AddKeyframe(std::move(state));
+        expected.push_back(step);
+        while (std::accumulate(sizes.begin(), sizes.end(), std::size_t{0}) > timeline.Budget() &&
+               expected.size() > 1) {
+            const auto drop = static_cast<std::ptrdiff_t>(
+                KeyframeToDrop(expected, timeline.End(), timeline.Interval()));
+            expected.erase(expected.begin() + drop);
+            sizes.erase(sizes.begin() + drop);
+        }
+        ASSERT_EQ(timeline.KeyframeSteps(), expected) << "keyframe " << i << " at step " << step;
+        step += timeline.Interval() + (i % 7 == 0 ? 13 : 0);
+    }
+}
 
 // What a car wrote in each step, read from its own ring after the step, by
 // an observer that follows every car: the reference for the history's lines.

@@ -2,8 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <map>
 #include <memory>
+#include <set>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "sim/command.hpp"
@@ -58,7 +62,7 @@ class CTimeline {
     void SetBudget(std::size_t budget) { m_budget = budget; }
 
     // The covered steps: from the oldest keyframe to the furthest step reached.
-    int64_t First() const { return m_keyframes.front().step; }
+    int64_t First() const { return m_keyframes.begin()->first; }
     int64_t End() const { return m_end; }
     void Reached(int64_t step);
 
@@ -92,16 +96,31 @@ class CTimeline {
     const std::vector<RecordedCommand>& Commands() const { return m_commands; }
 
   private:
+    using Keyframes = std::map<int64_t, Keyframe>;
     static std::size_t BytesOf(const RecordedCommand& record);
     void MakeRoom();
-    void DropKeyframe(std::size_t index);
+    // The step of the keyframe to drop, chosen as KeyframeToDrop chooses.
+    int64_t StepToDrop();
+    void JudgeOldGaps();
+    void DropKeyframe(Keyframes::iterator keyframe);
 
     std::size_t m_budget;
     std::size_t m_bytes = 0;
     int64_t m_interval = kMinInterval;
     int64_t m_end = 0;
-    std::vector<Keyframe> m_keyframes;       // ascending steps
+    Keyframes m_keyframes;                   // by step
     std::vector<RecordedCommand> m_commands; // ascending steps, in order given
+    // The thinning rule judges most keyframes against the same longest gap
+    // allowed: those whose next keyframe is kThinningLimit * K or more before
+    // the end. They are kept ordered by the gap their dropping leaves (then by
+    // step), so that choosing one costs no walk over them all; only the few
+    // newer ones are judged each time. They are the keyframes before step
+    // m_judgedUntil (the oldest, which can never leave a gap, aside), as of
+    // the end and K in m_judgedEnd and m_judgedInterval.
+    std::set<std::pair<int64_t, int64_t>> m_oldGaps; // (gap, step)
+    int64_t m_judgedUntil = std::numeric_limits<int64_t>::min();
+    int64_t m_judgedEnd = 0;
+    int64_t m_judgedInterval = 0;
 };
 
 // The keyframe to drop from `steps` (ascending, the newest last) at step
