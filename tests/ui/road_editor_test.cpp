@@ -148,6 +148,10 @@ class RoadEditorTest : public QObject {
         QTest::newRow("add junction off the lattice snaps")
             << int(Tool::ToolAddJunction) << far + QPoint(12, -9) << far + QPoint(12, -9) << 4 << 2
             << far << none;
+        // On the road A–B half-way, which it splits there.
+        QTest::newRow("add junction on a road")
+            << int(Tool::ToolAddJunction) << Between(kA, kB) << Between(kA, kB) << 4 << 3
+            << Between(kA, kB) << none;
         QTest::newRow("draw road between two points")
             << int(Tool::ToolDrawRoad) << LatticePoint(3, 0) << LatticePoint(4, 0) << 5 << 3
             << LatticePoint(4, 0) << none;
@@ -208,6 +212,9 @@ class RoadEditorTest : public QObject {
             << int(Tool::ToolDrawRoad) << kA << LatticePoint(2, 2) << QStringLiteral("East");
         QTest::newRow("split too short")
             << int(Tool::ToolSplit) << Between(kA, kC) << Between(kA, kC) << QStringLiteral("100");
+        QTest::newRow("junction on a road too short to split")
+            << int(Tool::ToolAddJunction) << Between(kA, kC) << Between(kA, kC)
+            << QStringLiteral("a junction here would split the road between junctions 0 and 2");
     }
     void refusedEditShowsItsMessage() {
         QFETCH(int, tool);
