@@ -389,35 +389,6 @@ bool CFleet::AnyCarAhead(const CCar& car, int gap) const {
     return next != kNone && m_groups[next].distance - car.m_distance < gap;
 }
 
-// Two distances: the index entry of a car far ahead, then, once that has
-// arrived, the entry ahead of it for the car nearer, and the junction and edge
-// entry that car reads.
-void CFleet::Prefetch(int i) const {
-    const auto groups = static_cast<int32_t>(m_groups.size());
-    if (const int far = i + kPrefetchFar; far < size()) {
-        const int32_t group = m_groupOf[far];
-        if (group >= 0 && group < groups) {
-            __builtin_prefetch(&m_groups[group]);
-        }
-        const int junction = m_items[far].m_to;
-        if (junction >= 0 && junction < static_cast<int>(m_pJunctions->size())) {
-            const char* j = reinterpret_cast<const char*>(&(*m_pJunctions)[junction]);
-            __builtin_prefetch(j);
-            __builtin_prefetch(j + sizeof(Junction) - 1);
-        }
-    }
-    if (const int near = i + kPrefetchNear; near < size()) {
-        const int32_t group = m_groupOf[near];
-        const int32_t next = group >= 0 && group < groups ? m_groups[group].next : kNone;
-        if (next >= 0 && next < groups) {
-            __builtin_prefetch(&m_groups[next]);
-        }
-        if (InTable(m_items[near].m_edge)) {
-            __builtin_prefetch(&m_edgeTable[m_items[near].m_edge]);
-        }
-    }
-}
-
 // --- Consistency ------------------------------------------------------------------
 
 std::string CFleet::CheckGroups(std::vector<int32_t>& edgeOfGroup) const {

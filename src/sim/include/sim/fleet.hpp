@@ -83,9 +83,29 @@ class CFleet {
     // Asks the memory early for what the steps of the cars a few places after
     // car `i` will read from the index and the junction table: a large city
     // scatters those reads far beyond the caches.
-    void Prefetch(int i) const;
-    // Whether the cars take more memory than caches commonly hold, so that
-    // Prefetch pays for itself.
+    void Prefetch(int i) const {
+        // Two distances: the index entry of a car far ahead, then, once that
+        // has arrived, the entry ahead of it for a car nearer, and the
+        // junction and edge entry that car reads. A prefetch never faults, so
+        // the addresses are formed as numbers and only the entry actually read
+        // is checked.
+        if (i + kPrefetchFar < size()) {
+            const int far = i + kPrefetchFar;
+            PrefetchAt(m_groups.data(), m_groupOf[far]);
+            const uintptr_t junction = PrefetchAt(m_pJunctions->data(), m_items[far].m_to);
+            PrefetchAt(reinterpret_cast<const char*>(junction), sizeof(Junction) - 1);
+        }
+        if (i + kPrefetchNear < size()) {
+            const int near = i + kPrefetchNear;
+            if (const auto group = static_cast<std::size_t>(m_groupOf[near]);
+                group < m_groups.size()) {
+                PrefetchAt(m_groups.data(), m_groups[group].next);
+            }
+            PrefetchAt(m_edgeTable.data(), m_items[near].m_edge);
+        }
+    }
+    // Whether the cars take more memory than the caches near a core commonly
+    // hold (from about 50,000 cars), so that Prefetch pays for itself.
     bool OutgrowsCaches() const { return m_items.size() * sizeof(CCar) > kCachedBytes; }
     // Brings the index up to date with the distance of `car` on its edge.
     void Update(const CCar& car);
@@ -133,10 +153,21 @@ class CFleet {
     static constexpr int32_t kNone = -1;
     static constexpr int kPrefetchFar = 32;
     static constexpr int kPrefetchNear = 16;
-    static constexpr std::size_t kCachedBytes = std::size_t{64} << 20;
+    static constexpr std::size_t kCachedBytes = std::size_t{8} << 20;
     static int32_t FirstOf(int edge) { return -2 - edge; }
     static int EdgeOfFirst(int32_t prev) { return -2 - prev; }
 
+    // Prefetches element `index` of the array at `first`; returns its address.
+    // The empty asm keeps the compiler from dropping the hint, which GCC does
+    // once the hint is inlined into the step's loop.
+    template <typename T> static uintptr_t PrefetchAt(const T* first, int64_t index) {
+        const uintptr_t at =
+            reinterpret_cast<uintptr_t>(first) + static_cast<uintptr_t>(index) * sizeof(T);
+        const void* address = reinterpret_cast<const void*>(at);
+        asm volatile("" : : "r"(address));
+        __builtin_prefetch(address);
+        return at;
+    }
     std::size_t EdgeCount() const { return 4 * m_pJunctions->size() + 1; }
     int IndexOf(const CCar& car) const;
     bool InTable(int edge) const;
