@@ -18,6 +18,7 @@
 #include "test_program.hpp"
 #include "test_world.hpp"
 #include "ui/city_commands.hpp"
+#include "ui/document_commands.hpp"
 #include "ui/road_editor.hpp"
 #include "ui/status_bar.hpp"
 
@@ -289,6 +290,38 @@ class RoadEditorTest : public QObject {
         QVERIFY(controller.IsRunning());
         controller.Stop();
         ExpectValid();
+    }
+
+    // The count of the cars removed goes with the city it was about, as
+    // soon as another one is shown.
+    void carsRemovedNoticeGoesWithTheCity_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("new city") << false;
+        QTest::newRow("open") << true;
+    }
+    void carsRemovedNoticeGoesWithTheCity() {
+        QFETCH(bool, open);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("city"));
+        QVERIFY(Frame().Cities().SaveCity(folder));
+        for (int i = 0; i < 40; ++i) {
+            Frame().Controller().StepOnce();
+        }
+        Editor().Choose(Tool::ToolDelete);
+        for (const edit::Road& road : edit::Roads(Junctions())) {
+            if (edit::CarsOnRoad(World(), road.a, road.b) > 0) {
+                QCOMPARE(Editor().Make(edit::DeleteRoad{road.a, road.b}), QString());
+                break;
+            }
+        }
+        QVERIFY2(Message().contains(QStringLiteral("removed with the road")),
+                 qPrintable(Message()));
+        // Stepped and edited: the changes are let go.
+        m_script->Expect([](QDialog&) { return int(QMessageBox::Discard); });
+        QVERIFY(Frame().DocumentCommands().MayDiscardChanges());
+        QVERIFY(open ? Frame().OpenDocumentFile(folder + QStringLiteral("/World.txt"))
+                     : Frame().Cities().NewCity(kColumns, kRows));
+        QCOMPARE(Message(), QStringLiteral("Ready"));
     }
 
     // The timeline holds an edit as a command: going back before it shows
