@@ -80,10 +80,11 @@ bool CVelmoraDoc::OnRestart(const WorldLoader& loadWorld, QString& error,
     return true;
 }
 
-bool CVelmoraDoc::OnSaveDocument(const QString& path, QString& error) {
+bool CVelmoraDoc::OnSaveDocument(const QString& path, QString& error, const SnapshotMaker& make) {
     std::string text;
     try {
-        text = velmora::SnapshotText(m_simulation);
+        text = make ? make(m_simulation, QFile::encodeName(path).toStdString())
+                    : velmora::SnapshotText(m_simulation);
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
         return false;

@@ -55,6 +55,10 @@ void CEditRecord::Add(int edits, const CRoadEditCommand& command) {
     ApplySteps(m_end, command.Steps());
 }
 
+bool CEditRecord::IsAsLoaded(const std::vector<Junction>& graph) const {
+    return SameRoads(graph, m_start);
+}
+
 std::unique_ptr<CRoadEditCommand> CEditRecord::Replay(const std::vector<Junction>& graph) const {
     // Edits undone since are left out.
     const int edits = FewestLeadingTo(graph);

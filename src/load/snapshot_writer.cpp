@@ -98,8 +98,10 @@ json SignalsJson(const CSignals& signals) {
 
 } // namespace
 
-std::string SnapshotText(const CWorld& world, int pendingSpawn) {
-    if (world.m_sourceFolder.empty()) {
+std::string SnapshotText(const CWorld& world, int pendingSpawn,
+                         const std::filesystem::path& worldFolder) {
+    const bool own = !worldFolder.empty();
+    if (!own && world.m_sourceFolder.empty()) {
         throw std::runtime_error("this city was not loaded from a world folder, so a saved "
                                  "simulation of it could not be opened again");
     }
@@ -108,7 +110,9 @@ std::string SnapshotText(const CWorld& world, int pendingSpawn) {
     json head = {
         {"format", kSnapshotFormat},
         {"version", VersionFor(world, ids, pendingSpawn)},
-        {"world", {{"folder", world.m_sourceFolder.string()}, {"list", world.m_sourceList}}},
+        {"world",
+         {{"folder", own ? worldFolder.string() : world.m_sourceFolder.string()},
+          {"list", own ? std::string("World.txt") : world.m_sourceList}}},
         {"step", world.StepNumber()},
         {"lightCounter", world.LightCounter()},
         {"random", world.m_random.State()},
@@ -145,8 +149,8 @@ std::string SnapshotText(const CWorld& world, int pendingSpawn) {
     return out;
 }
 
-std::string SnapshotText(const CSimulation& simulation) {
-    return SnapshotText(simulation.World(), simulation.PendingSpawn());
+std::string SnapshotText(const CSimulation& simulation, const std::filesystem::path& worldFolder) {
+    return SnapshotText(simulation.World(), simulation.PendingSpawn(), worldFolder);
 }
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "load/signals_file.hpp"
+#include "load/snapshot.hpp"
 #include "paint/city_graph.hpp"
 #include "paint/city_map.hpp"
 #include "paint/world_folder.hpp"
@@ -26,6 +27,26 @@ void SaveCity(const CWorld& world, const std::filesystem::path& directory, MapPi
                      world.Signals().AllCycle()
                          ? std::function<void(const std::filesystem::path&)>{}
                          : std::function<void(const std::filesystem::path&)>{signalsFile});
+}
+
+std::filesystem::path CityFolderBeside(const std::filesystem::path& snapshot) {
+    std::filesystem::path folder = snapshot;
+    return folder.replace_extension(".city");
+}
+
+std::string SnapshotWithCity(const CSimulation& simulation, const std::filesystem::path& snapshot) {
+    const std::filesystem::path folder = CityFolderBeside(snapshot);
+    // A folder of another kind under that name is not written into.
+    std::error_code error;
+    if (std::filesystem::exists(folder, error) &&
+        !std::filesystem::is_regular_file(folder / "World.txt", error)) {
+        throw std::runtime_error(folder.string() +
+                                 " already exists and is not a world folder; the roads of the "
+                                 "city, edited, are saved in a folder of that name");
+    }
+    const CWorld& world = simulation.World();
+    SaveCity(world, folder, DefaultMapPicture(world));
+    return SnapshotText(simulation, folder.filename());
 }
 
 MapPicture DefaultMapPicture(const CWorld& world) {

@@ -17,6 +17,7 @@
 #include "app_base/resource_ids.hpp"
 #include "app_base/string_table.hpp"
 #include "load/snapshot.hpp"
+#include "paint/city_save.hpp"
 #include "ui/action_registry.hpp"
 #include "ui/import_dialog.hpp"
 #include "ui/sim_controller.hpp"
@@ -204,8 +205,12 @@ bool CDocumentCommands::OnFileSaveAs() {
 bool CDocumentCommands::SaveTo(const QString& path) {
     // What is written is a whole step, the one the run stands at.
     m_controller.Settle();
+    // A city whose roads are not those it was loaded with takes them along,
+    // saved beside the snapshot: its own folder's would not fit its cars.
+    const SnapshotMaker withCity =
+        m_controller.RoadsAsLoaded() ? SnapshotMaker() : SnapshotMaker(paint::SnapshotWithCity);
     QString error;
-    if (!m_document.OnSaveDocument(path, error)) {
+    if (!m_document.OnSaveDocument(path, error, withCity)) {
         ShowMessage(&m_window, QStringLiteral("Cannot save %1.\n%2").arg(path, error));
         return false;
     }

@@ -19,6 +19,8 @@ struct EditCase {
 
 const EditCase kEdits[] = {
     {"AddJunction", AddJunction{{2000, 2000}}, 1},
+    // Beside the middle of the road from 12 to 13, which it splits.
+    {"AddJunctionOnARoad", AddJunction{{798, 576}}, 1},
     {"AddRoadBetweenNewPoints", AddRoad{{-1, {2000, 2000}}, {-1, {2100, 1800}}}, 2},
     {"AddRoadAcrossARoad", AddRoad{{-1, {540, 260}}, {-1, {620, 40}}}, 3},
     {"AddRoadAcrossTwoRoads", AddRoad{{-1, {334, 560}}, {-1, {556, 190}}}, 4},
@@ -144,6 +146,11 @@ const SplitCase kSplits[] = {
     {"SplitRoad",
      [](const Junction& a, const Junction& b, Road road) -> RoadEdit {
          return SplitRoad{road.a, road.b, {(a.x + b.x) / 2, (a.y + b.y) / 2}};
+     }},
+    // A few pixels beside the road's middle.
+    {"AddJunction",
+     [](const Junction& a, const Junction& b, Road) -> RoadEdit {
+         return AddJunction{{(a.x + b.x) / 2 + 3, (a.y + b.y) / 2 - 4}};
      }},
     // Across the road, at right angles through its middle.
     {"RoadAcross",

@@ -1,3 +1,4 @@
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -5,15 +6,19 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "edit/graph_queries.hpp"
 #include "edit/new_city.hpp"
+#include "load/snapshot.hpp"
 #include "load/world_loader.hpp"
 #include "modal_script.hpp"
 #include "test_city.hpp"
 #include "test_program.hpp"
+#include "test_world.hpp"
 #include "ui/city_commands.hpp"
+#include "ui/document_commands.hpp"
 #include "ui/road_editor.hpp"
 #include "ui/status_bar.hpp"
 
@@ -46,6 +51,17 @@ const QPoint kC = LatticePoint(1, 2);
 bool SameGraph(const std::vector<Junction>& a, const std::vector<Junction>& b) {
     return a.size() == b.size() &&
            std::memcmp(a.data(), b.data(), a.size() * sizeof(Junction)) == 0;
+}
+
+// The simulation in `world`, whatever folder it came from, without the cars'
+// drawn positions, which painting changes.
+std::string SimulationOf(const CWorld& world) {
+    nlohmann::json root = nlohmann::json::parse(SnapshotText(world, 0, "folder"));
+    for (nlohmann::json& car : root["cars"]) {
+        car.erase("drawX");
+        car.erase("drawY");
+    }
+    return root.dump();
 }
 
 } // namespace
@@ -133,6 +149,10 @@ class RoadEditorTest : public QObject {
         QTest::newRow("add junction off the lattice snaps")
             << int(Tool::ToolAddJunction) << far + QPoint(12, -9) << far + QPoint(12, -9) << 4 << 2
             << far << none;
+        // On the road A–B half-way, which it splits there.
+        QTest::newRow("add junction on a road")
+            << int(Tool::ToolAddJunction) << Between(kA, kB) << Between(kA, kB) << 4 << 3
+            << Between(kA, kB) << none;
         QTest::newRow("draw road between two points")
             << int(Tool::ToolDrawRoad) << LatticePoint(3, 0) << LatticePoint(4, 0) << 5 << 3
             << LatticePoint(4, 0) << none;
@@ -193,6 +213,9 @@ class RoadEditorTest : public QObject {
             << int(Tool::ToolDrawRoad) << kA << LatticePoint(2, 2) << QStringLiteral("East");
         QTest::newRow("split too short")
             << int(Tool::ToolSplit) << Between(kA, kC) << Between(kA, kC) << QStringLiteral("100");
+        QTest::newRow("junction on a road too short to split")
+            << int(Tool::ToolAddJunction) << Between(kA, kC) << Between(kA, kC)
+            << QStringLiteral("a junction here would split the road between junctions 0 and 2");
     }
     void refusedEditShowsItsMessage() {
         QFETCH(int, tool);
@@ -267,6 +290,38 @@ class RoadEditorTest : public QObject {
         QVERIFY(controller.IsRunning());
         controller.Stop();
         ExpectValid();
+    }
+
+    // The count of the cars removed goes with the city it was about, as
+    // soon as another one is shown.
+    void carsRemovedNoticeGoesWithTheCity_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("new city") << false;
+        QTest::newRow("open") << true;
+    }
+    void carsRemovedNoticeGoesWithTheCity() {
+        QFETCH(bool, open);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("city"));
+        QVERIFY(Frame().Cities().SaveCity(folder));
+        for (int i = 0; i < 40; ++i) {
+            Frame().Controller().StepOnce();
+        }
+        Editor().Choose(Tool::ToolDelete);
+        for (const edit::Road& road : edit::Roads(Junctions())) {
+            if (edit::CarsOnRoad(World(), road.a, road.b) > 0) {
+                QCOMPARE(Editor().Make(edit::DeleteRoad{road.a, road.b}), QString());
+                break;
+            }
+        }
+        QVERIFY2(Message().contains(QStringLiteral("removed with the road")),
+                 qPrintable(Message()));
+        // Stepped and edited: the changes are let go.
+        m_script->Expect([](QDialog&) { return int(QMessageBox::Discard); });
+        QVERIFY(Frame().DocumentCommands().MayDiscardChanges());
+        QVERIFY(open ? Frame().OpenDocumentFile(folder + QStringLiteral("/World.txt"))
+                     : Frame().Cities().NewCity(kColumns, kRows));
+        QCOMPARE(Message(), QStringLiteral("Ready"));
     }
 
     // The timeline holds an edit as a command: going back before it shows
@@ -348,6 +403,64 @@ class RoadEditorTest : public QObject {
         QVERIFY(Frame().OpenDocumentFile(folder + QStringLiteral("/World.txt")));
         QCOMPARE(Junctions().size(), drawn.size());
         QCOMPARE(Roads(), 4);
+    }
+
+    // Save of an edited city keeps its roads in a city folder beside the
+    // snapshot; opened again, in the window and by the core alone, the
+    // snapshot is the same world and runs on the same way. A new city's
+    // drawn roads are kept so too.
+    void savedEditedCityOpensWithItsEdits_data() {
+        QTest::addColumn<bool>("newCity");
+        QTest::newRow("loaded city, a road deleted") << false;
+        QTest::newRow("new city, drawn") << true;
+    }
+    void savedEditedCityOpensWithItsEdits() {
+        QFETCH(bool, newCity);
+        QTemporaryDir dir;
+        CSimulationController& controller = Frame().Controller();
+        if (newCity) {
+            StartCity();
+            Gesture(Tool::ToolDrawRoad, kB, LatticePoint(2, 2));
+            Gesture(Tool::ToolDrawRoad, kC, LatticePoint(2, 2));
+            for (int j = 0; j < 4; ++j) {
+                QVERIFY(controller.AddCar(j));
+            }
+        } else {
+            const QString folder = dir.filePath(QStringLiteral("grid"));
+            QVERIFY(QDir().mkpath(folder));
+            WriteTestWorld(QFile::encodeName(folder).toStdString());
+            QVERIFY(Frame().OpenDocumentFile(folder + QStringLiteral("/World.txt")));
+            const edit::Road road = edit::Roads(Junctions()).front();
+            QCOMPARE(Editor().Make(edit::DeleteRoad{road.a, road.b}), QString());
+        }
+        for (int i = 0; i < 40; ++i) {
+            controller.StepOnce();
+        }
+        const QString path = dir.filePath(QStringLiteral("town.velmora"));
+        m_script->Expect([path](QDialog& dialog) {
+            dynamic_cast<QFileDialog&>(dialog).selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        Frame().Action("file.saveAs")->trigger();
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("town.city/World.txt"))));
+        const std::string saved = SimulationOf(World());
+        for (int i = 0; i < 60; ++i) {
+            controller.StepOnce();
+        }
+        const std::string later = SimulationOf(World());
+
+        CWorld restored;
+        RestoreSnapshot(restored, QFile::encodeName(path).toStdString());
+        QCOMPARE(SimulationOf(restored), saved);
+        QVERIFY(Frame().OpenDocumentFile(path));
+        QCOMPARE(SimulationOf(World()), saved);
+        ExpectValid();
+        for (int i = 0; i < 60; ++i) {
+            controller.StepOnce();
+            restored.Step();
+        }
+        QCOMPARE(SimulationOf(World()), later);
+        QCOMPARE(SimulationOf(restored), later);
     }
 
     // A folder that cannot be written is named with the reason; nothing of

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "sim/simulation.hpp"
 
@@ -10,6 +12,9 @@ namespace velmora {
 // Starts a simulation: loads its world (throwing when the world files cannot
 // be used) and puts any cars asked for on the road.
 using WorldLoader = std::function<void(CSimulation&)>;
+// The text of the snapshot of a simulation to be saved at a file, written
+// with whatever must go beside it; throws when it cannot be made.
+using SnapshotMaker = std::function<std::string(const CSimulation&, const std::filesystem::path&)>;
 
 // The one document of the program. Its content is the running simulation:
 // Save writes it as a snapshot, Open restores a snapshot or loads the world
@@ -36,8 +41,10 @@ class CVelmoraDoc : private CSimulationObserver {
     // document's world only once all of it has been read and checked; on
     // failure the running simulation is untouched and `error` says why.
     bool OnOpenDocument(const QString& path, QString& error);
-    // Writes the running simulation to `path` as a snapshot, atomically.
-    bool OnSaveDocument(const QString& path, QString& error);
+    // Writes the running simulation to `path` as a snapshot, atomically:
+    // the text that `make` gives, by default the snapshot naming the world's
+    // own folder.
+    bool OnSaveDocument(const QString& path, QString& error, const SnapshotMaker& make = {});
     // Whether Save may write over the document's file without asking: it
     // was opened or written as a snapshot, and still holds one.
     bool CanSaveInPlace() const;

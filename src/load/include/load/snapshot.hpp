@@ -34,11 +34,17 @@ struct SnapshotSession {
 };
 
 // The snapshot of `world`, with `pendingSpawn` cars still to be spawned, as
-// text. A world built in memory has no folder to come back to and raises
-// std::runtime_error.
-std::string SnapshotText(const CWorld& world, int pendingSpawn = 0);
+// text. It names the world's own folder and list file, or, when
+// `worldFolder` is given, that folder (as given, relative to the snapshot's
+// own folder when relative) with its "World.txt": one that holds the world's
+// road graph as it stands, for a city whose roads are not its folder's. A
+// world built in memory, without `worldFolder`, has no folder to come back
+// to and raises std::runtime_error.
+std::string SnapshotText(const CWorld& world, int pendingSpawn = 0,
+                         const std::filesystem::path& worldFolder = {});
 // The snapshot of a simulation, its cars still to be spawned among it.
-std::string SnapshotText(const CSimulation& simulation);
+std::string SnapshotText(const CSimulation& simulation,
+                         const std::filesystem::path& worldFolder = {});
 
 // Whether `bytes` hold a snapshot of any version: a JSON object naming the
 // snapshot format. Used before writing over a file.

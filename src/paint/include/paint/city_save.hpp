@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "paint/world_folder.hpp"
+#include "sim/simulation.hpp"
 #include "sim/world.hpp"
 
 namespace velmora::paint {
@@ -17,6 +18,20 @@ namespace velmora::paint {
 // file, and std::runtime_error naming the file when writing fails; either
 // way `directory` is left as it was.
 void SaveCity(const CWorld& world, const std::filesystem::path& directory, MapPicture map);
+
+// The world folder that keeps the roads of a snapshot's own city beside the
+// snapshot: "town.city" for "town.velmora".
+std::filesystem::path CityFolderBeside(const std::filesystem::path& snapshot);
+
+// The snapshot, to be written at `snapshot`, of a simulation whose roads are
+// its own (edited, or drawn in a new city), which its world folder (when it
+// has one) does not hold: first saves the city as it stands into
+// CityFolderBeside(snapshot), with the default map, and the snapshot names
+// that folder relative to itself, so that the two open together wherever
+// they are moved. Throws as SaveCity does, and std::runtime_error when that
+// folder's name is taken by something that is not a world folder (left as
+// it was).
+std::string SnapshotWithCity(const CSimulation& simulation, const std::filesystem::path& snapshot);
 
 // The map a saved city gets by default: painted while its picture stays
 // within kMaxPaintedPixels, plain (roads drawn where the view is) beyond.

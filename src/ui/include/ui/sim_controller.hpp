@@ -119,6 +119,8 @@ class CSimulationController : public QObject, private CSimulationObserver {
     std::unique_ptr<edit::CRoadEditCommand> EditsSinceLoad() const {
         return m_edits.Replay(World().m_junctions);
     }
+    // Whether the road graph shown is the one the world was loaded with.
+    bool RoadsAsLoaded() const { return m_edits.IsAsLoaded(World().m_junctions); }
 
   signals:
     void RunningChanged(bool running);
