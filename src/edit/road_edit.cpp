@@ -83,16 +83,13 @@ std::optional<Road> RoadUnder(const std::vector<Junction>& junctions, MapPoint a
     return atAnEnd ? std::nullopt : road;
 }
 
-// A junction put on a road joins it, as Split Road does: one that stood on
-// the road unjoined would cover it with cars passing under.
+// A junction put on a road joins it, as Split Road does, refused as a split
+// would be (the reason leads: a status bar shows only the start of a long
+// one): one that stood on the road unjoined would cover it with cars
+// passing under.
 EditPlan PlanEdit(const std::vector<Junction>& junctions, const AddJunction& edit) {
     if (const std::optional<Road> road = RoadUnder(junctions, edit.at)) {
-        EditPlan plan = PlanEdit(junctions, SplitRoad{road->a, road->b, edit.at});
-        if (plan.command == nullptr) {
-            plan.refusal = "a junction here would split " + RoadText(road->a, road->b) + ", but " +
-                           plan.refusal;
-        }
-        return plan;
+        return PlanEdit(junctions, SplitRoad{road->a, road->b, edit.at});
     }
     CPlanner planner(junctions);
     planner.Insert(edit.at);

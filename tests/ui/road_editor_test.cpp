@@ -215,7 +215,7 @@ class RoadEditorTest : public QObject {
             << int(Tool::ToolSplit) << Between(kA, kC) << Between(kA, kC) << QStringLiteral("100");
         QTest::newRow("junction on a road too short to split")
             << int(Tool::ToolAddJunction) << Between(kA, kC) << Between(kA, kC)
-            << QStringLiteral("a junction here would split the road between junctions 0 and 2");
+            << QStringLiteral("to the new junction at (455, 405) would be 87 pixels long");
     }
     void refusedEditShowsItsMessage() {
         QFETCH(int, tool);
