@@ -171,6 +171,7 @@ edit::EditOutcome CSimulationController::Edit(std::unique_ptr<const edit::CRoadE
     const edit::EditOutcome outcome = edit::ApplyEdit(m_simulation, std::move(edit));
     if (outcome.applied) {
         m_edits.Add(edits, made);
+        emit JunctionsRenumbered(outcome.numbers);
         emit RoadsEdited(QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)));
         emit WorldChanged();
     }

@@ -144,6 +144,9 @@ class CSimulationController : public QObject, private CSimulationObserver {
     // An edit changed the road graph within `area` (map pixels);
     // WorldChanged follows.
     void RoadsEdited(const QRect& area);
+    // An edit gave the junctions new numbers: junction j is now `numbers[j]`,
+    // or left when that is -1. Emitted before RoadsEdited.
+    void JunctionsRenumbered(const std::vector<int>& numbers);
     // The same city went to another step of its history (Step Back, the
     // timeline); it stood at step `from` before. Cars keep their numbers
     // only as far as the history says: CSimulation's History()->FollowCar.
