@@ -20,7 +20,7 @@ void CRoadEditUndo::undo() {
 }
 
 // The session keeps what it is given, so it gets a copy.
-std::vector<edit::KeptLight> CRoadEditUndo::Give(const edit::CRoadEditCommand& command) {
+std::vector<KeptLight> CRoadEditUndo::Give(const edit::CRoadEditCommand& command) {
     edit::EditOutcome outcome =
         m_controller.Edit(std::make_unique<edit::CRoadEditCommand>(command));
     m_carsRemoved = outcome.carsRemoved;

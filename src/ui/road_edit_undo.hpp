@@ -27,7 +27,7 @@ class CRoadEditUndo : public QUndoCommand {
 
   private:
     // Returns the lights `command` took away.
-    std::vector<edit::KeptLight> Give(const edit::CRoadEditCommand& command);
+    std::vector<KeptLight> Give(const edit::CRoadEditCommand& command);
 
     CSimulationController& m_controller;
     edit::CRoadEditCommand m_edit;

@@ -158,6 +158,12 @@ void CSimulationController::SetSignals(
     emit WorldChanged();
 }
 
+void CSimulationController::RestoreLights(std::vector<KeptLight> lights) {
+    Settle();
+    m_simulation.RestoreLights(std::move(lights));
+    emit WorldChanged();
+}
+
 void CSimulationController::SetPhase(int junction, int phase) {
     m_simulation.SetPhase(junction, phase);
     emit WorldChanged();

@@ -106,6 +106,30 @@ class JunctionInspectorTest : public QObject {
         QCOMPARE(KindAt(kCentre), SignalKind::kActuated);
     }
 
+    // Undoing a new controller gives back the one before as it stood: its
+    // settings, its clock and its phase.
+    void undoingAControllerGivesBackItsClock() {
+        ClickJunction(kCentre);
+        ChooseKind(SignalKind::kFixed);
+        for (int i = 0; i < 37; ++i) {
+            Frame().Controller().StepOnce();
+        }
+        const SignalController fixed = World().Signals().At(kCentre);
+        const int32_t phase = World().m_junctions[kCentre].phase;
+        QVERIFY(fixed.clock.inPhase > 0);
+        Act("signals.selected.none")->trigger();
+        for (int i = 0; i < 20; ++i) {
+            Frame().Controller().StepOnce();
+        }
+        Act("edit.undo")->trigger();
+        QCOMPARE(World().Signals().At(kCentre), fixed);
+        QCOMPARE(World().m_junctions[kCentre].phase, phase);
+        QVERIFY(World().Validate().empty());
+        // Made again, the change starts the new controller's clock afresh.
+        Act("edit.redo")->trigger();
+        QCOMPARE(World().Signals().At(kCentre).clock, SignalClock{});
+    }
+
     // Road edits move the junctions' numbers: the selection keeps to its
     // junction, and goes with it.
     void theSelectionFollowsItsJunctionThroughEdits() {

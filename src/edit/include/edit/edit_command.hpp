@@ -47,15 +47,6 @@ struct EditStep {
     friend bool operator==(const EditStep&, const EditStep&) = default;
 };
 
-// A junction's light as an edit found it: its controller, clock and all,
-// and its phase.
-struct KeptLight {
-    int32_t junction = 0;
-    SignalController controller;
-    int32_t phase = 0;
-    friend bool operator==(const KeptLight&, const KeptLight&) = default;
-};
-
 // A road-graph edit as a simulation command, so that the timeline records it
 // and replays it, and going back past it shows the city as it was. It holds
 // its steps (plain values) and a description. Applied, it changes the graph

@@ -108,6 +108,8 @@ class CSimulationController : public QObject, private CSimulationObserver {
     // Gives each junction of `controllers` its controller, at the step shown;
     // the settings are checked by the caller (SignalSettingsFault).
     void SetSignals(const std::vector<std::pair<int, SignalSettings>>& controllers);
+    // Gives lights back as they were, clocks and phases too.
+    void RestoreLights(std::vector<KeptLight> lights);
     // Sets the phase of a light that is set by hand (CWorld::LightIsManual).
     void SetPhase(int junction, int phase);
     // Applies an edit of the road graph at the step shown, whether the
