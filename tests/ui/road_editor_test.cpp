@@ -477,6 +477,53 @@ class RoadEditorTest : public QObject {
         QCOMPARE(SimulationOf(restored), later);
     }
 
+    // Whether a snapshot takes its city along follows the roads, not the
+    // edits: edits undone leave a snapshot as it always was; a city folder's
+    // name that something else holds refuses the save, touching nothing.
+    void saveOfAnEditedCityWritesItsFolderOnlyWhenItMust_data() {
+        QTest::addColumn<bool>("undone");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("edit undone") << true << false;
+        QTest::newRow("folder name taken") << false << true;
+    }
+    void saveOfAnEditedCityWritesItsFolderOnlyWhenItMust() {
+        QFETCH(bool, undone);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("grid"));
+        QVERIFY(QDir().mkpath(folder));
+        WriteTestWorld(QFile::encodeName(folder).toStdString());
+        QVERIFY(Frame().OpenDocumentFile(folder + QStringLiteral("/World.txt")));
+        const edit::Road road = edit::Roads(Junctions()).front();
+        QCOMPARE(Editor().Make(edit::DeleteRoad{road.a, road.b}), QString());
+        if (undone) {
+            Editor().UndoStack().undo();
+        }
+        const QString city = dir.filePath(QStringLiteral("town.city"));
+        if (taken) {
+            QVERIFY(QDir().mkpath(city + QStringLiteral("/notes")));
+        }
+        const QString path = dir.filePath(QStringLiteral("town.velmora"));
+        m_script->Expect([path](QDialog& dialog) {
+            dynamic_cast<QFileDialog&>(dialog).selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        Frame().Action("file.saveAs")->trigger();
+        if (taken) {
+            QCOMPARE(m_script->Messages().size(), 1);
+            QVERIFY2(m_script->Messages()[0].contains(QStringLiteral("is not a world folder")),
+                     qPrintable(m_script->Messages()[0]));
+            QVERIFY(!QFileInfo::exists(path));
+            QCOMPARE(QDir(city).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                     QStringList{QStringLiteral("notes")});
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll().toStdString(), SnapshotText(World()));
+            QVERIFY(!QFileInfo::exists(city));
+        }
+    }
+
     // A snapshot of an edited city saved over the file it was opened from
     // holds its edits already: Restart opens it without making them again.
     void restartAfterSavingOverTheOpenedFile() {
