@@ -191,6 +191,10 @@ void CSimulation::SetSignal(int junction, const SignalSettings& settings) {
     Do(std::make_unique<CSetSignalCommand>(junction, settings));
 }
 
+void CSimulation::RestoreLights(std::vector<KeptLight> lights) {
+    Do(std::make_unique<CRestoreLightsCommand>(std::move(lights)));
+}
+
 void CSimulation::AddObserver(CSimulationObserver* observer) {
     m_observers.push_back(observer);
 }

@@ -45,8 +45,14 @@ QString ChangesSinceSaved(const CVelmoraDoc& document) {
         parts << (cars == 1 ? QStringLiteral("had 1 car added or removed")
                             : QStringLiteral("had %1 cars added or removed").arg(cars));
     }
+    if (const int edits = document.RoadEditsSinceSaved(); edits > 0) {
+        parts << (edits == 1 ? QStringLiteral("had 1 edit of its roads")
+                             : QStringLiteral("had %1 edits of its roads").arg(edits));
+    }
+    const QString last = parts.takeLast();
     return QStringLiteral("It has %1 since it was last loaded or saved.")
-        .arg(parts.join(QStringLiteral(" and ")));
+        .arg(parts.isEmpty() ? last
+                             : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
 }
 
 } // namespace
@@ -64,6 +70,8 @@ CDocumentCommands::CDocumentCommands(CVelmoraDoc& document, const WorldLoader& l
     // Every change to the simulation may be its first since it was saved;
     // steps are shown at screen rate.
     connect(&controller, &CSimulationController::WorldChanged, this, &CDocumentCommands::ShowState);
+    connect(&controller, &CSimulationController::RoadsEdited, this,
+            [this] { m_document.OnRoadsEdited(); });
 }
 
 void CDocumentCommands::CreateActions(CActionRegistry& actions) {

@@ -10,6 +10,8 @@ CSelection::CSelection(CSimulationController& controller, QObject* parent)
     // Another world has other cars and junctions.
     connect(&controller, &CSimulationController::WorldReplaced, this, &CSelection::Clear);
     connect(&controller, &CSimulationController::TimeMoved, this, &CSelection::OnTimeMoved);
+    connect(&controller, &CSimulationController::JunctionsRenumbered, this,
+            &CSelection::OnJunctionsRenumbered);
 }
 
 void CSelection::SelectCar(int car) {
@@ -53,6 +55,21 @@ void CSelection::OnCarRemoved(int car) {
     }
     --m_index;
     emit Renumbered();
+}
+
+void CSelection::OnJunctionsRenumbered(const std::vector<int>& numbers) {
+    if (m_kind != Kind::Junction) {
+        return;
+    }
+    const int junction = m_index < static_cast<int>(numbers.size())
+                             ? numbers[static_cast<std::size_t>(m_index)]
+                             : -1;
+    if (junction < 0) {
+        Clear();
+    } else if (junction != m_index) {
+        m_index = junction;
+        emit Renumbered();
+    }
 }
 
 // The same car at the other step, as the history follows it through the

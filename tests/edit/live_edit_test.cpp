@@ -208,9 +208,9 @@ INSTANTIATE_TEST_SUITE_P(Edits, SplitWithCars, testing::ValuesIn(kSplits),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditOutcomeText, SaysHowManyCarsWentWithTheRoad) {
-    EXPECT_EQ((EditOutcome{true, 0}).StatusText(), "");
-    EXPECT_EQ((EditOutcome{true, 1}).StatusText(), "1 car removed with the road");
-    EXPECT_EQ((EditOutcome{true, 3}).StatusText(), "3 cars removed with the road");
+    EXPECT_EQ((EditOutcome{true, 0, {}, {}}).StatusText(), "");
+    EXPECT_EQ((EditOutcome{true, 1, {}, {}}).StatusText(), "1 car removed with the road");
+    EXPECT_EQ((EditOutcome{true, 3, {}, {}}).StatusText(), "3 cars removed with the road");
 }
 
 // A car standing at the stop line of a junction that moves lets go of it:

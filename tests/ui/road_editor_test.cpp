@@ -292,6 +292,20 @@ class RoadEditorTest : public QObject {
         ExpectValid();
     }
 
+    // Edits of the roads are changes that closing would lose, until saved.
+    void editsAreUnsavedChanges() {
+        StartCity();
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("Untitled* - Velmora"));
+        QString told;
+        m_script->Expect([&told](QDialog& dialog) {
+            told = dynamic_cast<QMessageBox&>(dialog).informativeText();
+            return int(QMessageBox::Cancel);
+        });
+        QVERIFY(!Frame().DocumentCommands().MayDiscardChanges());
+        QCOMPARE(told, QStringLiteral("It has had 2 edits of its roads since it was last loaded "
+                                      "or saved. If you do not save it, that is lost."));
+    }
+
     // The count of the cars removed goes with the city it was about, as
     // soon as another one is shown.
     void carsRemovedNoticeGoesWithTheCity_data() {

@@ -127,6 +127,9 @@ class CSimulation {
     // Gives junction `junction` (-1: every junction with a light) a
     // controller; the caller checks the settings with SignalSettingsFault.
     void SetSignal(int junction, const SignalSettings& settings);
+    // Gives lights back their controllers, clocks and phases as they were
+    // (CRestoreLightsCommand).
+    void RestoreLights(std::vector<KeptLight> lights);
 
     // The history: off until turned on, so that a run that never goes back
     // pays nothing. Turning it on starts a timeline at the step the world

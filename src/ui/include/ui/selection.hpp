@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <vector>
 
 namespace velmora {
 
@@ -13,7 +14,8 @@ class CSimulationController;
 // selected car stays selected as the same car when the cars before it leave
 // (its number drops) and when the world goes back or forward in time while
 // the car is on the road; the selection goes when its car leaves or another
-// world is shown.
+// world is shown. A selected junction follows its junction through the road
+// editor's renumbering, and goes when its junction does.
 class CSelection : public QObject {
     Q_OBJECT
 
@@ -38,14 +40,16 @@ class CSelection : public QObject {
   signals:
     // Something else is selected now, or nothing.
     void Changed();
-    // The selected car is the same car under a new number: a car before it
-    // left the fleet, or the world went to a step before such a change.
+    // The selected car or junction is the same under a new number: a car
+    // before it left the fleet, or the world went to a step before such a
+    // change; a road edit renumbered the junctions.
     void Renumbered();
     void FollowedChanged(bool followed);
 
   private:
     void Set(Kind kind, int index);
     void OnCarRemoved(int car);
+    void OnJunctionsRenumbered(const std::vector<int>& numbers);
     void OnTimeMoved(int64_t from);
 
     const CSimulationController& m_controller;
