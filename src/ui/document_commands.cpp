@@ -285,8 +285,10 @@ void CDocumentCommands::OnRestart() {
     }
     m_controller.Stop();
     std::unique_ptr<edit::CRoadEditCommand> edits = m_controller.EditsSinceLoad();
+    const std::vector<Junction> loaded = m_controller.RoadsLoaded();
     const auto edit = [&] {
-        if (edits) {
+        // The file may have been saved over since, with the edits in it.
+        if (edits && edit::SameRoads(m_controller.World().m_junctions, loaded)) {
             m_controller.Edit(std::move(edits));
         }
     };

@@ -147,6 +147,24 @@ class JunctionInspectorTest : public QObject {
         QCOMPARE(Panel().Title().text(), QStringLiteral("No junction selected"));
     }
 
+    // Going back in time past an edit, and forward again, the selection
+    // keeps to the junction at its place.
+    void theSelectionFollowsItsJunctionThroughTime() {
+        CSimulationController& controller = Frame().Controller();
+        controller.StepOnce();
+        const int64_t step = World().StepNumber();
+        ClickJunction(kCentre);
+        QCOMPARE(Frame().Editor().Make(edit::DeleteJunction{kCorner}), QString());
+        controller.StepOnce();
+        controller.StepOnce();
+        controller.Seek(step - 1);
+        QCOMPARE(Frame().Selection().Junction(), kCentre);
+        QVERIFY(Panel().Title().text().startsWith(QStringLiteral("Junction 4 at")));
+        controller.Seek(step + 2);
+        QCOMPARE(Frame().Selection().Junction(), kCentre - 1);
+        QVERIFY(Panel().Title().text().startsWith(QStringLiteral("Junction 3 at")));
+    }
+
     // A junction deleted with its light gets the controller back on undo,
     // and loses it again on redo.
     void undoingAnEditGivesBackTheController() {

@@ -477,6 +477,33 @@ class RoadEditorTest : public QObject {
         QCOMPARE(SimulationOf(restored), later);
     }
 
+    // A snapshot of an edited city saved over the file it was opened from
+    // holds its edits already: Restart opens it without making them again.
+    void restartAfterSavingOverTheOpenedFile() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("grid"));
+        QVERIFY(QDir().mkpath(folder));
+        WriteTestWorld(QFile::encodeName(folder).toStdString());
+        QVERIFY(Frame().OpenDocumentFile(folder + QStringLiteral("/World.txt")));
+        const edit::Road road = edit::Roads(Junctions()).front();
+        QCOMPARE(Editor().Make(edit::DeleteRoad{road.a, road.b}), QString());
+        const QString path = dir.filePath(QStringLiteral("town.velmora"));
+        m_script->Expect([path](QDialog& dialog) {
+            dynamic_cast<QFileDialog&>(dialog).selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        Frame().Action("file.saveAs")->trigger();
+        QVERIFY(Frame().OpenDocumentFile(path));
+        QCOMPARE(Editor().Make(edit::AddJunction{{2000, 2000}}), QString());
+        const std::vector<Junction> saved = Junctions();
+        Frame().Action("file.save")->trigger();
+        Frame().Action("simulation.restart")->trigger();
+        QCOMPARE(m_script->Messages(), QStringList());
+        QCOMPARE(Junctions().size(), saved.size());
+        QVERIFY(SameGraph(Junctions(), saved));
+        ExpectValid();
+    }
+
     // A folder that cannot be written is named with the reason; nothing of
     // the city is left there.
     void aFailedSaveSaysWhyAndLeavesNothing() {

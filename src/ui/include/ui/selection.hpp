@@ -15,7 +15,8 @@ class CSimulationController;
 // (its number drops) and when the world goes back or forward in time while
 // the car is on the road; the selection goes when its car leaves or another
 // world is shown. A selected junction follows its junction through the road
-// editor's renumbering, and goes when its junction does.
+// editor's renumbering, and goes when its junction does; going back or
+// forward in time past an edit, it keeps to the junction at its place.
 class CSelection : public QObject {
     Q_OBJECT
 
@@ -51,10 +52,16 @@ class CSelection : public QObject {
     void OnCarRemoved(int car);
     void OnJunctionsRenumbered(const std::vector<int>& numbers);
     void OnTimeMoved(int64_t from);
+    void FollowCar(int64_t from);
+    void FollowJunction();
 
     const CSimulationController& m_controller;
     Kind m_kind = Kind::None;
     int m_index = -1;
+    // Where the selected junction stands, to find it in the graph of
+    // another step.
+    int32_t m_junctionX = 0;
+    int32_t m_junctionY = 0;
     bool m_followed = false;
 };
 

@@ -13,6 +13,7 @@
 
 #include "edit/edit_command.hpp"
 #include "edit/edit_record.hpp"
+#include "edit/graph_queries.hpp"
 #include "sim/simulation.hpp"
 #include "ui/sim_speed.hpp"
 #include "ui/step_worker.hpp"
@@ -121,8 +122,10 @@ class CSimulationController : public QObject, private CSimulationObserver {
     std::unique_ptr<edit::CRoadEditCommand> EditsSinceLoad() const {
         return m_edits.Replay(World().m_junctions);
     }
+    // The road graph the world was loaded with.
+    const std::vector<Junction>& RoadsLoaded() const { return m_edits.Loaded(); }
     // Whether the road graph shown is the one the world was loaded with.
-    bool RoadsAsLoaded() const { return m_edits.IsAsLoaded(World().m_junctions); }
+    bool RoadsAsLoaded() const { return edit::SameRoads(World().m_junctions, RoadsLoaded()); }
 
   signals:
     void RunningChanged(bool running);
