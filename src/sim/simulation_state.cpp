@@ -36,6 +36,7 @@ SimulationState CSimulation::CaptureState() const {
 // it afresh, and a state counted with one does not turn it on.
 void CSimulation::RestoreState(const SimulationState& state) {
     CWorld& world = *m_world;
+    ++m_changes;
     world.m_junctions = state.junctions;
     const std::vector<CCar> cars = state.cars.Unpack();
     if (state.carIds.size() == cars.size()) {
