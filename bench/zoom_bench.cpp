@@ -4,7 +4,7 @@
 // bench posts a notch to the view, as input comes from the display at any
 // time, zooming in and out in turn; the wait from posting to its arrival is
 // the time the window was busy with something else. Prints the
-// median and the longest wait of each way.
+// median and the longest wait of each way, and the steps taken a second.
 //
 //   QT_QPA_PLATFORM=offscreen zoom_bench WORLD_FOLDER [cars] [seconds]
 #include <QApplication>
@@ -55,9 +55,14 @@ class CArrivals : public QObject {
     const QElapsedTimer& m_clock;
 };
 
+struct Run {
+    std::vector<double> waits;
+    double stepsPerSecond = 0;
+};
+
 // The waits of one run of `seconds`, with runs of `workerCars` cars or more
 // stepping on the worker.
-std::vector<double> Waits(const QString& world, int cars, double seconds, int workerCars) {
+Run Waits(const QString& world, int cars, double seconds, int workerCars) {
     const WorldLoader load = [&](CSimulation& simulation) {
         simulation.Load([&](CWorld& each) { LoadWorldFolder(each, world); });
         simulation.SpawnNow(cars);
@@ -78,6 +83,7 @@ std::vector<double> Waits(const QString& world, int cars, double seconds, int wo
     std::atomic<bool> done = false;
     const QPointF at(viewport->rect().center());
     const QPointF global = viewport->mapToGlobal(at);
+    const int64_t firstStep = controller.Simulation().StepNumber();
     controller.Play();
     std::thread poster([&] {
         for (int notches = 0; !done; ++notches) {
@@ -99,17 +105,19 @@ std::vector<double> Waits(const QString& world, int cars, double seconds, int wo
     poster.join();
     QApplication::processEvents();
     controller.Stop();
-    return arrivals.waits;
+    const auto steps = static_cast<double>(controller.Simulation().StepNumber() - firstStep);
+    return {arrivals.waits, steps * 1000 / static_cast<double>(clock.elapsed())};
 }
 
-void Print(const char* way, std::vector<double> waits) {
+void Print(const char* way, Run run) {
+    std::vector<double>& waits = run.waits;
     if (waits.empty()) {
-        std::printf("%-28s no notch arrived\n", way);
+        std::printf("%-28s no notch arrived, %.1f steps/s\n", way, run.stepsPerSecond);
         return;
     }
     std::sort(waits.begin(), waits.end());
-    std::printf("%-28s %4zu notches, median wait %7.2f ms, longest %7.2f ms\n", way, waits.size(),
-                waits[waits.size() / 2], waits.back());
+    std::printf("%-28s %4zu notches, median wait %7.2f ms, longest %7.2f ms, %.1f steps/s\n", way,
+                waits.size(), waits[waits.size() / 2], waits.back(), run.stepsPerSecond);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Any sequence of road-graph edits, made live on a running city with cars,
 // keeps the world consistent (CWorld::Validate) after every edit and every
 // step, and undoing the edits that were made gives back the road graph
-// exactly. Edits that the graph's rules refuse change nothing.
+// exactly, with every light's controller. Edits that the graph's rules
+// refuse change nothing.
 //
 // Input: one edit per 7 bytes: its kind, two junction bytes and two
 // coordinate pairs of one byte each (a point on a 40-pixel raster over the
@@ -37,6 +38,26 @@ std::string GraphText(const std::vector<Junction>& junctions) {
         text += "\n";
     }
     return text;
+}
+
+// Each junction's controller settings, by number.
+std::vector<SignalSettings> ControllerSettings(const CWorld& world) {
+    std::vector<SignalSettings> settings;
+    for (std::size_t j = 0; j < world.m_junctions.size(); ++j) {
+        settings.push_back(world.Signals().At(static_cast<int>(j)).settings);
+    }
+    return settings;
+}
+
+// Every kind of controller among the lights, so that edits take and give
+// back each.
+void GiveControllers(CSimulation& simulation) {
+    for (std::size_t j = 0; j < simulation.World().m_junctions.size(); ++j) {
+        SignalSettings settings;
+        settings.kind = static_cast<SignalKind>(j % kSignalKinds);
+        settings.minGreen = 3 + static_cast<int32_t>(j);
+        simulation.SetSignal(static_cast<int>(j), settings);
+    }
 }
 
 void Check(const CSimulation& simulation, const char* when) {
@@ -95,7 +116,9 @@ void Run(const uint8_t* data, std::size_t size) {
         world.CreateInitialFleet();
     });
     simulation.SpawnNow(20);
+    GiveControllers(simulation);
     const std::string start = GraphText(simulation.World().m_junctions);
+    const std::vector<SignalSettings> controllers = ControllerSettings(simulation.World());
     std::vector<std::unique_ptr<CRoadEditCommand>> undo;
     for (std::size_t at = 0; at + kEditBytes <= size; at += kEditBytes) {
         const CFuzzedEdits bytes(data + at);
@@ -112,12 +135,13 @@ void Run(const uint8_t* data, std::size_t size) {
             if (plan.command == nullptr) {
                 continue;
             }
-            std::unique_ptr<CRoadEditCommand> inverse = plan.command->Inverse();
-            if (!ApplyEdit(simulation, std::move(plan.command)).applied) {
+            const CRoadEditCommand made = *plan.command;
+            EditOutcome outcome = ApplyEdit(simulation, std::move(plan.command));
+            if (!outcome.applied) {
                 std::fprintf(stderr, "a planned edit did not apply\n");
                 std::abort();
             }
-            undo.push_back(std::move(inverse));
+            undo.push_back(made.Inverse(std::move(outcome.lost)));
             Check(simulation, "after an edit");
         }
         for (int step = 0; step < bytes.Steps(); ++step) {
@@ -132,6 +156,10 @@ void Run(const uint8_t* data, std::size_t size) {
     }
     if (GraphText(simulation.World().m_junctions) != start) {
         std::fprintf(stderr, "undoing every edit did not give the graph back\n");
+        std::abort();
+    }
+    if (ControllerSettings(simulation.World()) != controllers) {
+        std::fprintf(stderr, "undoing every edit did not give the controllers back\n");
         std::abort();
     }
 }

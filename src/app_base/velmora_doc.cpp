@@ -123,6 +123,7 @@ void CVelmoraDoc::TitleFromWorld() {
 void CVelmoraDoc::MarkSaved() {
     m_stepsSinceSaved = 0;
     m_carChangesSinceSaved = 0;
+    m_roadEditsSinceSaved = 0;
 }
 
 void CVelmoraDoc::OnStepped(const CSimulation& /*simulation*/) {

@@ -1,19 +1,8 @@
 #include "edit/edit_record.hpp"
 
-#include <algorithm>
+#include "edit/graph_queries.hpp"
 
 namespace velmora::edit {
-
-namespace {
-
-bool SameRoads(const std::vector<Junction>& a, const std::vector<Junction>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const Junction& p, const Junction& q) {
-                          return p.x == q.x && p.y == q.y && p.next == q.next;
-                      });
-}
-
-} // namespace
 
 void CEditRecord::Start(const std::vector<Junction>& loaded) {
     m_start = loaded;
@@ -53,10 +42,6 @@ void CEditRecord::Add(int edits, const CRoadEditCommand& command) {
     }
     m_commands.push_back(command);
     ApplySteps(m_end, command.Steps());
-}
-
-bool CEditRecord::IsAsLoaded(const std::vector<Junction>& graph) const {
-    return SameRoads(graph, m_start);
 }
 
 std::unique_ptr<CRoadEditCommand> CEditRecord::Replay(const std::vector<Junction>& graph) const {

@@ -20,6 +20,13 @@ double DistanceToRoad(const Junction& a, const Junction& b, MapPoint point) {
 
 } // namespace
 
+bool SameRoads(const std::vector<Junction>& a, const std::vector<Junction>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Junction& p, const Junction& q) {
+                          return p.x == q.x && p.y == q.y && p.next == q.next;
+                      });
+}
+
 std::vector<Road> Roads(const std::vector<Junction>& junctions) {
     std::vector<Road> roads;
     for (int a = 0; a < static_cast<int>(junctions.size()); ++a) {

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "crossings.hpp"
 #include "edit/edit_command.hpp"
+#include "edit/graph_queries.hpp"
 #include "planner.hpp"
+#include "sim/hit_test.hpp"
 
 namespace velmora::edit {
 
@@ -64,7 +67,30 @@ int EndJunction(CPlanner& planner, const RoadEnd& end) {
     return planner.Exists(end.junction) ? end.junction : -1;
 }
 
+EditPlan PlanEdit(const std::vector<Junction>& junctions, const SplitRoad& edit);
+
+// The road that a junction at `at` would lie on, away from the road's ends;
+// none when it lies on no road, or where a road meets a junction.
+std::optional<Road> RoadUnder(const std::vector<Junction>& junctions, MapPoint at) {
+    const std::optional<Road> road = RoadNear(junctions, at, kHitRadius);
+    if (!road) {
+        return std::nullopt;
+    }
+    const Junction& a = junctions[road->a];
+    const Junction& b = junctions[road->b];
+    const MapPoint on = Nearest(a, b, at);
+    const bool atAnEnd = on == MapPoint{a.x, a.y} || on == MapPoint{b.x, b.y};
+    return atAnEnd ? std::nullopt : road;
+}
+
+// A junction put on a road joins it, as Split Road does, refused as a split
+// would be (the reason leads: a status bar shows only the start of a long
+// one): one that stood on the road unjoined would cover it with cars
+// passing under.
 EditPlan PlanEdit(const std::vector<Junction>& junctions, const AddJunction& edit) {
+    if (const std::optional<Road> road = RoadUnder(junctions, edit.at)) {
+        return PlanEdit(junctions, SplitRoad{road->a, road->b, edit.at});
+    }
     CPlanner planner(junctions);
     planner.Insert(edit.at);
     return planner.Finish("add a junction at " + PointText(edit.at));

@@ -40,9 +40,10 @@ std::string SnapshotWithCity(const CSimulation& simulation, const std::filesyste
     std::error_code error;
     if (std::filesystem::exists(folder, error) &&
         !std::filesystem::is_regular_file(folder / "World.txt", error)) {
-        throw std::runtime_error(folder.string() +
-                                 " already exists and is not a world folder; the roads of the "
-                                 "city, edited, are saved in a folder of that name");
+        throw std::runtime_error("the edited roads go beside the snapshot, into " +
+                                 folder.string() +
+                                 ", which already exists and is not a world folder: choose "
+                                 "another name");
     }
     const CWorld& world = simulation.World();
     SaveCity(world, folder, DefaultMapPicture(world));

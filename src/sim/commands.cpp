@@ -100,6 +100,30 @@ bool CSetSignalCommand::Apply(CCommandContext& context) const {
     return changed;
 }
 
+bool CRestoreLightsCommand::Apply(CCommandContext& context) const {
+    CWorld& world = context.World();
+    bool changed = false;
+    for (const KeptLight& light : m_lights) {
+        const auto j = static_cast<std::size_t>(light.junction);
+        if (light.junction < 0 || j >= world.m_junctions.size() ||
+            world.m_junctions[j].kind == -1) {
+            continue;
+        }
+        changed = changed || world.Signals().At(light.junction) != light.controller ||
+                  world.m_junctions[j].phase != light.phase;
+        world.RestoreLight(light.junction, light.controller, light.phase);
+    }
+    return changed;
+}
+
+std::string CRestoreLightsCommand::Describe() const {
+    if (m_lights.size() == 1) {
+        return "give the light of junction " + std::to_string(m_lights.front().junction) +
+               " back its controller";
+    }
+    return "give " + std::to_string(m_lights.size()) + " lights back their controllers";
+}
+
 std::string CSetSignalCommand::Describe() const {
     const std::string where =
         m_junction == -1 ? "every light" : "the light of junction " + std::to_string(m_junction);

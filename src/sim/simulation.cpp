@@ -13,6 +13,7 @@ void CSimulation::Load(const WorldFiller& fill) {
     CWorld fresh;
     fill(fresh);
     m_world->Swap(fresh);
+    ++m_changes;
     m_spawner = CSpawner(0);
     m_stepping = {};
     m_lastSample = {};
@@ -47,6 +48,7 @@ void CSimulation::StepOnce() {
 }
 
 void CSimulation::RunStep() {
+    ++m_changes;
     AddSpawnRound();
     // Only the world's step is timed: that is the simulation's speed.
     const auto start = std::chrono::steady_clock::now();
@@ -70,6 +72,7 @@ void CSimulation::ApplyRecorded(int64_t step) {
         return;
     }
     for (const CTimeline::RecordedCommand& record : m_script->CommandsAt(step)) {
+        ++m_changes;
         CCommandContext context(*this);
         record.command->Apply(context);
     }
@@ -103,6 +106,8 @@ void CSimulation::CarLeft(int car) {
 
 bool CSimulation::Do(std::unique_ptr<const CSimulationCommand> command) {
     CCommandContext context(*this);
+    // A command that changes nothing may still have started to.
+    ++m_changes;
     if (!command->Apply(context)) {
         return false;
     }
@@ -184,6 +189,10 @@ void CSimulation::SetSignal(int junction, const SignalSettings& settings) {
                   "SetSignal: junction out of range");
     VELMORA_CHECK(SignalSettingsFault(settings).empty(), "SetSignal: settings out of range");
     Do(std::make_unique<CSetSignalCommand>(junction, settings));
+}
+
+void CSimulation::RestoreLights(std::vector<KeptLight> lights) {
+    Do(std::make_unique<CRestoreLightsCommand>(std::move(lights)));
 }
 
 void CSimulation::AddObserver(CSimulationObserver* observer) {

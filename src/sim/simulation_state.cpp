@@ -6,9 +6,9 @@
 namespace velmora {
 
 std::size_t SimulationState::Bytes() const {
-    return sizeof(*this) + junctions.capacity() * sizeof(Junction) +
-           cars.capacity() * sizeof(CCar) + carIds.capacity() * sizeof(int64_t) +
-           controllers.capacity() * sizeof(SignalController) + (monitor ? monitor->Bytes() : 0);
+    return sizeof(*this) + junctions.capacity() * sizeof(Junction) + cars.Bytes() +
+           carIds.capacity() * sizeof(int64_t) + controllers.capacity() * sizeof(SignalController) +
+           (monitor ? monitor->Bytes() : 0);
 }
 
 SimulationState CSimulation::CaptureState() const {
@@ -16,8 +16,10 @@ SimulationState CSimulation::CaptureState() const {
     SimulationState state;
     state.stepNumber = world.StepNumber();
     state.junctions = world.m_junctions;
-    state.cars.assign(world.m_cars.begin(), world.m_cars.end());
-    state.carIds = world.m_cars.Ids();
+    state.cars = CPackedCars({world.m_cars.begin(), world.m_cars.end()});
+    if (world.m_cars.empty() || !world.m_cars.IdsAreNumbers()) {
+        state.carIds = world.m_cars.Ids();
+    }
     state.nextCarId = world.m_cars.NextId();
     state.lightCounter = world.LightCounter();
     state.randomState = world.m_random.State();
@@ -34,8 +36,14 @@ SimulationState CSimulation::CaptureState() const {
 // it afresh, and a state counted with one does not turn it on.
 void CSimulation::RestoreState(const SimulationState& state) {
     CWorld& world = *m_world;
+    ++m_changes;
     world.m_junctions = state.junctions;
-    world.RestoreFleet(state.cars, state.carIds, state.nextCarId);
+    const std::vector<CCar> cars = state.cars.Unpack();
+    if (state.carIds.size() == cars.size()) {
+        world.RestoreFleet(cars, state.carIds, state.nextCarId);
+    } else {
+        world.RestoreFleet(cars);
+    }
     world.SetSeed(state.seed);
     world.RestoreCounters(state.stepNumber, state.lightCounter, state.randomState);
     world.SetManualLights(state.manualLights);

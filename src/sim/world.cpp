@@ -144,6 +144,15 @@ void CWorld::RestoreSignals(const std::vector<SignalController>& controllers) {
     m_signals.Assign(controllers);
 }
 
+void CWorld::RestoreLight(int junction, const SignalController& controller, int32_t phase) {
+    if (junction < 0 || junction >= static_cast<int>(m_junctions.size()) ||
+        m_junctions[static_cast<std::size_t>(junction)].kind == -1) {
+        return;
+    }
+    m_junctions[static_cast<std::size_t>(junction)].phase = phase;
+    m_signals.Set(junction, controller);
+}
+
 bool CWorld::LightIsManual(int junction) const {
     const SignalKind kind = m_signals.KindAt(junction);
     return kind != SignalKind::kNone && (m_manualLights || kind == SignalKind::kManual);

@@ -45,8 +45,14 @@ QString ChangesSinceSaved(const CVelmoraDoc& document) {
         parts << (cars == 1 ? QStringLiteral("had 1 car added or removed")
                             : QStringLiteral("had %1 cars added or removed").arg(cars));
     }
+    if (const int edits = document.RoadEditsSinceSaved(); edits > 0) {
+        parts << (edits == 1 ? QStringLiteral("had 1 edit of its roads")
+                             : QStringLiteral("had %1 edits of its roads").arg(edits));
+    }
+    const QString last = parts.takeLast();
     return QStringLiteral("It has %1 since it was last loaded or saved.")
-        .arg(parts.join(QStringLiteral(" and ")));
+        .arg(parts.isEmpty() ? last
+                             : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
 }
 
 } // namespace
@@ -64,6 +70,8 @@ CDocumentCommands::CDocumentCommands(CVelmoraDoc& document, const WorldLoader& l
     // Every change to the simulation may be its first since it was saved;
     // steps are shown at screen rate.
     connect(&controller, &CSimulationController::WorldChanged, this, &CDocumentCommands::ShowState);
+    connect(&controller, &CSimulationController::RoadsEdited, this,
+            [this] { m_document.OnRoadsEdited(); });
 }
 
 void CDocumentCommands::CreateActions(CActionRegistry& actions) {
@@ -277,8 +285,10 @@ void CDocumentCommands::OnRestart() {
     }
     m_controller.Stop();
     std::unique_ptr<edit::CRoadEditCommand> edits = m_controller.EditsSinceLoad();
+    const std::vector<Junction> loaded = m_controller.RoadsLoaded();
     const auto edit = [&] {
-        if (edits) {
+        // The file may have been saved over since, with the edits in it.
+        if (edits && edit::SameRoads(m_controller.World().m_junctions, loaded)) {
             m_controller.Edit(std::move(edits));
         }
     };

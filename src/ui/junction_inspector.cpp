@@ -67,6 +67,11 @@ CJunctionInspector::CJunctionInspector(CSimulationController& controller, CSelec
     actions.AddDock(m_dock);
     CreateActions(actions);
     connect(&selection, &CSelection::Changed, this, &CJunctionInspector::OnSelectionChanged);
+    // The same junction under another number keeps its timeline.
+    connect(&selection, &CSelection::Renumbered, this, [this] {
+        emit OverlayChanged();
+        Refresh();
+    });
     connect(&controller, &CSimulationController::Stepped, this, &CJunctionInspector::RecordStep);
     connect(&controller, &CSimulationController::WorldChanged, this, &CJunctionInspector::Refresh);
     // The recorded past is of another world, or of other steps.

@@ -467,6 +467,9 @@ void CMainFrame::ConnectServices() {
     m_view->AddOverlay(m_editor);
     m_view->AddOverlay(m_junctionInspector);
     connect(m_editor, &CRoadEditor::Notice, m_statusBar, &CStatusBar::ShowNotice);
+    // What a notice said was about the city it was shown with.
+    connect(m_controller, &CSimulationController::WorldReplaced, m_statusBar,
+            &CStatusBar::ClearNotice);
     connect(m_documentCommands, &CDocumentCommands::Restarted, m_editor, &CRoadEditor::OnRestarted);
     connect(m_cities, &CCityCommands::Notice, m_statusBar, &CStatusBar::ShowNotice);
     connect(m_view, &CVelmoraView::ToolChecked, this,

@@ -2,6 +2,7 @@
 
 #include <QUndoCommand>
 #include <memory>
+#include <vector>
 
 #include "edit/edit_command.hpp"
 
@@ -11,8 +12,10 @@ class CSimulationController;
 
 // One edit of the road graph on the undo stack: Redo gives the edit to the
 // simulation, Undo gives its inverse, which brings the graph back byte for
-// byte. Both go through the session as commands, so the timeline records an
-// undo like any edit.
+// byte, with the controllers (clocks and phases too) of the lights the edit
+// took away; a redo likewise gives back those the undo took away. Both go
+// through the session as commands, so the timeline records an undo like any
+// edit.
 class CRoadEditUndo : public QUndoCommand {
   public:
     CRoadEditUndo(CSimulationController& controller, const edit::CRoadEditCommand& edit);
@@ -23,7 +26,8 @@ class CRoadEditUndo : public QUndoCommand {
     int CarsRemoved() const { return m_carsRemoved; }
 
   private:
-    void Give(const edit::CRoadEditCommand& command);
+    // Returns the lights `command` took away.
+    std::vector<KeptLight> Give(const edit::CRoadEditCommand& command);
 
     CSimulationController& m_controller;
     edit::CRoadEditCommand m_edit;

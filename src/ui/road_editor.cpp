@@ -83,7 +83,7 @@ void CRoadEditor::CreateActions(CActionRegistry& actions) {
     } tools[] = {
         {{.name = "edit.addJunction",
           .text = "Add &Junction",
-          .prompt = "Click on the map to put a junction there",
+          .prompt = "Click on the map to put a junction there; on a road, it joins the road",
           .checkable = true,
           .group = "edit.tools"},
          ToolAddJunction},
@@ -273,7 +273,10 @@ std::optional<edit::RoadEdit> CRoadEditor::EditFor(const QPoint& from, const QPo
     const auto road = edit::RoadNear(junctions, {from.x(), from.y()}, kHitRadius);
     switch (m_tool) {
     case ToolAddJunction:
-        return edit::AddJunction{Placed(from)};
+        // On a road, the junction joins it where it was clicked, as a split
+        // does; no lattice point lies between two of its neighbours.
+        return edit::AddJunction{junction < 0 && road ? edit::MapPoint{from.x(), from.y()}
+                                                      : Placed(from)};
     case ToolDrawRoad:
         return edit::AddRoad{EndAt(from), EndAt(to)};
     case ToolMoveJunction:

@@ -11,9 +11,10 @@ namespace velmora {
 class CSimulationController;
 
 // New controllers for some lights on the undo stack, beside the road edits:
-// Redo gives the junctions their new controllers, Undo the ones they had
-// (their settings; the clocks start afresh). Both go through the session as
-// commands, so the timeline records them like any change.
+// Redo gives the junctions their new controllers (their clocks start
+// afresh), Undo the ones they had, clocks and phases as Redo found them. Both
+// go through the session as commands, so the timeline records them like any
+// change.
 class CSignalUndo : public QUndoCommand {
   public:
     using Controllers = std::vector<std::pair<int, SignalSettings>>;
@@ -26,7 +27,7 @@ class CSignalUndo : public QUndoCommand {
 
   private:
     CSimulationController& m_controller;
-    Controllers m_before;
+    std::vector<KeptLight> m_before;
     Controllers m_after;
 };
 

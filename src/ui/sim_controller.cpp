@@ -158,6 +158,12 @@ void CSimulationController::SetSignals(
     emit WorldChanged();
 }
 
+void CSimulationController::RestoreLights(std::vector<KeptLight> lights) {
+    Settle();
+    m_simulation.RestoreLights(std::move(lights));
+    emit WorldChanged();
+}
+
 void CSimulationController::SetPhase(int junction, int phase) {
     m_simulation.SetPhase(junction, phase);
     emit WorldChanged();
@@ -171,6 +177,7 @@ edit::EditOutcome CSimulationController::Edit(std::unique_ptr<const edit::CRoadE
     const edit::EditOutcome outcome = edit::ApplyEdit(m_simulation, std::move(edit));
     if (outcome.applied) {
         m_edits.Add(edits, made);
+        emit JunctionsRenumbered(outcome.numbers);
         emit RoadsEdited(QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)));
         emit WorldChanged();
     }

@@ -44,7 +44,16 @@ void CStatusBar::SetMessageText(const QString& text) {
 
 void CStatusBar::ShowNotice(const QString& text) {
     m_notice.setRemainingTime(kNoticeMs);
+    m_noticeText = text;
     showMessage(text);
+}
+
+void CStatusBar::ClearNotice() {
+    m_notice.setRemainingTime(0);
+    if (!m_noticeText.isEmpty() && currentMessage() == m_noticeText) {
+        showMessage(LoadStringResource(AFX_IDS_IDLEMESSAGE));
+    }
+    m_noticeText.clear();
 }
 
 void CStatusBar::ShowLockKeys(const LockKeys& keys) {

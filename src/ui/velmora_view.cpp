@@ -84,6 +84,7 @@ void CVelmoraView::OnInitialUpdate() {
 
 void CVelmoraView::OnWorldReplaced() {
     m_renderer.ReloadPictures();
+    m_framedChanges.reset();
     m_renderer.SetCanvas(QSize());
     OnInitialUpdate();
 }
@@ -296,8 +297,9 @@ void CVelmoraView::paintEvent(QPaintEvent* event) {
     const bool settled = !m_controller.IsStepping();
     {
         COffscreenDC dc(painter, area);
-        if (settled) {
+        if (settled && m_framedChanges != m_controller.Simulation().Changes()) {
             m_renderer.TakeFrame();
+            m_framedChanges = m_controller.Simulation().Changes();
         }
         m_renderer.DrawFrame(dc.Painter(), area);
         for (CMapOverlay* overlay : m_overlays) {

@@ -19,6 +19,8 @@ struct EditCase {
 
 const EditCase kEdits[] = {
     {"AddJunction", AddJunction{{2000, 2000}}, 1},
+    // Beside the middle of the road from 12 to 13, which it splits.
+    {"AddJunctionOnARoad", AddJunction{{798, 576}}, 1},
     {"AddRoadBetweenNewPoints", AddRoad{{-1, {2000, 2000}}, {-1, {2100, 1800}}}, 2},
     {"AddRoadAcrossARoad", AddRoad{{-1, {540, 260}}, {-1, {620, 40}}}, 3},
     {"AddRoadAcrossTwoRoads", AddRoad{{-1, {334, 560}}, {-1, {556, 190}}}, 4},
@@ -145,6 +147,11 @@ const SplitCase kSplits[] = {
      [](const Junction& a, const Junction& b, Road road) -> RoadEdit {
          return SplitRoad{road.a, road.b, {(a.x + b.x) / 2, (a.y + b.y) / 2}};
      }},
+    // A few pixels beside the road's middle.
+    {"AddJunction",
+     [](const Junction& a, const Junction& b, Road) -> RoadEdit {
+         return AddJunction{{(a.x + b.x) / 2 + 3, (a.y + b.y) / 2 - 4}};
+     }},
     // Across the road, at right angles through its middle.
     {"RoadAcross",
      [](const Junction& a, const Junction& b, Road) -> RoadEdit {
@@ -201,9 +208,9 @@ INSTANTIATE_TEST_SUITE_P(Edits, SplitWithCars, testing::ValuesIn(kSplits),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditOutcomeText, SaysHowManyCarsWentWithTheRoad) {
-    EXPECT_EQ((EditOutcome{true, 0}).StatusText(), "");
-    EXPECT_EQ((EditOutcome{true, 1}).StatusText(), "1 car removed with the road");
-    EXPECT_EQ((EditOutcome{true, 3}).StatusText(), "3 cars removed with the road");
+    EXPECT_EQ((EditOutcome{true, 0, {}, {}}).StatusText(), "");
+    EXPECT_EQ((EditOutcome{true, 1, {}, {}}).StatusText(), "1 car removed with the road");
+    EXPECT_EQ((EditOutcome{true, 3, {}, {}}).StatusText(), "3 cars removed with the road");
 }
 
 // A car standing at the stop line of a junction that moves lets go of it:

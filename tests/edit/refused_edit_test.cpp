@@ -44,6 +44,11 @@ const RefusedCase kRefused[] = {
      "shorter than the 100 a car needs to stop before the junction: it enters a road 37 pixels "
      "past the junction it leaves and holds the one ahead from 60 pixels before its centre, "
      "with at least one step (3 pixels) between"},
+    {"JunctionOnARoadTooNearAnEnd", AddJunction{{492, 120}},
+     "the road from junction 0 to the new junction at (491, 123) would be 11 pixels long, "
+     "shorter than the 100 a car needs to stop before the junction: it enters a road 37 pixels "
+     "past the junction it leaves and holds the one ahead from 60 pixels before its centre, "
+     "with at least one step (3 pixels) between"},
     {"AlreadyJoined", AddRoad{{0, {}}, {1, {}}},
      "junction 0 and junction 1 are already joined by a road"},
     {"RoadToItself", AddRoad{{0, {}}, {0, {}}}, "a road needs two junctions, not junction 0 twice"},

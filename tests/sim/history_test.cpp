@@ -294,9 +294,13 @@ TEST(History, StaysWithinItsBudget) {
     const int64_t start = big.StepNumber();
     const int64_t interval = big.History()->Interval();
     EXPECT_GT(interval, CTimeline::kMinInterval) << "keyframes of 1,000 cars";
+    // A keyframe's size follows what the cars' log rings hold, and so does
+    // the interval: the gaps keep to the longest it was.
+    int64_t longest = interval;
     for (int i = 0; i < 8000; ++i) {
         big.Step();
         ASSERT_LE(big.History()->Bytes(), kBudget) << "step " << big.StepNumber();
+        longest = std::max(longest, big.History()->Interval());
     }
     const CTimeline& timeline = *big.History();
     const std::vector<int64_t> steps = timeline.KeyframeSteps();
@@ -307,7 +311,7 @@ TEST(History, StaysWithinItsBudget) {
         << "thinned, the keyframes cover more than at full density";
     for (std::size_t i = 1; i < steps.size(); ++i) {
         EXPECT_LE(steps[i] - steps[i - 1],
-                  std::clamp(now - steps[i], interval, CTimeline::kThinningLimit * interval))
+                  std::clamp(now - steps[i], longest, CTimeline::kThinningLimit * longest))
             << "the gap before step " << steps[i];
     }
     EXPECT_LE(now - steps.back(), interval);

@@ -106,6 +106,85 @@ class JunctionInspectorTest : public QObject {
         QCOMPARE(KindAt(kCentre), SignalKind::kActuated);
     }
 
+    // Undoing a new controller gives back the one before as it stood: its
+    // settings, its clock and its phase.
+    void undoingAControllerGivesBackItsClock() {
+        ClickJunction(kCentre);
+        ChooseKind(SignalKind::kFixed);
+        for (int i = 0; i < 37; ++i) {
+            Frame().Controller().StepOnce();
+        }
+        const SignalController fixed = World().Signals().At(kCentre);
+        const int32_t phase = World().m_junctions[kCentre].phase;
+        QVERIFY(fixed.clock.inPhase > 0);
+        Act("signals.selected.none")->trigger();
+        for (int i = 0; i < 20; ++i) {
+            Frame().Controller().StepOnce();
+        }
+        Act("edit.undo")->trigger();
+        QCOMPARE(World().Signals().At(kCentre), fixed);
+        QCOMPARE(World().m_junctions[kCentre].phase, phase);
+        QVERIFY(World().Validate().empty());
+        // Made again, the change starts the new controller's clock afresh.
+        Act("edit.redo")->trigger();
+        QCOMPARE(World().Signals().At(kCentre).clock, SignalClock{});
+    }
+
+    // Road edits move the junctions' numbers: the selection keeps to its
+    // junction, and goes with it.
+    void theSelectionFollowsItsJunctionThroughEdits() {
+        ClickJunction(kCentre);
+        const Junction centre = World().m_junctions[kCentre];
+        const QString title = QStringLiteral("Junction %1 at (%2, %3)");
+        QCOMPARE(Frame().Editor().Make(edit::DeleteJunction{kCorner}), QString());
+        QCOMPARE(Frame().Selection().Junction(), kCentre - 1);
+        QCOMPARE(Panel().Title().text(), title.arg(kCentre - 1).arg(centre.x).arg(centre.y));
+        Act("edit.undo")->trigger();
+        QCOMPARE(Frame().Selection().Junction(), kCentre);
+        QCOMPARE(Panel().Title().text(), title.arg(kCentre).arg(centre.x).arg(centre.y));
+        QCOMPARE(Frame().Editor().Make(edit::DeleteJunction{kCentre}), QString());
+        QCOMPARE(Frame().Selection().Junction(), -1);
+        QCOMPARE(Panel().Title().text(), QStringLiteral("No junction selected"));
+    }
+
+    // Going back in time past an edit, and forward again, the selection
+    // keeps to the junction at its place.
+    void theSelectionFollowsItsJunctionThroughTime() {
+        CSimulationController& controller = Frame().Controller();
+        controller.StepOnce();
+        const int64_t step = World().StepNumber();
+        ClickJunction(kCentre);
+        QCOMPARE(Frame().Editor().Make(edit::DeleteJunction{kCorner}), QString());
+        controller.StepOnce();
+        controller.StepOnce();
+        controller.Seek(step - 1);
+        QCOMPARE(Frame().Selection().Junction(), kCentre);
+        QVERIFY(Panel().Title().text().startsWith(QStringLiteral("Junction 4 at")));
+        controller.Seek(step + 2);
+        QCOMPARE(Frame().Selection().Junction(), kCentre - 1);
+        QVERIFY(Panel().Title().text().startsWith(QStringLiteral("Junction 3 at")));
+    }
+
+    // A junction deleted with its light gets the controller back on undo,
+    // and loses it again on redo.
+    void undoingAnEditGivesBackTheController() {
+        ClickJunction(kCentre);
+        ChooseKind(SignalKind::kActuated);
+        Panel().SettingBox(CJunctionPanel::kMinGreen).setValue(7);
+        const SignalController controller = World().Signals().At(kCentre);
+        QCOMPARE(Frame().Editor().Make(edit::DeleteJunction{kCentre}), QString());
+        QVERIFY(World().Signals().AllCycle());
+        Act("edit.undo")->trigger();
+        QCOMPARE(World().Signals().At(kCentre), controller);
+        Act("edit.redo")->trigger();
+        QVERIFY(World().Signals().AllCycle());
+        Act("edit.undo")->trigger();
+        QCOMPARE(World().Signals().At(kCentre), controller);
+        ClickJunction(kCentre);
+        QCOMPARE(Panel().KindBox().currentIndex(), static_cast<int>(SignalKind::kActuated));
+        QCOMPARE(Panel().SettingBox(CJunctionPanel::kMinGreen).value(), 7);
+    }
+
     void theSignalsMenuSetsTheSelectedOrEveryLight() {
         QVERIFY(!Act("signals.selected.none")->isEnabled());
         ClickJunction(kCentre);

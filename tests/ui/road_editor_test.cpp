@@ -18,6 +18,7 @@
 #include "test_program.hpp"
 #include "test_world.hpp"
 #include "ui/city_commands.hpp"
+#include "ui/document_commands.hpp"
 #include "ui/road_editor.hpp"
 #include "ui/status_bar.hpp"
 
@@ -148,6 +149,10 @@ class RoadEditorTest : public QObject {
         QTest::newRow("add junction off the lattice snaps")
             << int(Tool::ToolAddJunction) << far + QPoint(12, -9) << far + QPoint(12, -9) << 4 << 2
             << far << none;
+        // On the road A–B half-way, which it splits there.
+        QTest::newRow("add junction on a road")
+            << int(Tool::ToolAddJunction) << Between(kA, kB) << Between(kA, kB) << 4 << 3
+            << Between(kA, kB) << none;
         QTest::newRow("draw road between two points")
             << int(Tool::ToolDrawRoad) << LatticePoint(3, 0) << LatticePoint(4, 0) << 5 << 3
             << LatticePoint(4, 0) << none;
@@ -208,6 +213,9 @@ class RoadEditorTest : public QObject {
             << int(Tool::ToolDrawRoad) << kA << LatticePoint(2, 2) << QStringLiteral("East");
         QTest::newRow("split too short")
             << int(Tool::ToolSplit) << Between(kA, kC) << Between(kA, kC) << QStringLiteral("100");
+        QTest::newRow("junction on a road too short to split")
+            << int(Tool::ToolAddJunction) << Between(kA, kC) << Between(kA, kC)
+            << QStringLiteral("to the new junction at (455, 405) would be 87 pixels long");
     }
     void refusedEditShowsItsMessage() {
         QFETCH(int, tool);
@@ -282,6 +290,52 @@ class RoadEditorTest : public QObject {
         QVERIFY(controller.IsRunning());
         controller.Stop();
         ExpectValid();
+    }
+
+    // Edits of the roads are changes that closing would lose, until saved.
+    void editsAreUnsavedChanges() {
+        StartCity();
+        QCOMPARE(ShownTitle(Frame()), QStringLiteral("Untitled* - Velmora"));
+        QString told;
+        m_script->Expect([&told](QDialog& dialog) {
+            told = dynamic_cast<QMessageBox&>(dialog).informativeText();
+            return int(QMessageBox::Cancel);
+        });
+        QVERIFY(!Frame().DocumentCommands().MayDiscardChanges());
+        QCOMPARE(told, QStringLiteral("It has had 2 edits of its roads since it was last loaded "
+                                      "or saved. If you do not save it, that is lost."));
+    }
+
+    // The count of the cars removed goes with the city it was about, as
+    // soon as another one is shown.
+    void carsRemovedNoticeGoesWithTheCity_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("new city") << false;
+        QTest::newRow("open") << true;
+    }
+    void carsRemovedNoticeGoesWithTheCity() {
+        QFETCH(bool, open);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("city"));
+        QVERIFY(Frame().Cities().SaveCity(folder));
+        for (int i = 0; i < 40; ++i) {
+            Frame().Controller().StepOnce();
+        }
+        Editor().Choose(Tool::ToolDelete);
+        for (const edit::Road& road : edit::Roads(Junctions())) {
+            if (edit::CarsOnRoad(World(), road.a, road.b) > 0) {
+                QCOMPARE(Editor().Make(edit::DeleteRoad{road.a, road.b}), QString());
+                break;
+            }
+        }
+        QVERIFY2(Message().contains(QStringLiteral("removed with the road")),
+                 qPrintable(Message()));
+        // Stepped and edited: the changes are let go.
+        m_script->Expect([](QDialog&) { return int(QMessageBox::Discard); });
+        QVERIFY(Frame().DocumentCommands().MayDiscardChanges());
+        QVERIFY(open ? Frame().OpenDocumentFile(folder + QStringLiteral("/World.txt"))
+                     : Frame().Cities().NewCity(kColumns, kRows));
+        QCOMPARE(Message(), QStringLiteral("Ready"));
     }
 
     // The timeline holds an edit as a command: going back before it shows
@@ -421,6 +475,80 @@ class RoadEditorTest : public QObject {
         }
         QCOMPARE(SimulationOf(World()), later);
         QCOMPARE(SimulationOf(restored), later);
+    }
+
+    // Whether a snapshot takes its city along follows the roads, not the
+    // edits: edits undone leave a snapshot as it always was; a city folder's
+    // name that something else holds refuses the save, touching nothing.
+    void saveOfAnEditedCityWritesItsFolderOnlyWhenItMust_data() {
+        QTest::addColumn<bool>("undone");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("edit undone") << true << false;
+        QTest::newRow("folder name taken") << false << true;
+    }
+    void saveOfAnEditedCityWritesItsFolderOnlyWhenItMust() {
+        QFETCH(bool, undone);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("grid"));
+        QVERIFY(QDir().mkpath(folder));
+        WriteTestWorld(QFile::encodeName(folder).toStdString());
+        QVERIFY(Frame().OpenDocumentFile(folder + QStringLiteral("/World.txt")));
+        const edit::Road road = edit::Roads(Junctions()).front();
+        QCOMPARE(Editor().Make(edit::DeleteRoad{road.a, road.b}), QString());
+        if (undone) {
+            Editor().UndoStack().undo();
+        }
+        const QString city = dir.filePath(QStringLiteral("town.city"));
+        if (taken) {
+            QVERIFY(QDir().mkpath(city + QStringLiteral("/notes")));
+        }
+        const QString path = dir.filePath(QStringLiteral("town.velmora"));
+        m_script->Expect([path](QDialog& dialog) {
+            dynamic_cast<QFileDialog&>(dialog).selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        Frame().Action("file.saveAs")->trigger();
+        if (taken) {
+            QCOMPARE(m_script->Messages().size(), 1);
+            QVERIFY2(m_script->Messages()[0].contains(QStringLiteral("is not a world folder")),
+                     qPrintable(m_script->Messages()[0]));
+            QVERIFY(!QFileInfo::exists(path));
+            QCOMPARE(QDir(city).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                     QStringList{QStringLiteral("notes")});
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll().toStdString(), SnapshotText(World()));
+            QVERIFY(!QFileInfo::exists(city));
+        }
+    }
+
+    // A snapshot of an edited city saved over the file it was opened from
+    // holds its edits already: Restart opens it without making them again.
+    void restartAfterSavingOverTheOpenedFile() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("grid"));
+        QVERIFY(QDir().mkpath(folder));
+        WriteTestWorld(QFile::encodeName(folder).toStdString());
+        QVERIFY(Frame().OpenDocumentFile(folder + QStringLiteral("/World.txt")));
+        const edit::Road road = edit::Roads(Junctions()).front();
+        QCOMPARE(Editor().Make(edit::DeleteRoad{road.a, road.b}), QString());
+        const QString path = dir.filePath(QStringLiteral("town.velmora"));
+        m_script->Expect([path](QDialog& dialog) {
+            dynamic_cast<QFileDialog&>(dialog).selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        Frame().Action("file.saveAs")->trigger();
+        QVERIFY(Frame().OpenDocumentFile(path));
+        QCOMPARE(Editor().Make(edit::AddJunction{{2000, 2000}}), QString());
+        const std::vector<Junction> saved = Junctions();
+        Frame().Action("file.save")->trigger();
+        Frame().Action("simulation.restart")->trigger();
+        QCOMPARE(m_script->Messages(), QStringList());
+        QCOMPARE(Junctions().size(), saved.size());
+        QVERIFY(SameGraph(Junctions(), saved));
+        ExpectValid();
     }
 
     // A folder that cannot be written is named with the reason; nothing of

@@ -19,6 +19,7 @@ void LoadTestCity(CSimulation& simulation) {
 }
 
 CWorld& WorldForTest(CSimulation& simulation) {
+    simulation.MarkChanged();
     return const_cast<CWorld&>(simulation.World());
 }
 

@@ -16,6 +16,8 @@ void RemoveAllCars(CWorld& world);
 
 // The world of `simulation`, writable, for a test that sets cars up by hand
 // between steps, which no front end may do; the observers hear nothing of it.
+// It counts as a change of the world, so the view takes its frame again: a
+// test that changes the world after a repaint asks for it again.
 CWorld& WorldForTest(CSimulation& simulation);
 
 } // namespace velmora

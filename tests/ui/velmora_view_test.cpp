@@ -393,6 +393,37 @@ class VelmoraViewTest : public QObject {
             QVERIFY(car.m_drawX != CCar::kNotDrawn);
         }
     }
+
+    // A repaint of a world that nothing changed since the last one draws the
+    // frame taken then; a step, a command or a change by hand makes the next
+    // repaint take it anew. Car 0's drawn position is cleared behind the
+    // simulation's back, so only a frame taken anew puts it back.
+    void repaintTakesTheFrameOnlyAfterAChange_data() {
+        QTest::addColumn<int>("change");
+        QTest::newRow("a step") << 0;
+        QTest::newRow("a command") << 1;
+        QTest::newRow("by hand") << 2;
+    }
+    void repaintTakesTheFrameOnlyAfterAChange() {
+        QFETCH(int, change);
+        CSimulation& simulation = m_program->document.m_simulation;
+        const auto clearCar0 = [&simulation] {
+            const_cast<CCar&>(simulation.World().m_cars[0]).m_drawX = CCar::kNotDrawn;
+        };
+        View().viewport()->repaint();
+        clearCar0();
+        View().viewport()->repaint();
+        QCOMPARE(simulation.World().m_cars[0].m_drawX, CCar::kNotDrawn);
+        if (change == 0) {
+            simulation.Step();
+        } else if (change == 1) {
+            QVERIFY(simulation.AddCar(4));
+        } else {
+            WorldForTest(simulation);
+        }
+        View().viewport()->repaint();
+        QVERIFY(simulation.World().m_cars[0].m_drawX != CCar::kNotDrawn);
+    }
 };
 
 } // namespace velmora

@@ -117,11 +117,17 @@ class WholeHistoryTest : public QObject {
         Drive(plain, kSteps);
         QCOMPARE(writer.Car(), 4);
 
+        // Room for a few keyframes only, so the oldest go. A keyframe grows
+        // as the cars' log rings fill, so its size is measured on a run.
+        CSimulation probe;
+        LoadTestCity(probe);
+        probe.SetHistory(true);
+        Drive(probe, 500);
+        const std::size_t keyframe =
+            probe.History()->Bytes() / probe.History()->KeyframeSteps().size();
         CSimulation live;
         LoadTestCity(live);
-        live.SetHistory(true);
-        // Room for a few keyframes only, so the oldest go.
-        live.SetHistory(true, 3 * live.History()->Bytes());
+        live.SetHistory(true, 5 * keyframe);
         Drive(live, kSteps);
         QVERIFY(live.Seek(kSteps - back));
 

@@ -22,10 +22,10 @@ using SnapshotMaker = std::function<std::string(const CSimulation&, const std::f
 // and whether that file is a snapshot, since Save writes over nothing else
 // without asking; its title is the world's name.
 //
-// The document has unsaved changes when the simulation has taken a step or a
-// car has been added or removed since it was last loaded, opened, restarted
-// or saved: then closing, restarting or opening another world would lose
-// something that no file holds.
+// The document has unsaved changes when the simulation has taken a step, a
+// car has been added or removed or the roads have been edited since it was
+// last loaded, opened, restarted or saved: then closing, restarting or
+// opening another world would lose something that no file holds.
 class CVelmoraDoc : private CSimulationObserver {
   public:
     CVelmoraDoc();
@@ -63,9 +63,15 @@ class CVelmoraDoc : private CSimulationObserver {
     const QString& Title() const { return m_title; }
     const QString& PathName() const { return m_pathName; }
 
-    bool IsModified() const { return m_stepsSinceSaved > 0 || m_carChangesSinceSaved > 0; }
+    bool IsModified() const {
+        return m_stepsSinceSaved > 0 || m_carChangesSinceSaved > 0 || m_roadEditsSinceSaved > 0;
+    }
     int64_t StepsSinceSaved() const { return m_stepsSinceSaved; }
     int CarChangesSinceSaved() const { return m_carChangesSinceSaved; }
+    int RoadEditsSinceSaved() const { return m_roadEditsSinceSaved; }
+    // The road graph was edited (or an edit undone), which the simulation
+    // does not tell its observers.
+    void OnRoadsEdited() { ++m_roadEditsSinceSaved; }
 
     const CWorld& World() const { return m_simulation.World(); }
 
@@ -93,6 +99,7 @@ class CVelmoraDoc : private CSimulationObserver {
     QString m_startPath;
     int64_t m_stepsSinceSaved = 0;
     int m_carChangesSinceSaved = 0;
+    int m_roadEditsSinceSaved = 0;
 };
 
 } // namespace velmora

@@ -25,8 +25,8 @@ class CEditRecord {
     // With `edits` -1 (a graph that came from elsewhere) the record is lost:
     // no edits lead anywhere but to the graph as loaded.
     void Add(int edits, const CRoadEditCommand& command);
-    // Whether `graph` has the roads and junctions of the graph as loaded.
-    bool IsAsLoaded(const std::vector<Junction>& graph) const;
+    // The graph as loaded.
+    const std::vector<Junction>& Loaded() const { return m_start; }
     // One command that makes `graph` out of the graph as loaded, from the
     // recorded edits; null when `graph` is the graph as loaded, or the
     // edits do not lead to it.

@@ -19,6 +19,10 @@ struct Road {
 // Every road once, in the order of its lower end and slot.
 std::vector<Road> Roads(const std::vector<Junction>& junctions);
 
+// Whether `a` and `b` have the same junctions (places and arms), whatever
+// their lights and counters.
+bool SameRoads(const std::vector<Junction>& a, const std::vector<Junction>& b);
+
 // The junctions with exactly one road: a car that reaches one waits there
 // for ever, so the editor marks them.
 std::vector<int> DeadEnds(const std::vector<Junction>& junctions);

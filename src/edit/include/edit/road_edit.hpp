@@ -31,6 +31,8 @@ struct RoadEnd {
 
 // The edits a user makes to the road graph, in plain values. Junctions are
 // named by their numbers in the graph the edit is planned against.
+// A junction on a road (within kHitRadius of it, away from its ends) splits
+// it there, as SplitRoad does; elsewhere it stands alone.
 struct AddJunction {
     MapPoint at;
 };

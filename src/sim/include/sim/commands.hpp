@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sim/command.hpp"
 #include "sim/signals.hpp"
@@ -99,6 +101,21 @@ class CSetSignalCommand final : public CSimulationCommand {
   private:
     int m_junction;
     SignalSettings m_settings;
+};
+
+// Gives lights back as they were (KeptLight): each junction its controller,
+// clock and all, and its phase. A junction without a light takes none.
+class CRestoreLightsCommand final : public CSimulationCommand {
+  public:
+    explicit CRestoreLightsCommand(std::vector<KeptLight> lights) : m_lights(std::move(lights)) {}
+    bool Apply(CCommandContext& context) const override;
+    std::string Describe() const override;
+    std::size_t Bytes() const override {
+        return sizeof(*this) + m_lights.capacity() * sizeof(KeptLight);
+    }
+
+  private:
+    std::vector<KeptLight> m_lights;
 };
 
 } // namespace velmora

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,14 @@ class CEventLog {
         uint8_t record = 0;
         return ParseLineCode(code, record);
     }
+
+    // Appends the ring in a compressed form to `out`: the newest slot, then
+    // the slots in order as lines and as copies of the lines a few slots
+    // before (a car repeats the same lines step after step).
+    void Pack(std::vector<uint8_t>& out) const;
+    // Puts back a ring that Pack wrote at the start of `in`; returns the
+    // bytes it took.
+    std::size_t Unpack(std::span<const uint8_t> in);
 
   private:
     static constexpr int kUnknownState = 31;

@@ -79,6 +79,15 @@ struct SignalController {
     bool operator==(const SignalController&) const = default;
 };
 
+// A junction's light as a change found it: its controller, clock and all,
+// and its phase; what undoing the change gives back.
+struct KeptLight {
+    int32_t junction = 0;
+    SignalController controller;
+    int32_t phase = 0;
+    bool operator==(const KeptLight&) const = default;
+};
+
 // The cars queued on each road into a junction, by the heading they arrive
 // on: cars in states 1 to 4 whose next junction it is.
 using ArmQueues = std::array<int32_t, 4>;

@@ -68,6 +68,12 @@ class CSimulation {
 
     const CWorld& World() const { return *m_world; }
     int64_t StepNumber() const { return m_world->StepNumber(); }
+    // Counts what changed the world: each step, applied command, load and
+    // move in time adds one, so that a reader can tell whether what it took
+    // from the world is still what the world holds.
+    uint64_t Changes() const { return m_changes; }
+    // For code that changed the world by hand, not through a command.
+    void MarkChanged() { ++m_changes; }
 
     // Builds a new world with `fill` aside and puts it in the place of the
     // running one only once it is complete: when `fill` throws, the
@@ -121,6 +127,9 @@ class CSimulation {
     // Gives junction `junction` (-1: every junction with a light) a
     // controller; the caller checks the settings with SignalSettingsFault.
     void SetSignal(int junction, const SignalSettings& settings);
+    // Gives lights back their controllers, clocks and phases as they were
+    // (CRestoreLightsCommand).
+    void RestoreLights(std::vector<KeptLight> lights);
 
     // The history: off until turned on, so that a run that never goes back
     // pays nothing. Turning it on starts a timeline at the step the world
@@ -175,6 +184,7 @@ class CSimulation {
     const CTimeline* m_script = nullptr;
     // While the timeline replays, observers hear nothing.
     bool m_muted = false;
+    uint64_t m_changes = 0;
 };
 
 template <typename Call> void CSimulation::Notify(Call call) {

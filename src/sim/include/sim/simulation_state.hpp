@@ -7,6 +7,7 @@
 
 #include "sim/car.hpp"
 #include "sim/junction.hpp"
+#include "sim/packed_cars.hpp"
 #include "sim/signals.hpp"
 #include "sim/traffic_monitor.hpp"
 
@@ -23,8 +24,8 @@ struct SimulationState {
     // The world.
     int64_t stepNumber = 0;
     std::vector<Junction> junctions; // the graph, the lights and the counters
-    std::vector<CCar> cars;          // with their log rings
-    std::vector<int64_t> carIds;     // per car
+    CPackedCars cars;                // with their log rings
+    std::vector<int64_t> carIds;     // per car; none when each is the car's number
     int64_t nextCarId = 0;
     int32_t lightCounter = 0;
     uint32_t randomState = 0;

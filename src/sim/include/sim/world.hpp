@@ -79,6 +79,9 @@ class CWorld {
     void SetSignal(int junction, const SignalSettings& settings);
     // Puts back controllers with their clocks, as a saved state holds them.
     void RestoreSignals(const std::vector<SignalController>& controllers);
+    // Gives a lit junction back a light as it was: its controller, clock and
+    // all, and its phase. A junction without a light keeps none.
+    void RestoreLight(int junction, const SignalController& controller, int32_t phase);
     // Whether the phase of `junction` is set from outside: under manual
     // lights, or by its `manual` controller. A dark junction never is.
     bool LightIsManual(int junction) const;

@@ -54,6 +54,7 @@ class CJunctionPanel : public QWidget {
     }
     QComboBox& PhaseBox() const { return *m_phase; }
     QTableWidget& Arms() const { return *m_arms; }
+    QLabel& Title() const { return *m_title; }
     QLabel& Light() const { return *m_light; }
 
     // The settings' rows, in the form's order.

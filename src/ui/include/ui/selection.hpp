@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <vector>
 
 namespace velmora {
 
@@ -13,7 +14,9 @@ class CSimulationController;
 // selected car stays selected as the same car when the cars before it leave
 // (its number drops) and when the world goes back or forward in time while
 // the car is on the road; the selection goes when its car leaves or another
-// world is shown.
+// world is shown. A selected junction follows its junction through the road
+// editor's renumbering, and goes when its junction does; going back or
+// forward in time past an edit, it keeps to the junction at its place.
 class CSelection : public QObject {
     Q_OBJECT
 
@@ -38,19 +41,27 @@ class CSelection : public QObject {
   signals:
     // Something else is selected now, or nothing.
     void Changed();
-    // The selected car is the same car under a new number: a car before it
-    // left the fleet, or the world went to a step before such a change.
+    // The selected car or junction is the same under a new number: a car
+    // before it left the fleet, or the world went to a step before such a
+    // change; a road edit renumbered the junctions.
     void Renumbered();
     void FollowedChanged(bool followed);
 
   private:
     void Set(Kind kind, int index);
     void OnCarRemoved(int car);
+    void OnJunctionsRenumbered(const std::vector<int>& numbers);
     void OnTimeMoved(int64_t from);
+    void FollowCar(int64_t from);
+    void FollowJunction();
 
     const CSimulationController& m_controller;
     Kind m_kind = Kind::None;
     int m_index = -1;
+    // Where the selected junction stands, to find it in the graph of
+    // another step.
+    int32_t m_junctionX = 0;
+    int32_t m_junctionY = 0;
     bool m_followed = false;
 };
 

@@ -13,6 +13,7 @@
 
 #include "edit/edit_command.hpp"
 #include "edit/edit_record.hpp"
+#include "edit/graph_queries.hpp"
 #include "sim/simulation.hpp"
 #include "ui/sim_speed.hpp"
 #include "ui/step_worker.hpp"
@@ -107,6 +108,8 @@ class CSimulationController : public QObject, private CSimulationObserver {
     // Gives each junction of `controllers` its controller, at the step shown;
     // the settings are checked by the caller (SignalSettingsFault).
     void SetSignals(const std::vector<std::pair<int, SignalSettings>>& controllers);
+    // Gives lights back as they were, clocks and phases too.
+    void RestoreLights(std::vector<KeptLight> lights);
     // Sets the phase of a light that is set by hand (CWorld::LightIsManual).
     void SetPhase(int junction, int phase);
     // Applies an edit of the road graph at the step shown, whether the
@@ -119,8 +122,10 @@ class CSimulationController : public QObject, private CSimulationObserver {
     std::unique_ptr<edit::CRoadEditCommand> EditsSinceLoad() const {
         return m_edits.Replay(World().m_junctions);
     }
+    // The road graph the world was loaded with.
+    const std::vector<Junction>& RoadsLoaded() const { return m_edits.Loaded(); }
     // Whether the road graph shown is the one the world was loaded with.
-    bool RoadsAsLoaded() const { return m_edits.IsAsLoaded(World().m_junctions); }
+    bool RoadsAsLoaded() const { return edit::SameRoads(World().m_junctions, RoadsLoaded()); }
 
   signals:
     void RunningChanged(bool running);
@@ -141,6 +146,9 @@ class CSimulationController : public QObject, private CSimulationObserver {
     // An edit changed the road graph within `area` (map pixels);
     // WorldChanged follows.
     void RoadsEdited(const QRect& area);
+    // An edit gave the junctions new numbers: junction j is now `numbers[j]`,
+    // or left when that is -1. Emitted before RoadsEdited.
+    void JunctionsRenumbered(const std::vector<int>& numbers);
     // The same city went to another step of its history (Step Back, the
     // timeline); it stood at step `from` before. Cars keep their numbers
     // only as far as the history says: CSimulation's History()->FollowCar.

@@ -23,6 +23,9 @@ class CStatusBar : public QStatusBar {
     // A message the user must get to read: for kNoticeMs the pointer's
     // coordinates do not replace it.
     void ShowNotice(const QString& text);
+    // Ends the notice at once and, while it is still shown, puts the idle
+    // text in its place: for a notice about a city no longer shown.
+    void ClearNotice();
     void ShowLockKeys(const LockKeys& keys);
     QLabel* Indicator(int index) const { return m_indicators[index]; }
 
@@ -37,6 +40,7 @@ class CStatusBar : public QStatusBar {
 
     std::array<QLabel*, 3> m_indicators{};
     QDeadlineTimer m_notice;
+    QString m_noticeText;
 };
 
 } // namespace velmora

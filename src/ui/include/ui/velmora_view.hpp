@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QCursor>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "render/scene_renderer.hpp"
@@ -132,6 +133,9 @@ class CVelmoraView : public QAbstractScrollArea {
     // A window of its own, kept over the frame and centred on it.
     CLogDialog m_logDialog;
     CSceneRenderer m_renderer;
+    // The simulation's count of changes when the renderer last took its
+    // frame: a repaint of an unchanged world draws the frame it has.
+    std::optional<uint64_t> m_framedChanges;
     std::array<QCursor, 5> m_cursors;
     QSize SceneSize() const { return m_renderer.SceneSize(); }
 
