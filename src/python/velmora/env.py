@@ -8,7 +8,10 @@ from ._lights import DIRECTIONS, MOST, LightRun, check_count, lit_junctions
 OPTIONS = {"spawn"}
 
 
-def check_sizes(spawn, steps_per_action, max_steps, yellow_steps, min_green):
+def take_settings(env, folder, spawn, steps_per_action, max_steps, yellow_steps, min_green,
+                  render_mode):
+    """Checks an environment's settings and keeps them on it, with the lit
+    junctions of its city; both environments take the same ones."""
     # An action of no steps would never advance the world, and a yellow of
     # none would let the crossing traffic meet.
     check_count("spawn", spawn, least=0)
@@ -16,6 +19,18 @@ def check_sizes(spawn, steps_per_action, max_steps, yellow_steps, min_green):
     check_count("max_steps", max_steps, least=1)
     check_count("yellow_steps", yellow_steps, least=1)
     check_count("min_green", min_green, least=1)
+    if render_mode is not None and render_mode not in env.metadata["render_modes"]:
+        raise ValueError(f"render_mode must be None or 'rgb_array', not {render_mode!r}")
+    env.folder = folder
+    env.spawn = spawn
+    env.steps_per_action = steps_per_action
+    env.max_steps = max_steps
+    env.yellow_steps = yellow_steps
+    env.min_green = min_green
+    env.render_mode = render_mode
+    # The window plays 20 steps a second; a frame stands for an action.
+    env.metadata = {**env.metadata, "render_fps": 20 / steps_per_action}
+    env.junctions = lit_junctions(folder)
 
 
 def episode_seed(env, options):
@@ -60,20 +75,9 @@ class TrafficLightEnv(Env):
 
     def __init__(self, folder, spawn=0, steps_per_action=10, max_steps=1000, yellow_steps=3,
                  min_green=10, render_mode=None):
-        check_sizes(spawn, steps_per_action, max_steps, yellow_steps, min_green)
-        if render_mode is not None and render_mode not in self.metadata["render_modes"]:
-            raise ValueError(f"render_mode must be None or 'rgb_array', not {render_mode!r}")
-        self.folder = folder
-        self.spawn = spawn
-        self.steps_per_action = steps_per_action
-        self.max_steps = max_steps
-        self.yellow_steps = yellow_steps
-        self.min_green = min_green
-        self.render_mode = render_mode
-        # The window plays 20 steps a second; a frame stands for an action.
-        self.metadata = {**self.metadata, "render_fps": 20 / steps_per_action}
+        take_settings(self, folder, spawn, steps_per_action, max_steps, yellow_steps, min_green,
+                      render_mode)
         self._run = None
-        self.junctions = lit_junctions(folder)
         count = len(self.junctions)
         self.action_space = spaces.MultiDiscrete([DIRECTIONS] * count)
         self.observation_space = spaces.Dict({

@@ -4,8 +4,8 @@ PettingZoo's parallel API (without needing PettingZoo)."""
 import numpy as np
 
 from ._gym import spaces
-from ._lights import DIRECTIONS, MOST, LightRun, lit_junctions
-from .env import check_sizes, episode_seed
+from ._lights import DIRECTIONS, MOST, LightRun
+from .env import episode_seed, take_settings
 
 
 class TrafficLightParallelEnv:
@@ -30,18 +30,8 @@ class TrafficLightParallelEnv:
 
     def __init__(self, folder, spawn=0, steps_per_action=10, max_steps=1000, yellow_steps=3,
                  min_green=10, render_mode=None):
-        check_sizes(spawn, steps_per_action, max_steps, yellow_steps, min_green)
-        if render_mode is not None and render_mode not in self.metadata["render_modes"]:
-            raise ValueError(f"render_mode must be None or 'rgb_array', not {render_mode!r}")
-        self.folder = folder
-        self.spawn = spawn
-        self.steps_per_action = steps_per_action
-        self.max_steps = max_steps
-        self.yellow_steps = yellow_steps
-        self.min_green = min_green
-        self.render_mode = render_mode
-        self.metadata = {**self.metadata, "render_fps": 20 / steps_per_action}
-        self.junctions = lit_junctions(folder)
+        take_settings(self, folder, spawn, steps_per_action, max_steps, yellow_steps, min_green,
+                      render_mode)
         self.possible_agents = [f"junction_{j}" for j in self.junctions]
         self.agents = []
         self._index = {agent: i for i, agent in enumerate(self.possible_agents)}
