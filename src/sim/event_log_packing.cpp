@@ -1,6 +1,6 @@
 #include "sim/event_log.hpp"
 
-#include <algorithm>
+#include <array>
 
 #include "check.hpp"
 
@@ -16,15 +16,35 @@ constexpr int kFarthestCopy = 32;
 constexpr uint8_t kEscape = 0xFF;
 constexpr int kShortestCopy = 3;
 
+static_assert(CEventLog::kLines <= 127, "slots are kept in int8_t");
+
+// Each slot's nearest earlier slot holding the same line (-1 for none), so
+// that the search for a copy tries only the distances where one can start.
+std::array<int8_t, CEventLog::kLines>
+EarlierSame(const std::array<uint8_t, CEventLog::kLines>& log) {
+    std::array<int8_t, 256> last;
+    last.fill(-1);
+    std::array<int8_t, CEventLog::kLines> earlier{};
+    for (int slot = 0; slot < CEventLog::kLines; ++slot) {
+        earlier[slot] = last[log[slot]];
+        last[log[slot]] = static_cast<int8_t>(slot);
+    }
+    return earlier;
+}
+
 } // namespace
 
 void CEventLog::Pack(std::vector<uint8_t>& out) const {
     out.push_back(static_cast<uint8_t>(m_logIndex));
+    const std::array<int8_t, kLines> earlier = EarlierSame(m_log);
     int slot = 0;
     while (slot < kLines) {
         int bestLength = 0;
         int bestDistance = 0;
-        for (int distance = 1; distance <= std::min(slot, kFarthestCopy); ++distance) {
+        // Nearest first, as the longest copy at the shortest distance wins.
+        for (int from = earlier[slot]; from >= 0 && slot - from <= kFarthestCopy;
+             from = earlier[from]) {
+            const int distance = slot - from;
             int length = 0;
             while (slot + length < kLines &&
                    m_log[slot + length] == m_log[slot + length - distance]) {
