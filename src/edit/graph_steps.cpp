@@ -57,18 +57,6 @@ bool Erase(std::vector<Junction>& junctions, const EditStep& step) {
     return true;
 }
 
-// The slot that a road from `a` to `b` fills at `a`; -1 for a road along a
-// screen axis or between junctions at one point, whose two directions would
-// not be opposite headings.
-int SlotOf(const Junction& a, const Junction& b) {
-    const int64_t dx = int64_t{b.x} - a.x;
-    const int64_t dy = int64_t{b.y} - a.y;
-    if (dx == 0 || dy == 0) {
-        return -1;
-    }
-    return HeadingOfDelta(dx > 0 ? 1 : -1, dy > 0 ? 1 : -1);
-}
-
 bool SetRoad(std::vector<Junction>& junctions, const EditStep& step, bool link) {
     const int a = step.junction;
     const int b = step.other;
@@ -106,6 +94,15 @@ bool Move(std::vector<Junction>& junctions, const EditStep& step) {
 }
 
 } // namespace
+
+int SlotOf(const Junction& a, const Junction& b) {
+    const int64_t dx = int64_t{b.x} - a.x;
+    const int64_t dy = int64_t{b.y} - a.y;
+    if (dx == 0 || dy == 0) {
+        return -1;
+    }
+    return HeadingOfDelta(dx > 0 ? 1 : -1, dy > 0 ? 1 : -1);
+}
 
 EditStep EditStep::Inverse() const {
     EditStep inverse = *this;

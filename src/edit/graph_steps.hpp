@@ -12,6 +12,11 @@ namespace velmora::edit {
 // Kinds are left for DeriveKinds.
 bool ApplyStep(std::vector<Junction>& junctions, const EditStep& step);
 
+// The slot that a road from `a` to `b` fills at `a`; -1 for a road along a
+// screen axis or between junctions at one point, whose two directions would
+// not be opposite headings.
+int SlotOf(const Junction& a, const Junction& b);
+
 // Every junction's kind from its arms, as the loader derives it.
 void DeriveKinds(std::vector<Junction>& junctions);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graph_steps.hpp"
 #include "sim/directions.hpp"
 #include "sim/edge_length.hpp"
 #include "sim/road_rules.hpp"
@@ -15,16 +16,6 @@ int RoadLength(const std::vector<Junction>& junctions, int from, int to) {
     const Junction& a = junctions[from];
     const Junction& b = junctions[to];
     return EdgeLength(int64_t{b.x} - a.x, int64_t{b.y} - a.y);
-}
-
-// The slot a road from `a` to `b` fills at `a`; -1 along a screen axis.
-int SlotOf(const Junction& a, const Junction& b) {
-    const int64_t dx = int64_t{b.x} - a.x;
-    const int64_t dy = int64_t{b.y} - a.y;
-    if (dx == 0 || dy == 0) {
-        return -1;
-    }
-    return HeadingOfDelta(dx > 0 ? 1 : -1, dy > 0 ? 1 : -1);
 }
 
 // How far along the road from `u` to `v` the point nearest to `c` lies, in pixels.
