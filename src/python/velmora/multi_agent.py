@@ -3,12 +3,12 @@ PettingZoo's parallel API (without needing PettingZoo)."""
 
 import numpy as np
 
-from ._gym import spaces
+from ._gym import RandomSource, spaces
 from ._lights import DIRECTIONS, MOST, LightRun
 from .env import episode_seed, take_settings
 
 
-class TrafficLightParallelEnv:
+class TrafficLightParallelEnv(RandomSource):
     """One agent per junction with a traffic light, named "junction_J".
 
     Every step each agent gives the green direction its junction turns to
@@ -42,7 +42,6 @@ class TrafficLightParallelEnv:
         }) for agent in self.possible_agents}
         self._action_spaces = {agent: spaces.Discrete(DIRECTIONS)
                                for agent in self.possible_agents}
-        self._np_random = None
         self._run = None
 
     def observation_space(self, agent):
@@ -58,16 +57,6 @@ class TrafficLightParallelEnv:
     @property
     def max_num_agents(self):
         return len(self.possible_agents)
-
-    @property
-    def np_random(self):
-        if self._np_random is None:
-            self._np_random = np.random.default_rng()
-        return self._np_random
-
-    @property
-    def unwrapped(self):
-        return self
 
     @property
     def world(self):
