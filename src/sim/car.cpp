@@ -23,6 +23,21 @@ enum Action { kZ0, kZ1, kZ2, kZ3, kZ4, kZ5, kZ6 };
 
 } // namespace
 
+// Only while a monitor hears the step is there more than a test to it, and
+// the telling stays out of line so that the actions around it inline as
+// they did without it.
+inline void CCar::TellMoved() {
+    if (m_pCars->Hearing() != nullptr) [[unlikely]] {
+        m_pCars->TellMoved(*this);
+    }
+}
+
+inline void CCar::TellCrossed() {
+    if (m_pCars->Hearing() != nullptr) [[unlikely]] {
+        m_pCars->TellCrossed(*this);
+    }
+}
+
 int SlotOfDraw(int r) {
     return static_cast<int>(r * kSlotScale);
 }
@@ -90,6 +105,7 @@ void CCar::AdvanceEdge(int turn) {
     m_to = next;
     // The cars after this one in the step see it on its new edge.
     m_pCars->Relink(*this);
+    TellCrossed();
 }
 
 const Junction* CCar::HeldJunction() const {
@@ -130,8 +146,12 @@ bool CCar::x2() {
     const int length = EdgeLength();
     bool atStopLine = false;
     if (length - m_distance <= kStopLine) {
+        const int32_t before = m_distance;
         m_distance = length - kStopLine;
         atStopLine = true;
+        if (m_distance != before) {
+            TellMoved();
+        }
     }
     return Logged(kX2, atStopLine);
 }
@@ -165,11 +185,15 @@ void CCar::z0() {
 void CCar::z1() {
     m_log.WriteAction(kZ1);
     m_distance += m_dx;
+    if (m_dx != 0) {
+        TellMoved();
+    }
 }
 
 void CCar::z2() {
     m_log.WriteAction(kZ2);
     m_turnSteps += 1;
+    TellMoved();
 }
 
 void CCar::z3() {

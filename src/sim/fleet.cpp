@@ -7,6 +7,7 @@
 #include "check.hpp"
 #include "sim/directions.hpp"
 #include "sim/edge_length.hpp"
+#include "sim/traffic_monitor.hpp"
 
 namespace velmora {
 
@@ -249,6 +250,14 @@ void CFleet::Swap(CFleet& other) noexcept {
     for (CCar& car : other.m_items) {
         car.m_pCars = &other;
     }
+}
+
+void CFleet::TellMoved(const CCar& car) {
+    m_hearing->CarMoved(IndexOf(car));
+}
+
+void CFleet::TellCrossed(const CCar& car) {
+    m_hearing->CarCrossed(IndexOf(car));
 }
 
 void CFleet::Update(const CCar& car) {

@@ -1,14 +1,11 @@
 #include "sim/traffic_monitor.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "sim/world.hpp"
 
 namespace velmora {
-
-CTrafficMonitor::Track CTrafficMonitor::TrackOf(const CCar& car, int64_t step) {
-    return {car.m_from, car.m_to, car.m_distance, car.m_turnSteps, car.m_state, step};
-}
 
 CTrafficMonitor::CTrafficMonitor(const CWorld& world, int64_t step, bool countReasons,
                                  bool measureJunctions)
@@ -67,28 +64,28 @@ void CTrafficMonitor::CountHeard(TrafficSample& sample) {
 void CTrafficMonitor::CountByComparing(const CWorld& world, TrafficSample& sample) {
     const int64_t step = sample.step;
     int64_t sum = 0;
-    Track* track = m_tracks.data();
-    for (const CCar& car : world.m_cars) {
+    for (std::size_t i = 0; i < m_places.size(); ++i) {
+        const CCar& car = world.m_cars[static_cast<int>(i)];
+        Place& place = m_places[i];
         const Place now = PlaceOf(car);
-        if (now.state != track->state) {
-            --m_byState[StatePlace(track->state)];
+        if (now.state != m_states[i]) {
+            --m_byState[StatePlace(m_states[i])];
             ++m_byState[StatePlace(now.state)];
-            track->state = now.state;
+            m_states[i] = now.state;
         }
         // A car leaves the road it came from only through the junction.
-        const bool crossed = now.from != track->from;
-        const bool moved = crossed || now.to != track->to || now.distance != track->distance ||
-                           now.turnSteps != track->turnSteps;
+        const bool crossed = now.from != place.from;
+        const bool moved = crossed || now.to != place.to || now.distance != place.distance ||
+                           now.turnSteps != place.turnSteps;
         if (moved) {
             sample.crossings += crossed ? 1 : 0;
-            *track = TrackOf(car, step);
+            place = now;
+            m_lastMove[i] = step;
         }
-        sum += track->lastMove;
+        sum += m_lastMove[i];
         if (m_measuring) {
-            Measure(car, static_cast<std::size_t>(track - m_tracks.data()), moved, crossed,
-                    step - track->lastMove);
+            Measure(car, i, moved, crossed, step - m_lastMove[i]);
         }
-        ++track;
     }
     m_sumLastMove = sum;
     FindOldestMove();
@@ -102,12 +99,12 @@ void CTrafficMonitor::CountByComparing(const CWorld& world, TrafficSample& sampl
 void CTrafficMonitor::FindOldestMove() {
     m_oldestMove = 0;
     m_atOldest = 0;
-    for (const Track& track : m_tracks) {
-        if (m_atOldest == 0 || track.lastMove < m_oldestMove) {
-            m_oldestMove = track.lastMove;
+    for (const int64_t lastMove : m_lastMove) {
+        if (m_atOldest == 0 || lastMove < m_oldestMove) {
+            m_oldestMove = lastMove;
             m_atOldest = 0;
         }
-        m_atOldest += track.lastMove == m_oldestMove ? 1 : 0;
+        m_atOldest += lastMove == m_oldestMove ? 1 : 0;
     }
 }
 
@@ -139,70 +136,65 @@ void CTrafficMonitor::CarAdded(const CWorld& world, int car, int64_t step) {
     if (m_measuring) {
         m_moved.push_back(0);
     }
-    const Track& track = m_tracks.emplace_back(TrackOf(world.m_cars[car], step));
-    ++m_byState[StatePlace(track.state)];
-    m_sumLastMove += track.lastMove;
-    if (m_atOldest > 0 && track.lastMove == m_oldestMove) {
+    const Place& place = m_places.emplace_back(PlaceOf(world.m_cars[car]));
+    m_states.push_back(place.state);
+    m_lastMove.push_back(step);
+    ++m_byState[StatePlace(place.state)];
+    m_sumLastMove += step;
+    if (m_atOldest > 0 && step == m_oldestMove) {
         ++m_atOldest;
     }
 }
 
 void CTrafficMonitor::CarRemoved(int car) {
-    const Track& track = m_tracks[static_cast<std::size_t>(car)];
-    --m_byState[StatePlace(track.state)];
-    m_sumLastMove -= track.lastMove;
-    if (track.lastMove == m_oldestMove) {
+    const auto index = static_cast<std::size_t>(car);
+    --m_byState[StatePlace(m_states[index])];
+    m_sumLastMove -= m_lastMove[index];
+    if (m_lastMove[index] == m_oldestMove) {
         --m_atOldest;
     }
-    m_tracks.erase(m_tracks.begin() + car);
+    m_places.erase(m_places.begin() + car);
+    m_states.erase(m_states.begin() + car);
+    m_lastMove.erase(m_lastMove.begin() + car);
     if (m_measuring) {
         m_moved.erase(m_moved.begin() + car);
     }
 }
 
-// The tracks' places are brought up to date while the cars still stand
-// where the last count saw them.
+// The places are brought up to date while the cars still stand where the
+// last count saw them.
 void CTrafficMonitor::ChangingByHand(const CWorld& world) {
     if (m_changedByHand) {
         return;
     }
     m_changedByHand = true;
     for (int car = 0; car < world.m_cars.size(); ++car) {
-        Track& track = m_tracks[static_cast<std::size_t>(car)];
-        const Place place = PlaceOf(world.m_cars[car]);
-        track.from = place.from;
-        track.to = place.to;
-        track.distance = place.distance;
-        track.turnSteps = place.turnSteps;
+        m_places[static_cast<std::size_t>(car)] = PlaceOf(world.m_cars[car]);
     }
 }
 
-std::optional<CTrafficMonitor::CStepHearing> CTrafficMonitor::CarsStepping(int64_t step) {
+bool CTrafficMonitor::CarsStepping(int64_t step) {
     m_heardStep = -1;
     if (m_changedByHand || m_measuring) {
-        return std::nullopt;
+        return false;
     }
-    return CStepHearing(*this, step);
+    m_hearing = step;
+    m_heardCrossings = 0;
+    return true;
 }
 
-void CTrafficMonitor::CarsStepped(CStepHearing hearing) {
-    m_heardStep = hearing.m_step;
-    m_heardCrossings = hearing.m_crossings;
-    m_sumLastMove += hearing.m_sumLastMove;
-    m_atOldest -= hearing.m_leftOldest;
+void CTrafficMonitor::CarsStepped() {
+    m_heardStep = std::exchange(m_hearing, -1);
 }
 
 int64_t CTrafficMonitor::StalledCars(int64_t step) const {
-    return std::count_if(m_tracks.begin(), m_tracks.end(), [step](const Track& track) {
-        return step - track.lastMove >= kStalledSteps;
-    });
+    return std::count_if(m_lastMove.begin(), m_lastMove.end(),
+                         [step](int64_t lastMove) { return step - lastMove >= kStalledSteps; });
 }
 
 int CTrafficMonitor::LongestWaiting() const {
-    const auto first =
-        std::min_element(m_tracks.begin(), m_tracks.end(),
-                         [](const Track& a, const Track& b) { return a.lastMove < b.lastMove; });
-    return first == m_tracks.end() ? -1 : static_cast<int>(first - m_tracks.begin());
+    const auto first = std::min_element(m_lastMove.begin(), m_lastMove.end());
+    return first == m_lastMove.end() ? -1 : static_cast<int>(first - m_lastMove.begin());
 }
 
 } // namespace velmora

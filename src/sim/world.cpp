@@ -45,14 +45,17 @@ void CWorld::RunCars() {
     if (!m_cars.IndexFitsJunctions()) {
         m_cars.Reindex();
     }
-    std::optional<CTrafficMonitor::CStepHearing> hearing;
-    if (m_listener != nullptr) {
-        hearing = m_listener->CarsStepping(m_stepNumber + 1);
-    }
+    const bool heard = m_listener != nullptr && m_listener->CarsStepping(m_stepNumber + 1);
+    // The cars stop telling the monitor once the step is done, whatever way.
+    struct Hearing {
+        CFleet& cars;
+        ~Hearing() { cars.SetHearing(nullptr); }
+    } hearing{m_cars};
+    m_cars.SetHearing(heard ? m_listener : nullptr);
     // Hints cost time while the fleet still fits the caches.
     const bool prefetch = m_cars.OutgrowsCaches();
     const int count = m_cars.size();
-    if (!hearing) {
+    if (!heard) {
         for (int i = 0; i < count; ++i) {
             if (prefetch) {
                 m_cars.Prefetch(i);
@@ -61,16 +64,19 @@ void CWorld::RunCars() {
         }
         return;
     }
+    // The cars tell of their moves; their changes of state are seen here.
     for (int i = 0; i < count; ++i) {
         if (prefetch) {
             m_cars.Prefetch(i);
         }
         CCar& car = m_cars[i];
-        const auto before = CTrafficMonitor::CStepHearing::BeforeOf(car);
+        const int32_t state = car.m_state;
         car.A0(0);
-        hearing->CarStepped(i, before, car);
+        if (car.m_state != state) {
+            m_listener->CarChangedState(i, state, car.m_state);
+        }
     }
-    m_listener->CarsStepped(*hearing);
+    m_listener->CarsStepped();
 }
 
 // The counter is shared by all junctions and carries over between steps; every

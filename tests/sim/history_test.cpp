@@ -319,7 +319,7 @@ TEST(History, StaysWithinItsBudget) {
 
     big.SetHistory(true, kBudget / 2);
     ASSERT_TRUE(big.Seek(timeline.End()));
-    big.Step(interval);
+    big.Step(timeline.Interval());
     EXPECT_LE(timeline.Bytes(), kBudget / 2) << "a smaller budget holds from the next keyframe";
     EXPECT_TRUE(big.StepBack());
 }

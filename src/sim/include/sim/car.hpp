@@ -93,6 +93,10 @@ class CCar {
         return value;
     }
     const std::vector<Junction>& Junctions() const;
+    // Tell the monitor that hears the step, if any, that the car moved; that
+    // it went through its junction onto the next road.
+    void TellMoved();
+    void TellCrossed();
     const Junction* HeldJunction() const;
     Junction* HeldJunction();
     void RunState0();

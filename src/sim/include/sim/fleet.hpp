@@ -28,6 +28,8 @@ namespace velmora {
 // an id that never changes: the cars are counted from 0 as they join, and a
 // number once given is never given again, so ids ascend in fleet order. The
 // ids live apart from the cars, which the step walks, since no step reads them.
+class CTrafficMonitor;
+
 class CFleet {
   public:
     CFleet(std::vector<Junction>& junctions, CRandom& random)
@@ -47,6 +49,15 @@ class CFleet {
     std::vector<Junction>& Junctions() { return *m_pJunctions; }
     const std::vector<Junction>& Junctions() const { return *m_pJunctions; }
     CRandom& Random() { return *m_pRandom; }
+    // The monitor that hears the cars of the step being run, or nullptr: the
+    // cars tell it themselves as they move and change state.
+    CTrafficMonitor* Hearing() const { return m_hearing; }
+    void SetHearing(CTrafficMonitor* monitor) { m_hearing = monitor; }
+    // Tell the hearing monitor that `car` moved, or crossed its junction.
+    [[gnu::noinline]] void TellMoved(const CCar& car);
+    [[gnu::noinline]] void TellCrossed(const CCar& car);
+    // The number of a car of this fleet.
+    int IndexOf(const CCar& car) const;
 
     // Appends a copy of `car`, linked to this fleet, with the next id: the one
     // place where a car joins a world.
@@ -169,7 +180,6 @@ class CFleet {
         return at;
     }
     std::size_t EdgeCount() const { return 4 * m_pJunctions->size() + 1; }
-    int IndexOf(const CCar& car) const;
     bool InTable(int edge) const;
     int MeasuredLength(const CCar& car) const;
     void BuildEdgeTable();
@@ -184,6 +194,7 @@ class CFleet {
 
     std::vector<Junction>* m_pJunctions;
     CRandom* m_pRandom;
+    CTrafficMonitor* m_hearing = nullptr;
     std::vector<CCar> m_items;
     // Per car, its id; and the id of the next car to join.
     std::vector<int64_t> m_ids;

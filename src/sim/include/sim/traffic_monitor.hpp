@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "sim/car.hpp"
@@ -36,12 +35,13 @@ struct TrafficSample {
 // and a live view share one count. It must hear of every car added or removed
 // between steps.
 //
-// A world that the monitor listens to (CWorld::SetListener) tells it of each
-// car as it steps it, and the count of the step is then made of running
-// totals: no walk over every car follows the step. A car changed by hand
-// between steps (an edit, a command) is not heard of, so the session says so
-// first (ChangingByHand) and the next count compares every car with how it
-// was last seen, as a monitor that listens to nothing always does.
+// A world that the monitor listens to (CWorld::SetListener) lets its cars
+// tell the monitor, as they step, which of them move, cross a junction or
+// change state; the count of the step is then made of running totals, and a
+// car that stands costs nothing. A car changed by hand between steps (an
+// edit, a command) is not heard of, so the session says so first
+// (ChangingByHand) and the next count compares every car with how it was
+// last seen, as a monitor that listens to nothing always does.
 class CTrafficMonitor {
   public:
     // Where a car stands and what it does, as a step's count compares them.
@@ -76,13 +76,30 @@ class CTrafficMonitor {
     // Cars are about to change outside a step, in `world` as it stands.
     void ChangingByHand(const CWorld& world);
 
-    class CStepHearing;
-    // From the world that the monitor listens to: the cars of step `step`
-    // are about to take their turns; nothing when it cannot hear them (cars
-    // changed by hand). The world tells the hearing of each car, then hands
-    // it back with CarsStepped.
-    std::optional<CStepHearing> CarsStepping(int64_t step);
-    void CarsStepped(CStepHearing hearing);
+    // From the world that the monitor listens to: whether it hears the cars
+    // of step `step` as they take their turns (not after cars were changed
+    // by hand). Then the cars tell it of themselves, and the world says when
+    // they are done.
+    bool CarsStepping(int64_t step);
+    void CarsStepped();
+    // Heard during a step: car `car` moved, maybe more than once; it moved
+    // through its junction onto the next road; its state changed.
+    void CarMoved(int car) {
+        const auto index = static_cast<std::size_t>(car);
+        const int64_t last = m_lastMove[index];
+        m_sumLastMove += m_hearing - last;
+        m_atOldest -= last == m_oldestMove ? 1 : 0;
+        m_lastMove[index] = m_hearing;
+    }
+    void CarCrossed(int car) {
+        ++m_heardCrossings;
+        CarMoved(car);
+    }
+    void CarChangedState(int car, int32_t from, int32_t to) {
+        --m_byState[StatePlace(from)];
+        ++m_byState[StatePlace(to)];
+        m_states[static_cast<std::size_t>(car)] = to;
+    }
 
     // Cars that have not moved for kStalledSteps steps up to step `step`.
     int64_t StalledCars(int64_t step) const;
@@ -98,20 +115,12 @@ class CTrafficMonitor {
     const JunctionCounts* RunMeasures() const { return m_measuring ? &m_run : nullptr; }
     // The memory the monitor holds.
     std::size_t Bytes() const {
-        return sizeof(*this) + m_tracks.capacity() * sizeof(Track) + m_moved.capacity() +
-               m_step.Bytes() + m_run.Bytes();
+        return sizeof(*this) + m_places.capacity() * sizeof(Place) +
+               m_states.capacity() * sizeof(int32_t) + m_lastMove.capacity() * sizeof(int64_t) +
+               m_moved.capacity() + m_step.Bytes() + m_run.Bytes();
     }
 
   private:
-    struct Track {
-        int32_t from;
-        int32_t to;
-        int32_t distance;
-        int32_t turnSteps;
-        int32_t state;    // as last counted
-        int64_t lastMove; // the step after which the car was last seen to move
-    };
-    static Track TrackOf(const CCar& car, int64_t step);
     // Where a car in `state` is counted in m_byState: the last place holds
     // the cars in a state outside the automaton's.
     static std::size_t StatePlace(int32_t state) {
@@ -125,9 +134,14 @@ class CTrafficMonitor {
     void FindOldestMove();
     void Measure(const CCar& car, std::size_t index, bool moved, bool crossed, int64_t wait);
 
-    // Each car as last seen; the places only as of the last count that
-    // compared every car, or of ChangingByHand.
-    std::vector<Track> m_tracks;
+    // Each car as last seen, in arrays of their own so that a heard step
+    // goes through only the few bytes it needs of each car. The places are
+    // only as of the last count that compared every car, or of
+    // ChangingByHand; the states as last counted; lastMove is the step after
+    // which the car was last seen to move.
+    std::vector<Place> m_places;
+    std::vector<int32_t> m_states;
+    std::vector<int64_t> m_lastMove;
     // The cars in each state as last counted; it changes only when a car
     // changes state, so a step costs no tally of every car.
     std::array<int64_t, CarState::Count + 1> m_byState{};
@@ -136,7 +150,9 @@ class CTrafficMonitor {
     int64_t m_sumLastMove = 0;
     int64_t m_oldestMove = 0;
     int64_t m_atOldest = 0;
-    // Heard from the world: the step its cars took, and its crossings.
+    // Heard from the world: the step its cars are taking, the one they took,
+    // and its crossings.
+    int64_t m_hearing = -1;
     int64_t m_heardStep = -1;
     int64_t m_heardCrossings = 0;
     // Cars changed by hand since the last count.
@@ -149,59 +165,6 @@ class CTrafficMonitor {
     std::vector<uint8_t> m_moved;
     JunctionCounts m_step;
     JunctionCounts m_run;
-};
-
-// What the cars of one step tell the monitor as the world runs them. It is a
-// value of its own while the step runs, so that its running totals stay in
-// registers across the cars' automata rather than in the monitor's memory.
-class CTrafficMonitor::CStepHearing {
-  public:
-    // What a step may change of where a car stands: its road's start, and
-    // its way along the road or through the junction in one number.
-    struct Before {
-        int32_t from;
-        uint64_t way;
-    };
-    static uint64_t WayOf(const CCar& car) {
-        return static_cast<uint64_t>(static_cast<uint32_t>(car.m_turnSteps)) << 32 |
-               static_cast<uint32_t>(car.m_distance);
-    }
-    static Before BeforeOf(const CCar& car) { return {car.m_from, WayOf(car)}; }
-
-    // Car `car` took its turn, having stood at `before`.
-    void CarStepped(int car, const Before& before, const CCar& now) {
-        Track& track = m_tracks[car];
-        if (now.m_state != track.state) {
-            --(*m_byState)[StatePlace(track.state)];
-            ++(*m_byState)[StatePlace(now.m_state)];
-            track.state = now.m_state;
-        }
-        // Which cars move in a step is hard to foresee, so this decides by
-        // arithmetic: a branch per car cost more than the rest.
-        const bool crossed = now.m_from != before.from;
-        // A step changes a car's m_to only as it leaves m_from.
-        const bool moved = crossed | (WayOf(now) != before.way);
-        const auto move = static_cast<int64_t>(moved);
-        const int64_t since = m_step - track.lastMove;
-        m_crossings += static_cast<int64_t>(crossed);
-        m_sumLastMove += move * since;
-        m_leftOldest += move & static_cast<int64_t>(track.lastMove == m_oldestMove);
-        track.lastMove += move * since;
-    }
-
-  private:
-    friend class CTrafficMonitor;
-    CStepHearing(CTrafficMonitor& monitor, int64_t step)
-        : m_tracks(monitor.m_tracks.data()), m_byState(&monitor.m_byState), m_step(step),
-          m_oldestMove(monitor.m_oldestMove) {}
-
-    Track* m_tracks;
-    std::array<int64_t, CarState::Count + 1>* m_byState;
-    int64_t m_step;
-    int64_t m_oldestMove;
-    int64_t m_crossings = 0;
-    int64_t m_sumLastMove = 0; // added to the monitor's
-    int64_t m_leftOldest = 0;  // cars that moved off the oldest lastMove
 };
 
 } // namespace velmora
