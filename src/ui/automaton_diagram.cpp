@@ -1,5 +1,6 @@
 #include "ui/automaton_diagram.hpp"
 
+#include <QEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -314,7 +315,25 @@ QSize CAutomatonDiagram::minimumSizeHint() const {
 }
 
 int CAutomatonDiagram::heightForWidth(int width) const {
-    return static_cast<int>(std::ceil(LayOut(width).height));
+    constexpr std::size_t kKept = 8;
+    for (const auto& [kept, height] : m_heights) {
+        if (kept == width) {
+            return height;
+        }
+    }
+    const int height = static_cast<int>(std::ceil(LayOut(width).height));
+    if (m_heights.size() == kKept) {
+        m_heights.erase(m_heights.begin());
+    }
+    m_heights.emplace_back(width, height);
+    return height;
+}
+
+void CAutomatonDiagram::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_heights.clear();
+    }
+    QWidget::changeEvent(event);
 }
 
 void CAutomatonDiagram::paintEvent(QPaintEvent*) {

@@ -112,6 +112,19 @@ class DockReadabilityTest : public QObject {
 
     // The diagram takes the dock's width, so it grows with the dock; its key
     // shows every entry whole.
+    // The heights a layout asked for before are not kept past a new font.
+    void diagramHeightFollowsItsFont() {
+        CAutomatonDiagram diagram;
+        const int before = diagram.heightForWidth(500);
+        QFont font = diagram.font();
+        font.setPixelSize(QFontInfo(font).pixelSize() * 2);
+        diagram.setFont(font);
+        CAutomatonDiagram fresh;
+        fresh.setFont(font);
+        QCOMPARE(diagram.heightForWidth(500), fresh.heightForWidth(500));
+        QVERIFY(diagram.heightForWidth(500) > before);
+    }
+
     void diagramGrowsWithTheDock_data() {
         QTest::addColumn<int>("dockWidth");
         QTest::newRow("narrow") << 380;

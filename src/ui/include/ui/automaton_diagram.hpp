@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -37,6 +38,7 @@ class CAutomatonDiagram : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     struct Layout;
@@ -44,6 +46,10 @@ class CAutomatonDiagram : public QWidget {
 
     int m_state = -1;
     int m_transition = -1;
+    // Heights already laid out, by width, for the current font: the
+    // inspector's layouts ask for the same few widths every time its text
+    // changes.
+    mutable std::vector<std::pair<int, int>> m_heights;
 };
 
 } // namespace velmora
