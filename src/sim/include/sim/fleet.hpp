@@ -11,6 +11,8 @@
 
 namespace velmora {
 
+class CTrafficMonitor;
+
 // The world's cars, in car-number order, with what they share: the junction
 // table, the random generator, the length and heading of every directed edge,
 // and an index of where the cars stand on each edge.
@@ -28,8 +30,6 @@ namespace velmora {
 // an id that never changes: the cars are counted from 0 as they join, and a
 // number once given is never given again, so ids ascend in fleet order. The
 // ids live apart from the cars, which the step walks, since no step reads them.
-class CTrafficMonitor;
-
 class CFleet {
   public:
     CFleet(std::vector<Junction>& junctions, CRandom& random)
