@@ -68,10 +68,10 @@ void CTrafficMonitor::CountByComparing(const CWorld& world, TrafficSample& sampl
         const CCar& car = world.m_cars[static_cast<int>(i)];
         Place& place = m_places[i];
         const Place now = PlaceOf(car);
-        if (now.state != m_states[i]) {
+        if (car.m_state != m_states[i]) {
             --m_byState[StatePlace(m_states[i])];
-            ++m_byState[StatePlace(now.state)];
-            m_states[i] = now.state;
+            ++m_byState[StatePlace(car.m_state)];
+            m_states[i] = car.m_state;
         }
         // A car leaves the road it came from only through the junction.
         const bool crossed = now.from != place.from;
@@ -136,10 +136,11 @@ void CTrafficMonitor::CarAdded(const CWorld& world, int car, int64_t step) {
     if (m_measuring) {
         m_moved.push_back(0);
     }
-    const Place& place = m_places.emplace_back(PlaceOf(world.m_cars[car]));
-    m_states.push_back(place.state);
+    const CCar& joined = world.m_cars[car];
+    m_places.push_back(PlaceOf(joined));
+    m_states.push_back(joined.m_state);
     m_lastMove.push_back(step);
-    ++m_byState[StatePlace(place.state)];
+    ++m_byState[StatePlace(joined.m_state)];
     m_sumLastMove += step;
     if (m_atOldest > 0 && step == m_oldestMove) {
         ++m_atOldest;

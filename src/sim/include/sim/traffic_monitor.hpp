@@ -44,18 +44,6 @@ struct TrafficSample {
 // last seen, as a monitor that listens to nothing always does.
 class CTrafficMonitor {
   public:
-    // Where a car stands and what it does, as a step's count compares them.
-    struct Place {
-        int32_t from;
-        int32_t to;
-        int32_t distance;
-        int32_t turnSteps;
-        int32_t state;
-    };
-    static Place PlaceOf(const CCar& car) {
-        return {car.m_from, car.m_to, car.m_distance, car.m_turnSteps, car.m_state};
-    }
-
     // A car that has not moved for this many steps counts as stalled.
     static constexpr int64_t kStalledSteps = 200;
 
@@ -121,6 +109,16 @@ class CTrafficMonitor {
     }
 
   private:
+    // Where a car stands, as a count that compares every car compares it.
+    struct Place {
+        int32_t from;
+        int32_t to;
+        int32_t distance;
+        int32_t turnSteps;
+    };
+    static Place PlaceOf(const CCar& car) {
+        return {car.m_from, car.m_to, car.m_distance, car.m_turnSteps};
+    }
     // Where a car in `state` is counted in m_byState: the last place holds
     // the cars in a state outside the automaton's.
     static std::size_t StatePlace(int32_t state) {
